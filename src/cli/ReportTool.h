@@ -1,0 +1,27 @@
+// tallyscope-report: the loadout report in a terminal.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct ReportOptions {
+    bool raw = false;         // each drawn line's exact text, tabs kept
+    bool help = false;
+    bool version = false;
+    std::string treeDirectory; // --tree DIR: list a directory by chassis
+    bool tree = false;
+    std::vector<std::string> files;
+};
+
+struct ParseResult {
+    ReportOptions options;
+    std::string error; // empty when the arguments were understood
+};
+
+ParseResult parseReportArguments(const std::vector<std::string>& arguments);
+
+// Exit status: 0 every report printed, 1 some file could not be opened, 2 usage error.
+int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream& err);
+
+int reportToolMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

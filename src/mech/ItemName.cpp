@@ -1,0 +1,84 @@
+// Item code names. A code packs a catalogue row with an instance number, an ammunition
+// mark or a side; it is read by three ordered tests: weapon, component, equipment.
+#include "ItemCatalogue.h"
+#include "MechVariant.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kNameBufferSize = 40;
+char nameBuffers[4][kNameBufferSize];
+int nextNameBuffer = 0;
+
+bool nameWeapon(int code, char* out)
+{
+    const int row = (code / 100) % 100;
+    if (row < 0 || row >= static_cast<int>(WeaponTable.size()))
+        return false;
+    const std::string_view name = WeaponTable[row].shortName;
+    const int nameLength = static_cast<int>(name.size());
+    if (code / 10000 != 0)
+        std::snprintf(out, kNameBufferSize, "%.*s Ammo", nameLength, name.data());
+    else if (code % 100 != 0)
+        std::snprintf(out, kNameBufferSize, "%.*s #%d", nameLength, name.data(), code % 100);
+    else
+        std::snprintf(out, kNameBufferSize, "%.*s", nameLength, name.data());
+    return true;
+}
+
+bool nameComponent(int code, char* out)
+{
+    // Truncating division: 6951..6999 land in row 0 with a negative side.
+    const int row = (code - 7000) / 50;
+    const int side = (code - 7000) % 50;
+    if (row < 0 || row >= static_cast<int>(ComponentTable.size()))
+        return false;
+    const std::string_view name = ComponentTable[row].name;
+    const int nameLength = static_cast<int>(name.size());
+    if (side > 0 && row >= kFirstSidedComponentRow && row <= kLastSidedComponentRow)
+        std::snprintf(out, kNameBufferSize, "%c. %.*s", side == 1 ? 'R' : 'L', nameLength, name.data());
+    else
+        std::snprintf(out, kNameBufferSize, "%.*s", nameLength, name.data());
+    return true;
+}
+
+bool nameEquipment(int code, char* out)
+{
+    // CASE sits inside the ferro-fibrous range; shifting it by 450 lands it on row 4.
+    if (code - code % 50 == ItemCode::Case)
+        code += 450;
+    const int row = (code - 8000) / 500;
+    if (row < 0 || row >= static_cast<int>(EquipmentTable.size()))
+        return false;
+    const std::string_view name = EquipmentTable[row].name;
+    std::snprintf(out, kNameBufferSize, "%.*s", static_cast<int>(name.size()), name.data());
+    return true;
+}
+
+} // namespace
+
+const char* MechVariant::ItemName(int16_t code16, unsigned flags)
+{
+    char* out = nameBuffers[nextNameBuffer];
+    nextNameBuffer = (nextNameBuffer + 1) % 4;
+    out[0] = '\0';
+
+    int code = code16;
+    if (code == 0) {
+        std::snprintf(out, kNameBufferSize, "-");
+        return out;
+    }
+    // The scheme covers 0..32767; a negative code names no row and is shown as given.
+    if (code < 0) {
+        std::snprintf(out, kNameBufferSize, "%d", code);
+        return out;
+    }
+    if (flags & NAME_NO_INSTANCE)
+        code -= code % 50;
+
+    if (nameWeapon(code, out) || nameComponent(code, out) || nameEquipment(code, out))
+        return out;
+    std::snprintf(out, kNameBufferSize, "%d", code);
+    return out;
+}

@@ -1,0 +1,26 @@
+#include "TerminalSurface.h"
+
+#include <algorithm>
+
+std::string TerminalSurface::layoutLine(int x, std::string_view text, std::span<const int> tabStops, int tabOrigin)
+{
+    std::string line;
+    forEachTabbedRun(
+        x, text, tabStops, tabOrigin, kCharWidth,
+        [](std::string_view run) { return static_cast<int>(run.size()) * kCharWidth; },
+        [&](int pen, std::string_view run) {
+            const int column = std::max(0, (pen - 10 + 7) / kCharWidth);
+            if (static_cast<int>(line.size()) < column)
+                line.resize(static_cast<std::size_t>(column), ' ');
+            line.append(run);
+        });
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+void TerminalSurface::tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops,
+                                    int tabOrigin)
+{
+    m_out << layoutLine(x, text, tabStops, tabOrigin) << '\n';
+}
