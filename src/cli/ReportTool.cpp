@@ -3,6 +3,7 @@
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "TerminalSurface.h"
+#include "VariantListing.h"
 
 #include <ostream>
 
@@ -88,6 +89,12 @@ int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream&
     }
     if (options.version) {
         out << "tallyscope-report (Tallyscope) " << TALLY_VERSION << '\n';
+        return 0;
+    }
+
+    if (options.tree) {
+        // An unreadable or missing directory is listed as the root alone, as the viewer shows it.
+        writeVariantListing(listVariants(withTrailingSeparator(options.treeDirectory)), out);
         return 0;
     }
 

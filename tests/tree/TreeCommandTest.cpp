@@ -1,0 +1,66 @@
+// tallyscope-report --tree: the listing as the terminal shows it.
+#include "ReportTool.h"
+
+#include "MekBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::vector<uint8_t> variantNamed(const std::string& name)
+{
+    MekBuilder mek;
+    mek.variantName = name;
+    return mek.bytes();
+}
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun runTool(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = reportToolMain(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+} // namespace
+
+TEST(TreeCommand, PrintsRootNodesAndLeavesIndented)
+{
+    TempDir dir;
+    dir.write("awe1.mek", variantNamed("AWS-8Q"));
+    dir.write("ATL2.MEK", variantNamed("AS7-K"));
+    dir.write("atl1.mek", variantNamed("AS7-D"));
+    const std::string directory = dir.path().string(); // no separator: the tool adds one
+
+    const ToolRun run = runTool({"--tree", directory});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, directory + "/\n"
+                                   "  ATLAS\n"
+                                   "    AS7-D (atl1.mek)\n"
+                                   "    AS7-K (atl2.mek)\n"
+                                   "  AWESOME\n"
+                                   "    AWS-8Q (awe1.mek)\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(TreeCommand, MissingDirectoryPrintsTheRootAloneAndSucceeds)
+{
+    TempDir dir;
+    const std::string directory = dir.path().string() + "/missing/";
+
+    const ToolRun run = runTool({"--tree", directory});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, directory + "\n");
+    EXPECT_EQ(run.err, "");
+}

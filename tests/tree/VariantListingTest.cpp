@@ -1,0 +1,239 @@
+// The directory listing: order of nodes and leaves, what is listed, and what survives odd
+// directories and entries.
+#include "VariantListing.h"
+
+#include "MekBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> variantNamed(const std::string& name)
+{
+    MekBuilder mek;
+    mek.variantName = name;
+    return mek.bytes();
+}
+
+std::string directoryOf(const TempDir& dir) { return dir.path().string() + "/"; }
+
+// The listing without its root, one line per node and per leaf, leaves indented.
+std::vector<std::string> outline(const VariantListing& listing)
+{
+    std::vector<std::string> lines;
+    for (const ChassisNode& node : listing.nodes) {
+        lines.push_back(node.text);
+        for (const VariantLeaf& leaf : node.leaves)
+            lines.push_back("  " + leaf.text);
+    }
+    return lines;
+}
+
+std::vector<std::string> fileNames(const VariantListing& listing)
+{
+    std::vector<std::string> names;
+    for (const ChassisNode& node : listing.nodes) {
+        for (const VariantLeaf& leaf : node.leaves)
+            names.push_back(leaf.fileName);
+    }
+    return names;
+}
+
+bool makeSymlink(const fs::path& target, const fs::path& link)
+{
+    std::error_code error;
+    fs::create_symlink(target, link, error);
+    return !error;
+}
+
+} // namespace
+
+TEST(VariantListing, NodesStandInTheOrderTheirChassisWereFirstMet)
+{
+    TempDir dir;
+    dir.write("atl1.mek", variantNamed("AS7-D"));
+    dir.write("awe1.mek", variantNamed("AWS-8Q"));
+    dir.write("atl2.mek", variantNamed("AS7-K"));
+
+    const VariantListing listing = listVariants(directoryOf(dir));
+
+    EXPECT_EQ(listing.rootText, directoryOf(dir));
+    EXPECT_EQ(outline(listing), (std::vector<std::string>{
+                                    "ATLAS", "  AS7-D (atl1.mek)", "  AS7-K (atl2.mek)",
+                                    "AWESOME", "  AWS-8Q (awe1.mek)"}));
+}
+
+TEST(VariantListing, EntriesAreVisitedByNameIgnoringCase)
+{
+    // Byte order would meet ATL, Bhk, then awe; table order would put Corsair before CRAB and
+    // the unknown chassis last.
+    TempDir dir;
+    for (const char* name : {"Bhk1.mek", "awe1.mek", "ATL1.mek", "csr1.mek", "crb1.mek", "aaa1.mek"})
+        dir.write(name, variantNamed("V"));
+
+    const VariantListing listing = listVariants(directoryOf(dir));
+
+    std::vector<std::string> nodes;
+    for (const ChassisNode& node : listing.nodes)
+        nodes.push_back(node.text);
+    EXPECT_EQ(nodes, (std::vector<std::string>{"(UNKNOWN CHASSIS)", "ATLAS", "AWESOME", "BATTLE HAWK", "CRAB",
+                                               "Corsair Aerotech (CENTURION)"}));
+}
+
+TEST(VariantListing, LeavesAreSortedByTheirWholeTextIgnoringCase)
+{
+    TempDir dir;
+    dir.write("atl1.mek", variantNamed("zeta"));
+    dir.write("atl2.mek", variantNamed("Alpha"));
+    dir.write("ATL4.MEK", variantNamed("Beta"));
+    dir.write("atl3.mek", variantNamed("beta"));
+    // Equal but for letter case: byte order decides, whatever order the files were met in.
+    dir.write("ATL5.MEK", variantNamed("aB"));
+    dir.write("atl5.mek", variantNamed("Ab"));
+
+    const VariantListing listing = listVariants(directoryOf(dir));
+
+    EXPECT_EQ(outline(listing), (std::vector<std::string>{
+                                    "ATLAS", "  Ab (atl5.mek)", "  aB (atl5.mek)", "  Alpha (atl2.mek)",
+                                    "  beta (atl3.mek)", "  Beta (atl4.mek)", "  zeta (atl1.mek)"}));
+    EXPECT_EQ(fileNames(listing)[0], "atl5.mek");
+    EXPECT_EQ(fileNames(listing)[1], "ATL5.MEK");
+}
+
+TEST(VariantListing, OrderIgnoresLetterCaseAsUpperCaseAndBreaksTiesByBytes)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool less;
+    };
+    const Case cases[] = {
+        {"a", "B", true},
+        {"B", "a", false},
+        {"ATL", "atl", true}, // equal ignoring case: byte order
+        {"atl", "ATL", false},
+        {"atl", "atl", false},
+        {"at", "atl", true},
+        {"atlz", "atl_", true}, // compared as upper case, 'Z' stands before '_'
+        {"atl_", "atlz", false},
+        {"a\xff", "ab", false}, // bytes of 0x80 and above after every letter
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lessIgnoringCase(c.a, c.b), c.less) << c.a << " < " << c.b;
+}
+
+TEST(VariantListing, UnknownPrefixesShareOneNode)
+{
+    TempDir dir;
+    for (const char* name : {"xyz1.mek", "q.mek", "12.mek", "(x).mek"})
+        dir.write(name, variantNamed("V"));
+
+    const VariantListing listing = listVariants(directoryOf(dir));
+
+    ASSERT_EQ(listing.nodes.size(), 1u);
+    EXPECT_EQ(listing.nodes[0].chassisIndex, 65);
+    EXPECT_EQ(listing.nodes[0].text, "(UNKNOWN CHASSIS)");
+    EXPECT_EQ(listing.nodes[0].leaves.size(), 4u);
+}
+
+TEST(VariantListing, EntriesThatCannotBeReadAreListedWithAnEmptyName)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "x.mek");
+    dir.write("atl5.mek", {});
+    if (!makeSymlink(dir.path() / "nowhere.mek.gone", dir.path() / "atl6.mek")
+        || !makeSymlink(dir.path() / "awe1.mek", dir.path() / "awe1.mek"))
+        GTEST_SKIP() << "no symbolic links here";
+
+    const VariantListing listing = listVariants(directoryOf(dir));
+
+    // awe1.mek is a link to itself, so AWESOME comes from the table, not from a record.
+    EXPECT_EQ(outline(listing), (std::vector<std::string>{
+                                    "ATLAS", "   (atl5.mek)", "   (atl6.mek)",
+                                    "AWESOME", "   (awe1.mek)",
+                                    "(UNKNOWN CHASSIS)", "   (x.mek)"}));
+}
+
+TEST(VariantListing, LeavesKeepTheRealFileNameForOpening)
+{
+    TempDir dir;
+    dir.write("ATL3.MEK", variantNamed("AS7-D"));
+    dir.write("awe(2).mek", variantNamed("Custom (B)"));
+
+    const VariantListing listing = listVariants(directoryOf(dir));
+
+    EXPECT_EQ(outline(listing), (std::vector<std::string>{
+                                    "ATLAS", "  AS7-D (atl3.mek)", "AWESOME", "  Custom (B) (awe(2).mek)"}));
+    for (const std::string& name : fileNames(listing))
+        EXPECT_TRUE(fs::is_regular_file(listing.rootText + name)) << name;
+}
+
+TEST(VariantListing, LongLeafTextIsKeptWhole)
+{
+    TempDir dir;
+    const std::string variantName(50, 'N'); // fills the trailer's name with no terminator
+    const std::string fileName = "atl" + std::string(243, 'x') + ".MEK";
+    dir.write(fileName, variantNamed(variantName));
+
+    const VariantListing listing = listVariants(directoryOf(dir));
+
+    ASSERT_EQ(listing.leafCount(), 1u);
+    EXPECT_EQ(listing.nodes[0].leaves[0].text, variantName + " (atl" + std::string(243, 'x') + ".mek)");
+}
+
+TEST(VariantListing, OnlyNamesMatchingStarDotMekAreListed)
+{
+    TempDir dir;
+    for (const char* name : {"a.MeK", "b.mek", ".mek", "atl\xff.mek", "c.mekx", "d.mek.bak", "emek", "f.txt"})
+        dir.write(name, variantNamed("V"));
+    fs::create_directories(dir.path() / "sub" / "inner.mek");
+
+    const VariantListing listing = listVariants(directoryOf(dir));
+
+    std::vector<std::string> names = fileNames(listing);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".mek", "a.MeK", "atl\xff.mek", "b.mek"}));
+}
+
+TEST(VariantListing, DirectoriesThatListNothingGiveTheRootAlone)
+{
+    TempDir dir;
+    const std::string base = dir.path().string();
+    fs::create_directory(dir.path() / "empty");
+    dir.write("plain.mek", variantNamed("V"));
+    const bool linked = makeSymlink(dir.path() / "loop", dir.path() / "loop");
+
+    struct Case {
+        std::string directory;
+        std::string rootText;
+    };
+    std::vector<Case> cases = {
+        {base + "/empty/", base + "/empty/"},
+        {base + "/empty", base + "/empty/"},     // a separator is added
+        {base + "/missing", base + "/missing/"},
+        {base + "/plain.mek", base + "/plain.mek/"}, // a file, not a directory
+        {"", "(no directory set)"},
+        {"(no directory set)", "(no directory set)"},
+    };
+    if (linked)
+        cases.push_back({base + "/loop/", base + "/loop/"});
+
+    for (const Case& c : cases) {
+        const VariantListing listing = listVariants(c.directory);
+        EXPECT_EQ(listing.rootText, c.rootText) << c.directory;
+        EXPECT_TRUE(listing.nodes.empty()) << c.directory;
+    }
+}
+
+TEST(VariantListing, BackslashCountsAsTheTrailingSeparator)
+{
+    EXPECT_EQ(withTrailingSeparator("C:\\mechs\\"), "C:\\mechs\\");
+    EXPECT_EQ(withTrailingSeparator("mechs/"), "mechs/");
+}
