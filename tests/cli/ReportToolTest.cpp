@@ -1,0 +1,202 @@
+// tallyscope-report as a Unix citizen: exit status, what goes to stdout and to stderr, and
+// how several reports are put together. Run through reportToolMain with string streams.
+#include "ReportTool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSamples = TALLY_SAMPLES_DIR;
+const std::string kGolden = TALLY_GOLDEN_DIR;
+
+std::string sample(const std::string& name) { return kSamples + "/" + name; }
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string golden(const std::string& name) { return readFile(kGolden + "/" + name); }
+
+// A folder of this test's own, so that tests run in parallel never share a file.
+fs::path workFolder()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '.');
+    const fs::path folder = fs::path(TALLY_CLI_WORK_DIR) / name;
+    fs::create_directories(folder);
+    return folder;
+}
+
+// A copy of a sample under another file name.
+std::string copyOfSample(const std::string& sampleName, const std::string& copyName)
+{
+    const fs::path copy = workFolder() / copyName;
+    fs::copy_file(sample(sampleName), copy, fs::copy_options::overwrite_existing);
+    return copy.string();
+}
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun run(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out, err;
+    const int status = reportToolMain(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string header(const std::string& path) { return "==> " + path + " <==\n"; }
+
+} // namespace
+
+// Usage errors: status 2, nothing on stdout, the complaint naming what was typed on stderr.
+struct UsageCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    const char* complaint;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.label; }
+
+class UsageErrors : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, ExitTwoWithMessageOnStderr)
+{
+    const UsageCase& c = GetParam();
+    const ToolRun result = run(c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(c.complaint), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--help"), std::string::npos) << "should point at --help: " << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportTool, UsageErrors,
+                         testing::Values(UsageCase{"NoArguments", {}, "no file given"},
+                                         UsageCase{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"},
+                                         UsageCase{"UnknownOptionBeforeAFile",
+                                                   {"-x", sample("atl1.mek")},
+                                                   "unknown option '-x'"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ReportTool, HelpAndVersionGoToStdoutWithStatusZero)
+{
+    const ToolRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: tallyscope-report", 0), 0u) << help.out;
+
+    const ToolRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, std::string("tallyscope-report (Tallyscope) ") + TALLY_VERSION + "\n");
+}
+
+TEST(ReportTool, UpperCaseExtensionIsAccepted)
+{
+    const std::string path = copyOfSample("atl1.mek", "ATL1.MEK");
+    const ToolRun result = run({path});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, golden("atl1.txt"));
+}
+
+// As head(1): a header per file, a blank line between reports, none before the first.
+TEST(ReportTool, SeveralFilesAreHeadedAndSeparated)
+{
+    const std::string atlas = sample("atl1.mek");
+    const std::string jenner = sample("jen1.mek");
+    const ToolRun result = run({atlas, jenner});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, header(atlas) + golden("atl1.txt") + "\n" + header(jenner) + golden("jen1.txt"));
+}
+
+// A file the tool cannot use is named on stderr and turns the status to 1; the reports of
+// the other files still print, headed as usual.
+struct OpenFailureCase {
+    const char* label;
+    std::string (*badPath)();
+    bool badFirst;
+};
+
+void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.label; }
+
+class OpenFailures : public testing::TestWithParam<OpenFailureCase> {};
+
+TEST_P(OpenFailures, ReportedAndTheOtherFileStillPrinted)
+{
+    const OpenFailureCase& c = GetParam();
+    const std::string bad = c.badPath();
+    const std::string good = sample("jen1.mek");
+    const ToolRun result = c.badFirst ? run({bad, good}) : run({good, bad});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Unable to open " + bad + "\n");
+    EXPECT_EQ(result.out, header(good) + golden("jen1.txt"));
+}
+
+std::string missingFile() { return sample("nosuchfile.mek"); }
+std::string descriptionText() { return sample("descriptions/jen1.txt"); }
+std::string folderNamedMek()
+{
+    const fs::path folder = workFolder() / "jen2.mek";
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportTool, OpenFailures,
+                         testing::Values(OpenFailureCase{"MissingFileFirst", missingFile, true},
+                                         OpenFailureCase{"MissingFileLast", missingFile, false},
+                                         OpenFailureCase{"TxtName", descriptionText, true},
+                                         OpenFailureCase{"FolderNamedMek", folderNamedMek, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The open rule goes by the name alone: a real .mek file named .txt is refused as well.
+TEST(ReportTool, GoodContentUnderATxtNameIsRefused)
+{
+    const std::string path = copyOfSample("atl1.mek", "atl1.txt");
+    const ToolRun result = run({path});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Unable to open " + path + "\n");
+}
+
+// --raw prints each drawn line as the report builds it, tabs kept; the default layout
+// resolves every tab into spaces. Checked over every sample.
+class EverySample : public testing::TestWithParam<const char*> {};
+
+TEST_P(EverySample, RawKeepsTabsAndDefaultHasNone)
+{
+    const std::string path = sample(std::string(GetParam()) + ".mek");
+    const ToolRun plain = run({path});
+    const ToolRun raw = run({"--raw", path});
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(raw.status, 0);
+    EXPECT_EQ(plain.out.find('\t'), std::string::npos);
+    EXPECT_NE(raw.out.find('\t'), std::string::npos);
+
+    // Same lines, only laid out differently.
+    const auto lineCount = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    EXPECT_EQ(lineCount(plain.out), lineCount(raw.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportTool, EverySample,
+                         testing::Values("atl1", "atl2", "awe1", "cmd1", "drw1", "hch1", "jen1", "mdg1", "tbr1",
+                                         "xyz1"),
+                         [](const auto& info) { return std::string(info.param); });
