@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (with AddressSanitizer and UndefinedBehaviorSanitizer) in
+# build/fuzz and runs each for an equal share of a bounded time; fails on the first crash.
+# The targets are the ones fuzz/CMakeLists.txt adds: a new target needs no change here.
+#
+# A crash leaves its input in build/fuzz/artifacts. Fix the fault, then keep the input as
+# tests/data/regressions/TARGET/<what-it-holds>: the fuzzers start from it and the ordinary
+# tests replay it.
+#
+#   FUZZ_SECONDS  time for all targets together (default 60)
+#   FUZZ_SEED     libFuzzer's random seed (default 1; 0 lets libFuzzer pick one)
+#   TALLY_JOBS    parallel build jobs (default: nproc)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+total=${FUZZ_SECONDS:-60}
+seed=${FUZZ_SEED:-1}
+jobs=${TALLY_JOBS:-$(nproc)}
+build=build/fuzz
+
+# Extra seed directories per target, besides fuzz/corpus/TARGET.
+declare -A extra_seeds=(
+  [load_report]=samples
+)
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTALLY_WERROR=ON -DTALLY_FUZZ=ON -DTALLY_GUI=OFF -DTALLY_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+
+mapfile -t targets < <(grep -v '^$' "$build/fuzz/fuzzers.txt")
+share=$(( total / ${#targets[@]} ))
+(( share >= 1 )) || share=1
+mkdir -p "$build/artifacts" "$build/logs"
+
+for target in "${targets[@]}"; do
+  # New inputs go to the first directory, in the build tree; the committed seeds stay as they are.
+  work="$build/corpus/$target"
+  mkdir -p "$work"
+  dirs=("$work")
+  for extra in "fuzz/corpus/$target" "tests/data/regressions/$target" ${extra_seeds[$target]:-}; do
+    [ -d "$extra" ] && dirs+=("$extra")
+  done
+  args=(-max_total_time="$share" -seed="$seed" -timeout=10 -rss_limit_mb=2048
+        -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-")
+  [ -f "fuzz/dict/$target.dict" ] && args+=(-dict="fuzz/dict/$target.dict")
+
+  log="$build/logs/$target.log"
+  echo "-- fuzz_$target for ${share}s"
+  if ! "$build/fuzz/fuzz_$target" "${args[@]}" "${dirs[@]}" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz_$target failed; its input is in $build/artifacts/ (full log: $log)" >&2
+    exit 1
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  corpus=$(find "$work" -type f | wc -l)
+  cover=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1)
+  echo "   ${runs:-?} runs, ${cover:-cov: ?}, ${corpus} inputs in its corpus, no crash"
+done
