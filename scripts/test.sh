@@ -18,3 +18,7 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLY_WERROR=ON
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+# ---- fuzzing (scripts/fuzz.sh; the stress work owns this block) ----
+echo "== fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer, about a minute =="
+TALLY_JOBS="$jobs" bash scripts/fuzz.sh
