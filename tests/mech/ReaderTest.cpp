@@ -1,0 +1,287 @@
+// The .mek reader: block offsets, short and damaged files, name trimming, record reuse.
+#include "MechTestSupport.h"
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// True when every byte of the record after chassisName is zero.
+bool zeroApartFromChassis(const MechRecord& record)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    for (std::size_t i = sizeof record.chassisName; i < sizeof record; ++i) {
+        if (bytes[i] != 0)
+            return false;
+    }
+    return true;
+}
+
+bool allZero(const MechRecord& record)
+{
+    return zeroApartFromChassis(record) && record.chassisName[0] == '\0';
+}
+
+TEST_F(MechTest, TrailerFollowsTheHeaderAndLocationsWhenBothListsAreEmpty)
+{
+    MekBuilder mek; // 394 bytes, then fields written at their offsets by hand
+    mek.poke32(0, 75).poke32(4, 4).poke32(8, 3).poke32(12, 16);
+    mek.poke16(24 + 40 * 2 + 12, 7850); // CT slot 0
+    mek.poke16(24 + 40 * 7 + 36, 6);    // LL slotCount
+    mek.pokeBytes(344, {'O', 'R', 'N', '-', '1', 0});
+    mek.poke16(344 + 34, 1);
+    mek.junk = {0xEE, 0xEE};
+    ASSERT_EQ(mek.bytes().size(), 396u);
+
+    ASSERT_EQ(load(mek), 1);
+    EXPECT_EQ(record().header.tonnage, 75);
+    EXPECT_EQ(record().header.walkMP, 4);
+    EXPECT_EQ(record().header.jumpJets, 3);
+    EXPECT_EQ(record().header.heatSinks, 16);
+    EXPECT_EQ(record().locations[CT].slots[0], 7850);
+    EXPECT_EQ(record().locations[LL].slotCount, 6);
+    EXPECT_STREQ(record().variantName(), "ORN-1");
+    EXPECT_EQ(record().doubleHeatSinks(), 1);
+    EXPECT_EQ(record().weapons[0].code, 0);
+    EXPECT_EQ(record().ammo[0].code, 0);
+}
+
+TEST_F(MechTest, ThreeWeaponsAndTwoAmmoPutTheAmmoAt368AndTheTrailerAt384)
+{
+    MekBuilder mek;
+    mek.poke32(16, 3).poke32(20, 2);
+    mek.poke32(344, 5601).poke32(352, 5602).poke32(360, 3500); // weapons
+    mek.poke32(348, 0x11111111);                                // unused half of entry 0
+    mek.poke32(368, 15600).poke32(376, 13500);                  // ammo
+    mek.pokeBytes(384, {'N', 'A', 'M', 'E', 0});
+    mek.poke16(384 + 34, 1);
+    mek.poke32(384 + 46, 0); // the trailer's last bytes: the file is 434 long
+    // A reader that ran on past either list would pick these up.
+    mek.junk = std::vector<uint8_t>(64, 0x7F);
+    ASSERT_EQ(mek.bytes().size(), 434u + 64u);
+
+    ASSERT_EQ(load(mek), 1);
+    EXPECT_EQ(record().weapons[0].code, 5601);
+    EXPECT_EQ(record().weapons[1].code, 5602);
+    EXPECT_EQ(record().weapons[2].code, 3500);
+    EXPECT_EQ(record().ammo[0].code, 15600);
+    EXPECT_EQ(record().ammo[1].code, 13500);
+    EXPECT_STREQ(record().variantName(), "NAME");
+    EXPECT_EQ(record().doubleHeatSinks(), 1);
+    for (int i = 3; i < kMaxListEntries; ++i)
+        EXPECT_EQ(record().weapons[i].code, 0) << "weapon " << i;
+    for (int i = 2; i < kMaxListEntries; ++i)
+        EXPECT_EQ(record().ammo[i].code, 0) << "ammo " << i;
+
+    // The builder lays the same file out on its own.
+    MekBuilder built;
+    built.weapons = {5601, 5602, 3500};
+    built.ammo = {15600, 13500};
+    built.variantName = "NAME";
+    built.doubleHeatSinks = 1;
+    built.poke32(348, 0x11111111);
+    built.junk = mek.junk;
+    EXPECT_EQ(built.bytes(), mek.bytes());
+}
+
+TEST_F(MechTest, FullListsOf32AreRead)
+{
+    MekBuilder mek;
+    for (int i = 0; i < 32; ++i) {
+        mek.weapons.push_back(100 * i + 1);
+        mek.ammo.push_back(10000 + 100 * i);
+    }
+    mek.variantName = "FULL";
+    ASSERT_EQ(load(mek), 1);
+    EXPECT_EQ(record().weapons[31].code, 3101);
+    EXPECT_EQ(record().ammo[31].code, 13100);
+    EXPECT_STREQ(record().variantName(), "FULL");
+}
+
+TEST_F(MechTest, EmptyFileLoadsAsAnAllZeroRecordWithItsChassis)
+{
+    MekBuilder mek;
+    mek.truncateTo = 0;
+    ASSERT_EQ(load(mek, "ATL1.MEK"), 1);
+    EXPECT_TRUE(zeroApartFromChassis(record()));
+    EXPECT_STREQ(record().chassisName, "ATLAS");
+}
+
+TEST_F(MechTest, ShortFileKeepsWhatWasThereAndZeroesTheRest)
+{
+    MekBuilder mek = baselineMek();
+    mek.armor(HD, 9, 0);
+    mek.truncateTo = 26; // the header and the head's first armour count
+    ASSERT_EQ(load(mek), 1);
+    EXPECT_EQ(record().header.tonnage, 50);
+    EXPECT_EQ(record().header.heatSinks, 10);
+    EXPECT_EQ(record().locations[HD].armorA, 9);
+    EXPECT_EQ(record().locations[HD].slotCount, 0);
+    EXPECT_EQ(record().locations[RT].slotCount, 0);
+    EXPECT_STREQ(record().variantName(), "");
+}
+
+TEST_F(MechTest, FileEndingInsideTheWeaponListLeavesTheRestZero)
+{
+    MekBuilder mek = baselineMek();
+    mek.weapons = {5600, 5500};
+    mek.ammo = {15600};
+    mek.truncateTo = 344 + 8 + 2; // the first weapon and half of the second's code
+    ASSERT_EQ(load(mek), 1);
+    EXPECT_EQ(record().header.weaponCount, 2);
+    EXPECT_EQ(record().weapons[0].code, 5600);
+    EXPECT_EQ(record().weapons[1].code, 5500 & 0xFFFF); // both low bytes arrived
+    EXPECT_EQ(record().ammo[0].code, 0);
+    EXPECT_STREQ(record().variantName(), "");
+}
+
+TEST_F(MechTest, BytesAfterTheTrailerChangeNothing)
+{
+    MekBuilder mek = baselineMek();
+    mek.weapons = {5600};
+    mek.ammo = {15600};
+    ASSERT_EQ(load(mek), 1);
+    const MechRecord plain = record();
+
+    mek.junk = std::vector<uint8_t>(300, 0xA5);
+    ASSERT_EQ(load(mek), 1);
+    EXPECT_EQ(std::memcmp(&plain, &record(), sizeof plain), 0);
+}
+
+TEST_F(MechTest, MissingFileFailsWithAZeroRecord)
+{
+    ASSERT_EQ(variant.Load((dir.path() / "atl-none.mek").string().c_str()), 0);
+    ASSERT_NE(variant.m_pRecord, nullptr);
+    EXPECT_TRUE(allZero(record()));
+}
+
+TEST_F(MechTest, DirectoryIsNoFile)
+{
+    std::filesystem::create_directory(dir.path() / "atl.mek");
+    EXPECT_EQ(variant.Load((dir.path() / "atl.mek").string().c_str()), 0);
+    EXPECT_TRUE(allZero(record()));
+}
+
+TEST_F(MechTest, LoadingAgainReusesTheRecordAndStartsFromZero)
+{
+    MekBuilder full = baselineMek();
+    full.weapons = {5600, 5601};
+    full.ammo = {15600};
+    full.doubleHeatSinks = 1;
+    ASSERT_EQ(load(full), 1);
+    const MechRecord* first = variant.m_pRecord;
+
+    MekBuilder empty;
+    empty.truncateTo = 0;
+    ASSERT_EQ(load(empty, "zzz.mek"), 1);
+    EXPECT_EQ(variant.m_pRecord, first);
+    EXPECT_TRUE(zeroApartFromChassis(record()));
+    EXPECT_STREQ(record().chassisName, "(UNKNOWN CHASSIS)");
+
+    ASSERT_EQ(load(full), 1);
+    ASSERT_EQ(variant.Load((dir.path() / "gone.mek").string().c_str()), 0);
+    EXPECT_EQ(variant.m_pRecord, first);
+    EXPECT_TRUE(allZero(record()));
+}
+
+struct NameCase {
+    const char* label;
+    std::string trailerBytes; // written at trailer offset 0; a zero follows unless 50 long
+    std::string expected;
+};
+
+class NameTrimming : public MechTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameTrimming, StoresTheNameWithoutTrailingWhiteSpace)
+{
+    MekBuilder mek;
+    mek.variantName = GetParam().trailerBytes;
+    ASSERT_EQ(load(mek), 1);
+    EXPECT_EQ(std::string(record().variantName()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, NameTrimming,
+    ::testing::Values(
+        NameCase{"ThreeSpaces", "AS7-D   ", "AS7-D"},
+        NameCase{"TabAndCarriageReturn", "AS7-D\t\r", "AS7-D"},
+        NameCase{"AllSixWhiteSpaces", "AS7-D \t\n\v\f\r", "AS7-D"},
+        NameCase{"OnlySpaces", "     ", ""},
+        NameCase{"InnerSpacesStay", " Big  Bad Wolf  ", " Big  Bad Wolf"},
+        NameCase{"TextAfterTheZeroIsNotName", std::string("AB  \0CD  ", 9), "AB"},
+        NameCase{"HighByteKept", "Wolf\x80", "Wolf\x80"},
+        NameCase{"NonBreakingSpaceKept", "Wolf \xA0", "Wolf \xA0"},
+        NameCase{"FiftyBytesNoZero", std::string(50, 'N'), std::string(50, 'N')},
+        NameCase{"FiftyBytesEndingInSpaces", std::string(47, 'N') + "   ", std::string(47, 'N')}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MechTest, FiftyCharacterNameRunsOverTheHeatSinkField)
+{
+    MekBuilder mek;
+    mek.variantName = std::string(50, 'A');
+    ASSERT_EQ(load(mek), 1);
+    EXPECT_EQ(std::strlen(record().variantName()), 50u);
+    EXPECT_EQ(record().doubleHeatSinks(), 0x4141);
+}
+
+struct CountCase {
+    int32_t weaponCount;
+    int32_t ammoCount;
+};
+
+class ListCounts : public MechTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(ListCounts, OutOfRangeCountFailsAndLeavesTheRecordZero)
+{
+    MekBuilder mek = baselineMek();
+    mek.weapons = {5600};
+    mek.weaponCountOverride = GetParam().weaponCount;
+    mek.ammoCountOverride = GetParam().ammoCount;
+    mek.junk = std::vector<uint8_t>(600, 0x01);
+    EXPECT_EQ(load(mek), 0);
+    EXPECT_TRUE(allZero(record()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, ListCounts,
+                         ::testing::Values(CountCase{-1, 0}, CountCase{33, 0}, CountCase{0, -1},
+                                           CountCase{0, 33}, CountCase{INT_MIN, 0}, CountCase{0, INT_MAX},
+                                           CountCase{32, 33}, CountCase{-1, -1}));
+
+TEST_F(MechTest, ReportHeightFollowsTheLastDrawing)
+{
+    EXPECT_EQ(variant.ReportHeight(), 16);
+    EXPECT_EQ(variant.LineHeight(), 16);
+
+    // Nothing loaded: nothing drawn, and the count (still 0) gives the one-line height.
+    RecordingSurface none;
+    EXPECT_EQ(variant.DrawReport(none), 0);
+    EXPECT_TRUE(none.lines.empty());
+    EXPECT_EQ(variant.ReportHeight(), 16);
+
+    // 10 structure lines with jump jets, MASC, CASE, 4 weapon groups, 2 ammo groups,
+    // TOTAL, over-tonnage and unused criticals: 21 lines.
+    MekBuilder mek = baselineMek();
+    mek.jumpJets = 2;
+    mek.slots(RA, {7000}).slots(LA, {9551});
+    mek.weapons = {5600, 5500, 3500, 2300};
+    mek.ammo = {15600, 13500};
+    mek.tonnage = 20;
+    const auto lines = draw(mek);
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(variant.m_nLineCount, 21);
+    EXPECT_EQ(variant.ReportHeight(), 352);
+    EXPECT_LT(lines.back().y, variant.ReportHeight());
+    EXPECT_EQ(lines[19].text.rfind("MECH IS OVER MAX TONNAGE BY:", 0), 0u);
+}
+
+TEST_F(MechTest, DrawingWithoutARecordKeepsTheOldCount)
+{
+    variant.m_nLineCount = 7;
+    RecordingSurface surface;
+    EXPECT_EQ(variant.DrawReport(surface), 0);
+    EXPECT_EQ(variant.m_nLineCount, 7);
+    EXPECT_EQ(variant.ReportHeight(), 128);
+}
+
+} // namespace
