@@ -1,0 +1,8 @@
+#include "CChildFrame.h"
+
+#include "Artwork.h"
+
+CChildFrame::CChildFrame(QWidget* parent) : MdiChildFrame(parent)
+{
+    setWindowIcon(Artwork::documentIcon());
+}

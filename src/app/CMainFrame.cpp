@@ -1,0 +1,310 @@
+#include "CMainFrame.h"
+
+#include "Artwork.h"
+#include "CChildFrame.h"
+#include "CViewerApp.h"
+#include "CommandIds.h"
+#include "CommandRouter.h"
+#include "Document.h"
+#include "DroppedFiles.h"
+#include "MdiArrange.h"
+#include "MdiChildFrame.h"
+#include "MultiDocTemplate.h"
+#include "View.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <iterator>
+
+namespace {
+
+// The commands the menus, toolbar and keys offer. `strings` is the command string: a prompt
+// (which only a status bar would show), a line break, and the tooltip.
+struct CommandSpec {
+    int id;
+    const char* text;
+    const char* strings;
+    QKeyCombination key;
+    QIcon (*icon)();
+};
+
+constexpr QKeyCombination kNoKey{};
+
+const CommandSpec kCommands[] = {
+    {ID_FILE_NEW, QT_TRANSLATE_NOOP("CMainFrame", "&New"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Start a new, empty document\nNew"), Qt::CTRL | Qt::Key_N, nullptr},
+    {ID_FILE_OPEN, QT_TRANSLATE_NOOP("CMainFrame", "&Open..."),
+     QT_TRANSLATE_NOOP("CMainFrame", "Open an existing document\nOpen"), Qt::CTRL | Qt::Key_O, &Artwork::openIcon},
+    {ID_FILE_CLOSE, QT_TRANSLATE_NOOP("CMainFrame", "&Close"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Close the active document and all its windows\nClose"), kNoKey, nullptr},
+    {ID_FILE_PRINT, QT_TRANSLATE_NOOP("CMainFrame", "&Print..."),
+     QT_TRANSLATE_NOOP("CMainFrame", "Print the active document\nPrint"), Qt::CTRL | Qt::Key_P, &Artwork::printIcon},
+    {ID_FILE_PRINT_PREVIEW, QT_TRANSLATE_NOOP("CMainFrame", "Print Pre&view"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Show the pages as they would be printed\nPrint Preview"), kNoKey, nullptr},
+    {ID_FILE_PRINT_SETUP, QT_TRANSLATE_NOOP("CMainFrame", "P&rint Setup..."),
+     QT_TRANSLATE_NOOP("CMainFrame", "Choose the paper and page settings\nPrint Setup"), kNoKey, nullptr},
+    {ID_FILE_MRU_FILE1, QT_TRANSLATE_NOOP("CMainFrame", "Recent File"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Open this document"), kNoKey, nullptr},
+    {ID_APP_EXIT, QT_TRANSLATE_NOOP("CMainFrame", "E&xit"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Close every window and quit\nExit"), kNoKey, nullptr},
+    {ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("CMainFrame", "&Toolbar"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the toolbar\nToolbar"), kNoKey, nullptr},
+    {ID_WINDOW_NEW, QT_TRANSLATE_NOOP("CMainFrame", "&New Window"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Open another window on the active document\nNew Window"), kNoKey, nullptr},
+    {ID_WINDOW_CASCADE, QT_TRANSLATE_NOOP("CMainFrame", "&Cascade"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Arrange the windows so that they overlap\nCascade"), kNoKey, nullptr},
+    {ID_WINDOW_TILE_HORZ, QT_TRANSLATE_NOOP("CMainFrame", "&Tile"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Arrange the windows one above the other without overlap\nTile"), kNoKey, nullptr},
+    {ID_WINDOW_ARRANGE, QT_TRANSLATE_NOOP("CMainFrame", "&Arrange Icons"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Line up the minimised windows along the bottom\nArrange Icons"), kNoKey, nullptr},
+    {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "&About Tallyscope..."),
+     QT_TRANSLATE_NOOP("CMainFrame", "Show what this program is and its version\nAbout"), kNoKey, &Artwork::aboutIcon},
+};
+
+
+} // namespace
+
+CMainFrame::CMainFrame(CViewerApp* app, QWidget* parent) : QMainWindow(parent), m_pApp(app)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(Artwork::applicationIcon());
+
+    createMdiArea();
+    createActions();
+    createMenus();
+    createToolBar();
+    bindCommands();
+
+    updateMenus();
+    updateFrameTitle();
+    resize(900, 680);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::createMdiArea()
+{
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::onActiveChildChanged);
+}
+
+void CMainFrame::createActions()
+{
+    m_pRouter = new CommandRouter([this] { return commandRoute(); }, this);
+    for (const CommandSpec& spec : kCommands) {
+        auto* action = new QAction(tr(spec.text), this);
+        const QString strings = tr(spec.strings);
+        const qsizetype lineBreak = strings.indexOf(QLatin1Char('\n'));
+        action->setStatusTip(strings.left(lineBreak));
+        if (lineBreak >= 0)
+            action->setToolTip(strings.mid(lineBreak + 1));
+        if (spec.key != kNoKey)
+            action->setShortcut(QKeySequence(spec.key));
+        if (spec.icon)
+            action->setIcon(spec.icon());
+        // Every action lives on the window too, so its keys work whichever menu is shown
+        // (New has keys and no menu item).
+        addAction(action);
+        m_pRouter->addAction(spec.id, action);
+    }
+}
+
+void CMainFrame::createMenus()
+{
+    auto command = [this](int id) { return m_pRouter->action(id); };
+
+    m_pFileMenu = new QMenu(tr("&File"), this);
+    m_pFileMenu->addAction(command(ID_FILE_OPEN));
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(command(ID_FILE_PRINT_SETUP));
+    m_pFileMenu->addSeparator();
+    // The recent files take the place of this placeholder.
+    m_pFileMenu->addAction(command(ID_FILE_MRU_FILE1));
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(command(ID_APP_EXIT));
+
+    m_pDocFileMenu = new QMenu(tr("&File"), this);
+    m_pDocFileMenu->addAction(command(ID_FILE_OPEN));
+    m_pDocFileMenu->addAction(command(ID_FILE_CLOSE));
+    m_pDocFileMenu->addSeparator();
+    m_pDocFileMenu->addAction(command(ID_FILE_PRINT));
+    m_pDocFileMenu->addAction(command(ID_FILE_PRINT_PREVIEW));
+    m_pDocFileMenu->addAction(command(ID_FILE_PRINT_SETUP));
+    m_pDocFileMenu->addSeparator();
+    m_pDocFileMenu->addAction(command(ID_FILE_MRU_FILE1));
+    m_pDocFileMenu->addSeparator();
+    m_pDocFileMenu->addAction(command(ID_APP_EXIT));
+
+    m_pViewMenu = new QMenu(tr("&View"), this);
+    m_pViewMenu->addAction(command(ID_VIEW_TOOLBAR));
+
+    m_pWindowMenu = new QMenu(tr("&Window"), this);
+    connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::updateWindowMenu);
+
+    m_pHelpMenu = new QMenu(tr("&Help"), this);
+    m_pHelpMenu->addAction(command(ID_APP_ABOUT));
+
+    for (QMenu* menu : {m_pFileMenu, m_pDocFileMenu, m_pViewMenu, m_pWindowMenu, m_pHelpMenu})
+        connect(menu, &QMenu::aboutToShow, m_pRouter, &CommandRouter::updateActions);
+}
+
+void CMainFrame::createToolBar()
+{
+    m_wndToolBar.setWindowTitle(tr("Toolbar"));
+    m_wndToolBar.setObjectName(QStringLiteral("toolbar"));
+    m_wndToolBar.setIconSize(QSize(16, 16));
+    m_wndToolBar.setAllowedAreas(Qt::AllToolBarAreas);
+    m_wndToolBar.setMovable(true);
+    m_wndToolBar.setFloatable(true);
+    m_wndToolBar.addAction(m_pRouter->action(ID_FILE_OPEN));
+    m_wndToolBar.addSeparator();
+    m_wndToolBar.addAction(m_pRouter->action(ID_FILE_PRINT));
+    m_wndToolBar.addSeparator();
+    m_wndToolBar.addAction(m_pRouter->action(ID_APP_ABOUT));
+    addToolBar(Qt::TopToolBarArea, &m_wndToolBar);
+}
+
+void CMainFrame::bindCommands()
+{
+    onCommand(ID_WINDOW_NEW, [this] { OnWindowNew(); });
+    onCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
+    onCommand(ID_WINDOW_TILE_HORZ, [this] { MdiArrange::tileHorizontally(m_pMdiArea); });
+    onCommand(ID_WINDOW_ARRANGE, [this] { MdiArrange::arrangeIcons(m_pMdiArea); });
+    onCommand(
+        ID_VIEW_TOOLBAR, [this] { m_wndToolBar.setVisible(m_wndToolBar.isHidden()); },
+        [this] { return !m_wndToolBar.isHidden(); });
+}
+
+CChildFrame* CMainFrame::activeChild() const
+{
+    // The current child stays current while another application is active.
+    return qobject_cast<CChildFrame*>(m_pMdiArea->currentSubWindow());
+}
+
+std::vector<const CommandTarget*> CMainFrame::commandRoute() const
+{
+    std::vector<const CommandTarget*> route;
+    if (const CChildFrame* child = activeChild()) {
+        if (const View* view = child->view())
+            route.push_back(view);
+        if (const Document* document = child->document())
+            route.push_back(document);
+        route.push_back(child);
+    }
+    route.push_back(this);
+    route.push_back(m_pApp);
+    return route;
+}
+
+void CMainFrame::onActiveChildChanged()
+{
+    disconnect(m_activeTitleConnection);
+    if (CChildFrame* child = activeChild())
+        m_activeTitleConnection = connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::updateFrameTitle);
+    updateMenus();
+    updateFrameTitle();
+    m_pRouter->updateActions();
+}
+
+void CMainFrame::updateMenus()
+{
+    const bool documentMenus = activeChild() != nullptr;
+    if (m_bMenusBuilt && documentMenus == m_bDocumentMenus)
+        return;
+    m_bMenusBuilt = true;
+    m_bDocumentMenus = documentMenus;
+
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    bar->addMenu(documentMenus ? m_pDocFileMenu : m_pFileMenu);
+    bar->addMenu(m_pViewMenu);
+    if (documentMenus)
+        bar->addMenu(m_pWindowMenu);
+    bar->addMenu(m_pHelpMenu);
+}
+
+void CMainFrame::updateWindowMenu()
+{
+    m_pWindowMenu->clear();
+    for (int id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
+        m_pWindowMenu->addAction(m_pRouter->action(id));
+
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
+    if (windows.isEmpty())
+        return;
+    m_pWindowMenu->addSeparator();
+    const QMdiSubWindow* current = m_pMdiArea->currentSubWindow();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows.at(i);
+        const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1);
+        QAction* entry = m_pWindowMenu->addAction(number + window->windowTitle());
+        entry->setCheckable(true);
+        entry->setChecked(window == current);
+        connect(entry, &QAction::triggered, window, [window] {
+            if (auto* frame = qobject_cast<MdiChildFrame*>(window))
+                frame->activateFrame();
+        });
+    }
+}
+
+void CMainFrame::updateFrameTitle()
+{
+    const CChildFrame* child = activeChild();
+    const Document* document = child ? child->document() : nullptr;
+    setWindowTitle(document ? tr("Tallyscope - %1").arg(document->title()) : tr("Tallyscope"));
+}
+
+void CMainFrame::OnWindowNew()
+{
+    CChildFrame* child = activeChild();
+    Document* document = child ? child->document() : nullptr;
+    if (!document)
+        return;
+    if (MultiDocTemplate* docTemplate = m_pApp->docTemplate()) {
+        MdiChildFrame* frame = docTemplate->CreateNewFrame(document);
+        docTemplate->InitialUpdateFrame(frame);
+    }
+}
+
+void CMainFrame::openDroppedFiles(const QStringList& paths)
+{
+    activateWindow();
+    for (const QString& path : paths)
+        m_pApp->OpenDocumentFile(path);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    m_pApp->CloseAllDocuments();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = droppedLocalFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openDroppedFiles(paths);
+}

@@ -1,0 +1,73 @@
+// The main window: menu bar, the dockable toolbar and the MDI area in which the child
+// windows live. Files dropped anywhere on it but on a view are opened one after another.
+#pragma once
+
+#include "CommandTarget.h"
+
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QToolBar>
+
+#include <vector>
+
+class CChildFrame;
+class CViewerApp;
+class CommandRouter;
+class QMdiArea;
+class QMenu;
+
+class CMainFrame : public QMainWindow, public CommandTarget {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(CViewerApp* app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    QMdiArea* mdiArea() const { return m_pMdiArea; }
+    QToolBar* toolBar() { return &m_wndToolBar; }
+    CommandRouter* commandRouter() const { return m_pRouter; }
+
+    // The child window whose view commands go to, or null.
+    CChildFrame* activeChild() const;
+
+    // Opens each file through the application, one after the other.
+    void openDroppedFiles(const QStringList& paths);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createMdiArea();
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void bindCommands();
+
+    void updateMenus();
+    void updateWindowMenu();
+    void updateFrameTitle();
+    void onActiveChildChanged();
+    std::vector<const CommandTarget*> commandRoute() const;
+
+    void OnWindowNew();
+
+    CViewerApp* m_pApp;
+    QMdiArea* m_pMdiArea = nullptr;
+    QToolBar m_wndToolBar;
+    CommandRouter* m_pRouter = nullptr;
+
+    // The File menu with no document window (menu 128) and with one (menu 129); View,
+    // Window and Help are shared.
+    QMenu* m_pFileMenu = nullptr;
+    QMenu* m_pDocFileMenu = nullptr;
+    QMenu* m_pViewMenu = nullptr;
+    QMenu* m_pWindowMenu = nullptr;
+    QMenu* m_pHelpMenu = nullptr;
+    bool m_bDocumentMenus = false;
+    bool m_bMenusBuilt = false;
+
+    QMetaObject::Connection m_activeTitleConnection;
+};

@@ -1,0 +1,50 @@
+#include "DO_MechDoc.h"
+
+#include "MechVariant.h"
+#include "MekPaths.h"
+#include "MessageBoxes.h"
+
+#include <QByteArray>
+
+DO_MechDoc::DO_MechDoc(QObject* parent) : Document(parent) {}
+
+DO_MechDoc::~DO_MechDoc() { delete m_pVariant; }
+
+bool DO_MechDoc::OnOpenDocument(const QString& path)
+{
+    delete m_pVariant;
+    m_pVariant = new MechVariant;
+
+    const bool opened = Document::OnOpenDocument(path);
+    const QByteArray bytes = path.toUtf8();
+    const bool isMek = hasMekExtension(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (opened && isMek && m_pVariant->Load(bytes.constData()) == 1) {
+        SetTitle(path);
+        return true;
+    }
+
+    MessageBoxes::show({nullptr, tr("Unable to open %1").arg(path), tr("Tallyscope error"), QMessageBox::Ok,
+                        QMessageBox::NoIcon});
+    return false;
+}
+
+void DO_MechDoc::SetTitle(const QString& title)
+{
+    if (!m_pVariant) {
+        Document::SetTitle(title);
+        return;
+    }
+    // A variant whose file was never read has no name yet.
+    const QString name = m_pVariant->m_pRecord ? QString::fromLatin1(m_pVariant->m_pRecord->variantName()) : QString();
+    Document::SetTitle(name + QStringLiteral(" - ") + title);
+}
+
+void DO_MechDoc::DrawReport(ReportSurface& dc)
+{
+    if (m_pVariant)
+        m_pVariant->DrawReport(dc);
+}
+
+int DO_MechDoc::ReportHeight() const { return m_pVariant ? m_pVariant->ReportHeight() : 0; }
+
+int DO_MechDoc::LineHeight() const { return m_pVariant ? m_pVariant->LineHeight() : 0; }

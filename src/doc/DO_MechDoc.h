@@ -1,0 +1,30 @@
+// One opened .mek file: owns the MechVariant loaded from it, decides whether a file may be
+// opened, titles itself after the variant and draws the report for its views. Read-only: it
+// never writes its file.
+#pragma once
+
+#include "Document.h"
+
+class MechVariant;
+class ReportSurface;
+
+class DO_MechDoc : public Document {
+    Q_OBJECT
+
+public:
+    explicit DO_MechDoc(QObject* parent = nullptr);
+    ~DO_MechDoc() override;
+
+    // Replaces the variant (the old one is deleted first, whatever happens next) and loads
+    // the file into the new one. Refuses a path whose extension is not "mek".
+    bool OnOpenDocument(const QString& path) override;
+
+    // "<variant name> - <title>" while the document holds a variant.
+    void SetTitle(const QString& title) override;
+
+    void DrawReport(ReportSurface& dc);
+    int ReportHeight() const;
+    int LineHeight() const;
+
+    MechVariant* m_pVariant = nullptr;
+};

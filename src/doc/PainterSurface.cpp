@@ -1,0 +1,30 @@
+#include "PainterSurface.h"
+
+#include <QPainter>
+#include <QString>
+
+namespace {
+// Report text is single-byte; variant names come straight from the file.
+QString textOf(std::string_view run) { return QString::fromLatin1(run.data(), static_cast<qsizetype>(run.size())); }
+} // namespace
+
+PainterSurface::PainterSurface(QPainter& painter, const QRect& exposed, int linePitch)
+    : m_painter(painter), m_metrics(painter.fontMetrics()), m_exposed(exposed), m_linePitch(linePitch)
+{
+}
+
+void PainterSurface::tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops,
+                                   int tabOrigin)
+{
+    if (!m_exposed.isEmpty() && (y + m_linePitch <= m_exposed.top() || y > m_exposed.bottom()))
+        return;
+    // The text cell's top is at y, as with device-context text output; QPainter wants the baseline.
+    const int baseline = y + m_metrics.ascent();
+    forEachTabbedRun(
+        x, text, tabStops, tabOrigin, m_metrics.averageCharWidth(),
+        [this](std::string_view run) { return m_metrics.horizontalAdvance(textOf(run)); },
+        [this, baseline](int pen, std::string_view run) {
+            if (!run.empty())
+                m_painter.drawText(pen, baseline, textOf(run));
+        });
+}

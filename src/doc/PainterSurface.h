@@ -1,0 +1,24 @@
+// The report drawn with a QPainter in its current font, with the core's tab rule. Lines
+// that miss the exposed rectangle are skipped (the report still counts them).
+#pragma once
+
+#include "ReportSurface.h"
+
+#include <QFontMetrics>
+#include <QRect>
+
+class QPainter;
+
+class PainterSurface : public ReportSurface {
+public:
+    // `exposed` is in the painter's logical coordinates; an empty rectangle exposes all.
+    PainterSurface(QPainter& painter, const QRect& exposed, int linePitch);
+
+    void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin) override;
+
+private:
+    QPainter& m_painter;
+    QFontMetrics m_metrics;
+    QRect m_exposed;
+    int m_linePitch;
+};

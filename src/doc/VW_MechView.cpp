@@ -1,0 +1,160 @@
+#include "VW_MechView.h"
+
+#include "DO_MechDoc.h"
+#include "DroppedFiles.h"
+#include "FilePaths.h"
+#include "MdiChildFrame.h"
+#include "MekPaths.h"
+#include "MessageBoxes.h"
+#include "PainterSurface.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+// A typewriter face whose lines fit the report's pitch of 16: 13 pixels give an advance
+// of 8 pixels a character.
+std::unique_ptr<QFont> makeReportFont()
+{
+    auto font = std::make_unique<QFont>(QStringLiteral("Courier"));
+    font->setStyleHint(QFont::TypeWriter);
+    font->setFixedPitch(true);
+    font->setHintingPreference(QFont::PreferFullHinting);
+    font->setPixelSize(13);
+    return font;
+}
+
+
+} // namespace
+
+VW_MechView::VW_MechView(DO_MechDoc* document, QWidget* parent)
+    : QAbstractScrollArea(parent), View(document), m_pFont(makeReportFont())
+{
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+VW_MechView::~VW_MechView() = default;
+
+DO_MechDoc* VW_MechView::GetDocument() const { return static_cast<DO_MechDoc*>(document()); }
+
+void VW_MechView::OnUpdate() { viewport()->update(); }
+
+QSize VW_MechView::sizeHint() const
+{
+    // Room for the widest report line and a screenful of lines.
+    return {520, 480};
+}
+
+void VW_MechView::OnSize(int cx, int cy)
+{
+    const DO_MechDoc* doc = GetDocument();
+    const int reportHeight = doc ? doc->ReportHeight() : 0;
+    const int lineHeight = doc ? doc->LineHeight() : 0;
+    SetScrollSizes({QSize(0, reportHeight), QSize(cx, cy == 0 ? 0 : cy - lineHeight), QSize(0, lineHeight)});
+}
+
+void VW_MechView::SetScrollSizes(const ScrollSizes& sizes)
+{
+    m_scrollSizes = sizes;
+    applyScrollRange();
+}
+
+void VW_MechView::applyScrollRange()
+{
+    const QSize client = viewport()->size();
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, qMax(0, m_scrollSizes.total.height() - client.height()));
+    vertical->setPageStep(qMax(0, m_scrollSizes.page.height()));
+    vertical->setSingleStep(m_scrollSizes.line.height());
+    horizontalScrollBar()->setRange(0, qMax(0, m_scrollSizes.total.width() - client.width()));
+}
+
+void VW_MechView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    OnSize(viewport()->width(), viewport()->height());
+}
+
+void VW_MechView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-offset);
+    OnDraw(painter, event->rect().translated(offset));
+    painter.end();
+
+    // A view is sized before its first drawing, and a dropped file brings a new line count,
+    // so the scroll range is set again whenever a drawing leaves it behind the report.
+    const int reportHeight = GetDocument() ? GetDocument()->ReportHeight() : 0;
+    if (reportHeight != m_scrollSizes.total.height())
+        OnSize(viewport()->width(), viewport()->height());
+}
+
+void VW_MechView::OnDraw(QPainter& painter, const QRect& exposed)
+{
+    DO_MechDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (m_pFont)
+        painter.setFont(*m_pFont);
+    painter.setPen(palette().color(QPalette::Text));
+    PainterSurface surface(painter, exposed, doc->LineHeight());
+    doc->DrawReport(surface);
+}
+
+void VW_MechView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+
+void VW_MechView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void VW_MechView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void VW_MechView::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = droppedLocalFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    OnDropFiles(paths);
+}
+
+void VW_MechView::OnDropFiles(const QStringList& paths)
+{
+    activateWindow();
+    if (MdiChildFrame* child = frame())
+        child->activateFrame();
+
+    if (paths.size() != 1) {
+        MessageBoxes::show({this, tr("Please drop multiple files on the application's title bar."),
+                            tr("Tallyscope error"), QMessageBox::Ok, QMessageBox::NoIcon});
+        return;
+    }
+
+    DO_MechDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const QString& path = paths.constFirst();
+    // The document now stands for the dropped file, so opening that file again finds this
+    // window, and opening the one it showed before opens it anew.
+    doc->setFilePath(doc->OnOpenDocument(path) ? FilePaths::absolute(path) : QString());
+    const QByteArray bytes = path.toUtf8();
+    const std::string_view name = fileNameOf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    doc->SetTitle(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    viewport()->update();
+}

@@ -1,0 +1,60 @@
+// A document: the data behind one or more views, with a title and, once opened, a file.
+// Subclasses override the virtual operations to load their kind of file.
+#pragma once
+
+#include "CommandTarget.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class View;
+
+class Document : public QObject, public CommandTarget {
+    Q_OBJECT
+
+public:
+    explicit Document(QObject* parent = nullptr);
+    ~Document() override;
+
+    // A new, empty document. True on success.
+    virtual bool OnNewDocument();
+
+    // Opens the file and closes it again; reads nothing, since subclasses load their files
+    // themselves. When the file cannot be opened it tells the user which file and why and
+    // returns false. Never writes.
+    virtual bool OnOpenDocument(const QString& path);
+
+    // Stores the title and puts it on the captions of the document's frames.
+    virtual void SetTitle(const QString& title);
+    QString title() const { return m_strTitle; }
+
+    // Remembers the file the document stands for and titles it with the file's name.
+    virtual void SetPathName(const QString& path);
+    QString pathName() const { return m_strPathName; }
+    // The same without a new title.
+    void setFilePath(const QString& path) { m_strPathName = path; }
+
+    const QList<View*>& views() const { return m_views; }
+    void addView(View* view);
+    void removeView(View* view);
+
+    // Repaints every view but `sender`.
+    void UpdateAllViews(View* sender = nullptr);
+
+    // Closes every window of the document; the document goes with the last one.
+    void OnCloseDocument();
+
+    // Numbers the frames ":1", ":2", ... when there is more than one, and recaptions them.
+    void UpdateFrameCounts();
+
+Q_SIGNALS:
+    void titleChanged(const QString& title);
+    // The last view has gone: whoever keeps the document lets it go now.
+    void lastViewRemoved(Document* document);
+
+private:
+    QString m_strTitle;
+    QString m_strPathName;
+    QList<View*> m_views;
+};

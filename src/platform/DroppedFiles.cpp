@@ -1,0 +1,16 @@
+#include "DroppedFiles.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+QStringList droppedLocalFiles(const QMimeData* mime)
+{
+    QStringList paths;
+    if (!mime)
+        return paths;
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}

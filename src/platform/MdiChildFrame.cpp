@@ -1,0 +1,48 @@
+#include "MdiChildFrame.h"
+
+#include "Document.h"
+#include "View.h"
+
+#include <QMdiArea>
+
+MdiChildFrame::MdiChildFrame(QWidget* parent) : QMdiSubWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+MdiChildFrame::~MdiChildFrame()
+{
+    if (m_pView)
+        delete m_pView->widget();
+}
+
+void MdiChildFrame::setView(View* view)
+{
+    m_pView = view;
+    view->setFrame(this);
+    setWidget(view->widget());
+    if (Document* doc = view->document())
+        doc->UpdateFrameCounts();
+}
+
+Document* MdiChildFrame::document() const { return m_pView ? m_pView->document() : nullptr; }
+
+void MdiChildFrame::OnUpdateFrameTitle()
+{
+    const Document* doc = document();
+    if (!doc)
+        return;
+    QString caption = doc->title();
+    if (m_nWindow > 0)
+        caption += QLatin1Char(':') + QString::number(m_nWindow);
+    setWindowTitle(caption);
+}
+
+void MdiChildFrame::activateFrame()
+{
+    if (isMinimized())
+        showNormal();
+    if (QMdiArea* area = mdiArea())
+        area->setActiveSubWindow(this);
+    raise();
+}

@@ -1,0 +1,35 @@
+// A child window of the main window's MDI area, holding one view of a document. Its caption
+// is the document's title, with ":n" after it while the document has several windows.
+#pragma once
+
+#include "CommandTarget.h"
+
+#include <QMdiSubWindow>
+
+class Document;
+class View;
+
+class MdiChildFrame : public QMdiSubWindow, public CommandTarget {
+    Q_OBJECT
+
+public:
+    explicit MdiChildFrame(QWidget* parent = nullptr);
+    // The view goes before the frame, while the frame is still whole.
+    ~MdiChildFrame() override;
+
+    // Makes the view's widget the frame's content.
+    void setView(View* view);
+    View* view() const { return m_pView; }
+    Document* document() const;
+
+    void setWindowNumber(int number) { m_nWindow = number; }
+    int windowNumber() const { return m_nWindow; }
+    void OnUpdateFrameTitle();
+
+    // Brings the frame forward as the active child, restoring it when minimised.
+    void activateFrame();
+
+private:
+    View* m_pView = nullptr;
+    int m_nWindow = 0;
+};
