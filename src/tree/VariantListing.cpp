@@ -71,9 +71,8 @@ std::vector<std::string> matchingNames(const std::string& directory)
     return names;
 }
 
-std::string leafText(const char* variantName, const std::string& fileName)
+std::string leafText(std::string_view name, const std::string& fileName)
 {
-    const std::string_view name(variantName);
     std::string text;
     text.reserve(name.size() + fileName.size() + 3);
     text.append(name).append(" (");
@@ -167,8 +166,9 @@ VariantListing listVariants(const std::string& directory)
             node = static_cast<int>(listing.nodes.size());
             listing.nodes.push_back(ChassisNode{chassis, std::move(text), {}});
         }
+        const std::string_view variantName(variant->m_pRecord->variantName());
         listing.nodes[static_cast<std::size_t>(node)].leaves.push_back(
-            VariantLeaf{leafText(variant->m_pRecord->variantName(), name), name});
+            VariantLeaf{leafText(variantName, name), name, variantName.size()});
     }
 
     for (ChassisNode& node : listing.nodes) {

@@ -14,6 +14,9 @@ inline constexpr std::string_view kNoDirectorySet = "(no directory set)";
 struct VariantLeaf {
     std::string text;     // "%s (%s)": the variant name and the file name in lower case
     std::string fileName; // the entry's name as the directory holds it; opening uses this
+    // The text's first bytes are the variant name, in the file's single-byte characters;
+    // the rest is the file name, in the file system's encoding.
+    std::size_t variantNameLength = 0;
 };
 
 struct ChassisNode {

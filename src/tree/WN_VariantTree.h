@@ -1,0 +1,54 @@
+// The Variant Tree pane: the .mek files of one directory by chassis, along the main
+// window's left edge. The directory is kept in the settings from one run to the next.
+#pragma once
+
+#include <QDockWidget>
+#include <QString>
+
+#include <functional>
+
+class VariantTreeHost;
+class WN_VariantTreeCtrl;
+
+// Asks the user for a file: (parent, title, starting directory) -> the chosen file's path, or
+// an empty string when the user cancels.
+using PickFileDialog = std::function<QString(QWidget* parent, const QString& title, const QString& startDirectory)>;
+
+// The file-open dialog, listing every file.
+PickFileDialog filePickerDialog();
+
+struct VariantTreeStart {
+    QString directory;       // when set: listed for this run, nothing asked, nothing stored
+    PickFileDialog pickFile; // when empty: filePickerDialog()
+};
+
+class WN_VariantTree : public QDockWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPaneWidth = 300;
+
+    // Reads the directory from the settings and fills the tree; with none stored (a first
+    // start) it asks for one first, so the question comes before the main window is shown.
+    explicit WN_VariantTree(VariantTreeHost* pMainFrame, QWidget* parent = nullptr, VariantTreeStart start = {});
+    ~WN_VariantTree() override;
+
+    // Rebuilds the tree from the current directory.
+    void FillTree();
+    // Opens the selected leaf's file through the host; the root and the chassis nodes open nothing.
+    void OpenSelected();
+    // Asks for a file; a confirmed one makes its directory current and stored.
+    void PickDirectory(bool refill);
+
+    // Lists `directory` for this run without asking and without storing it.
+    void setDirectoryForRun(const QString& directory);
+    void setPickFileDialog(PickFileDialog pickFile);
+
+    const QString& currentDirectory() const { return m_strCurMekDir; }
+    WN_VariantTreeCtrl* treeCtrl() const { return m_pTreeCtrl; }
+
+private:
+    VariantTreeHost* m_pMainFrame;   // not owned
+    WN_VariantTreeCtrl* m_pTreeCtrl; // a child widget, deleted with the pane
+    QString m_strCurMekDir;          // ends in a separator, or is the no-directory placeholder
+    PickFileDialog m_pickFile;
+};
