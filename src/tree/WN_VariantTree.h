@@ -29,6 +29,7 @@ public:
 
     // Reads the directory from the settings and fills the tree; with none stored (a first
     // start) it asks for one first, so the question comes before the main window is shown.
+    // The host must outlive the pane.
     explicit WN_VariantTree(VariantTreeHost* pMainFrame, QWidget* parent = nullptr, VariantTreeStart start = {});
     ~WN_VariantTree() override;
 
