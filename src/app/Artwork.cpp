@@ -11,6 +11,7 @@
 #include <QPainterPathStroker>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -21,19 +22,6 @@ namespace {
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr int kSmallGrid = 16;
 constexpr int kLargeGrid = 32;
-
-// What a drawing needs to know beyond its grid: how wide one outline is, in grid units.
-struct Canvas {
-    QPainter &p;
-    qreal edge;
-};
-
-using Drawing = void (*)(Canvas &);
-
-struct Picture {
-    Drawing small;
-    Drawing large;
-};
 
 QPainterPath rectPath(qreal x, qreal y, qreal w, qreal h)
 {
@@ -57,28 +45,119 @@ QPainterPath polygonPath(std::initializer_list<QPointF> points)
     return path;
 }
 
-// Fills a shape and rings it with an outline that lies wholly outside it, so a shape whose
-// corners are on whole pixels keeps a crisp fill and a crisp outline.
-void fillOutlined(Canvas &c, const QPainterPath &shape, const QBrush &fill, const QColor &edge)
+// The union of the pixels marked '#', one string per row.
+QPainterPath pixelShape(std::initializer_list<const char *> rows)
 {
-    QPainterPathStroker stroker;
-    stroker.setWidth(2 * c.edge);
-    stroker.setJoinStyle(Qt::MiterJoin);
-    stroker.setCapStyle(Qt::SquareCap);
-    c.p.fillPath(stroker.createStroke(shape), edge);
-    c.p.fillPath(shape, fill);
+    QPainterPath path;
+    int y = 0;
+    for (const char *row : rows) {
+        for (int x = 0; row[x] != '\0'; ++x) {
+            if (row[x] == '#')
+                path.addRect(x, y, 1, 1);
+        }
+        ++y;
+    }
+    return path.simplified();
 }
 
-// A stroke drawn as a shape of its own, so it can be outlined like any other shape.
-QPainterPath strokeShape(const QPainterPath &centreLine, qreal width, Qt::PenCapStyle cap,
-                         Qt::PenJoinStyle join = Qt::RoundJoin)
+// A stroke turned into a shape of its own, so it can be outlined like any other shape. The
+// stroke overlaps itself where its segments meet; merging that away turns curves into lines,
+// so it is done at a magnification where those lines stay finer than a pixel at 256 px.
+QPainterPath strokeShape(const QPainterPath &centreLine, qreal width, Qt::PenCapStyle cap)
 {
     QPainterPathStroker stroker;
     stroker.setWidth(width);
     stroker.setCapStyle(cap);
-    stroker.setJoinStyle(join);
-    return stroker.createStroke(centreLine).simplified();
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QTransform up = QTransform::fromScale(64, 64);
+    return up.inverted().map(up.map(stroker.createStroke(centreLine)).simplified());
 }
+
+// Whether a shape's vertices go to the nearest pixel corner. Free is for shapes flattened
+// from curves, whose many close vertices would zigzag if each were moved on its own.
+enum class Fit { Pixels, Free };
+
+// The painter seen in grid units. Where the grid does not map onto whole pixels (22, 24 and
+// 48 px) every vertex is moved to the nearest pixel corner, which keeps straight edges sharp.
+class Canvas {
+public:
+    Canvas(QPainter &painter, qreal scale, qreal edgePixels)
+        : m_painter(painter), m_scale(scale), m_snap(scale != std::floor(scale)),
+          m_edge(edgePixels / scale)
+    {
+        m_painter.scale(scale, scale);
+    }
+
+    void fill(const QPainterPath &shape, const QBrush &brush, Fit fit = Fit::Pixels)
+    {
+        m_painter.fillPath(fitted(shape, fit), brush);
+    }
+
+    // A rectangle keeps at least one pixel each way, so thin lines survive small sizes.
+    void fillRect(qreal x, qreal y, qreal w, qreal h, const QBrush &brush)
+    {
+        if (m_snap) {
+            const qreal left = std::round(x * m_scale);
+            const qreal top = std::round(y * m_scale);
+            w = std::max(1.0, std::round(w * m_scale)) / m_scale;
+            h = std::max(1.0, std::round(h * m_scale)) / m_scale;
+            x = left / m_scale;
+            y = top / m_scale;
+        }
+        m_painter.fillRect(QRectF(x, y, w, h), brush);
+    }
+
+    // Fills a shape and rings it with an outline that lies wholly outside it, so a shape
+    // with its corners on whole pixels keeps both its fill and its outline crisp.
+    void fillOutlined(const QPainterPath &shape, const QBrush &brush, const QColor &edge,
+                      Fit fit = Fit::Pixels)
+    {
+        outline(shape, edge, fit);
+        fill(shape, brush, fit);
+    }
+
+    void outline(const QPainterPath &shape, const QColor &edge, Fit fit = Fit::Pixels)
+    {
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * m_edge);
+        stroker.setJoinStyle(Qt::MiterJoin);
+        stroker.setCapStyle(Qt::SquareCap);
+        m_painter.fillPath(stroker.createStroke(fitted(shape, fit)), edge);
+    }
+
+    void clipTo(const QPainterPath &shape)
+    {
+        m_painter.save();
+        m_painter.setClipPath(fitted(shape, Fit::Pixels));
+    }
+
+    void unclip() { m_painter.restore(); }
+
+private:
+    QPainterPath fitted(QPainterPath shape, Fit fit) const
+    {
+        if (!m_snap || fit == Fit::Free)
+            return shape;
+        for (int i = 0; i < shape.elementCount(); ++i) {
+            const QPainterPath::Element e = shape.elementAt(i);
+            shape.setElementPositionAt(i, std::round(e.x * m_scale) / m_scale,
+                                       std::round(e.y * m_scale) / m_scale);
+        }
+        return shape;
+    }
+
+    QPainter &m_painter;
+    qreal m_scale;
+    bool m_snap;
+    qreal m_edge;
+};
+
+using Drawing = void (*)(Canvas &);
+
+struct Picture {
+    Drawing small;
+    Drawing large;
+};
 
 // Light from the upper left: brightens the left of a shape and darkens its right.
 void shadeAcross(Canvas &c, const QPainterPath &shape, qreal left, qreal right, int light = 70,
@@ -89,7 +168,7 @@ void shadeAcross(Canvas &c, const QPainterPath &shape, qreal left, qreal right, 
     shade.setColorAt(0.4, QColor(255, 255, 255, 0));
     shade.setColorAt(0.6, QColor(0, 0, 0, 0));
     shade.setColorAt(1.0, QColor(0, 0, 0, dark));
-    c.p.fillPath(shape, shade);
+    c.fill(shape, shade);
 }
 
 // ---- Application: a red traffic cone on its base ------------------------------------------
@@ -103,17 +182,24 @@ const QColor kBaseEdge(0x1e, 0x22, 0x27);
 
 void coneSmall(Canvas &c)
 {
-    const QPainterPath cone = polygonPath({{7, 1}, {9, 1}, {13, 13}, {3, 13}});
-    fillOutlined(c, cone, kConeRed, kConeEdge);
-    c.p.save();
-    c.p.setClipPath(cone);
-    c.p.fillRect(QRectF(0, 5, 16, 2), kStripe);
-    c.p.fillRect(QRectF(0, 9, 16, 2), kStripe);
-    // The shadowed right half, on whole pixels so the cone reads as round, not blurred.
-    c.p.fillRect(QRectF(8, 0, 8, 16), QColor(0, 0, 0, 45));
-    c.p.restore();
-    fillOutlined(c, rectPath(1, 13, 14, 2), kBase, kBaseEdge);
-    c.p.fillRect(QRectF(1, 13, 14, 1), kBaseTop);
+    // Stepped rather than slanted sides: at this size a slanted outline only blurs.
+    QPainterPath cone;
+    cone.addRect(7, 1, 2, 2);
+    cone.addRect(6, 3, 4, 3);
+    cone.addRect(5, 6, 6, 3);
+    cone.addRect(4, 9, 8, 3);
+    cone.addRect(3, 12, 10, 1);
+    cone = cone.simplified();
+    c.fillOutlined(cone, kConeRed, kConeEdge);
+    c.clipTo(cone);
+    c.fillRect(0, 4, 16, 2, kStripe);
+    c.fillRect(0, 8, 16, 2, kStripe);
+    // The shadowed right half makes the cone read as round.
+    c.fillRect(8, 0, 8, 16, QColor(0, 0, 0, 45));
+    c.fillRect(0, 0, 7, 16, QColor(255, 255, 255, 40));
+    c.unclip();
+    c.fillOutlined(rectPath(1, 13, 14, 2), kBase, kBaseEdge);
+    c.fillRect(1, 13, 14, 1, kBaseTop);
 }
 
 void coneLarge(Canvas &c)
@@ -125,7 +211,7 @@ void coneLarge(Canvas &c)
     baseFill.setColorAt(0.45, kBaseTop);
     baseFill.setColorAt(0.55, kBase);
     baseFill.setColorAt(1, kBase.darker(125));
-    fillOutlined(c, base, baseFill, kBaseEdge);
+    c.fillOutlined(base, baseFill, kBaseEdge);
 
     QPainterPath cone;
     cone.moveTo(6, 27);
@@ -134,12 +220,11 @@ void coneLarge(Canvas &c)
     cone.lineTo(26, 27);
     cone.quadTo(16, 29, 6, 27);
     cone.closeSubpath();
-    fillOutlined(c, cone, kConeRed, kConeEdge);
-    c.p.save();
-    c.p.setClipPath(cone);
-    c.p.fillRect(QRectF(0, 9, 32, 3.5), kStripe);
-    c.p.fillRect(QRectF(0, 16, 32, 4.5), kStripe);
-    c.p.restore();
+    c.fillOutlined(cone, kConeRed, kConeEdge);
+    c.clipTo(cone);
+    c.fillRect(0, 9, 32, 3.5, kStripe);
+    c.fillRect(0, 16, 32, 4.5, kStripe);
+    c.unclip();
     shadeAcross(c, cone, 6, 26);
 }
 
@@ -153,18 +238,30 @@ const QColor kBlueLight(0x8c, 0xc8, 0xff);
 
 void mechSmall(Canvas &c)
 {
-    // Back to front: legs, arms, torso, head; each outline separates it from what is behind.
-    fillOutlined(c, rectPath(4, 9, 3, 4), kHullDark, kMechEdge);
-    fillOutlined(c, rectPath(9, 9, 3, 4), kHullDark, kMechEdge);
-    fillOutlined(c, rectPath(3, 13, 4, 2), kBlue, kMechEdge);
-    fillOutlined(c, rectPath(9, 13, 4, 2), kBlue, kMechEdge);
-    fillOutlined(c, rectPath(1, 7, 2, 4), kHullDark, kMechEdge);
-    fillOutlined(c, rectPath(13, 7, 2, 4), kHullDark, kMechEdge);
-    fillOutlined(c, rectPath(4, 4, 8, 5), kHull, kMechEdge);
-    fillOutlined(c, rectPath(1, 4, 3, 3), kBlue, kMechEdge);
-    fillOutlined(c, rectPath(12, 4, 3, 3), kBlue, kMechEdge);
-    fillOutlined(c, rectPath(6, 1, 4, 3), kHull, kMechEdge);
-    c.p.fillRect(QRectF(7, 2, 2, 1), kBlueLight);
+    // One outline round the whole machine, then the parts: at this size an outline per part
+    // would leave more outline than mech. A one-pixel gap lets the outline show between parts.
+    const struct {
+        QPainterPath shape;
+        QColor colour;
+    } parts[] = {
+        {rectPath(4, 10, 3, 3), kHull},      // legs
+        {rectPath(9, 10, 3, 3), kHull},
+        {rectPath(3, 13, 4, 2), kBlue},      // feet
+        {rectPath(9, 13, 4, 2), kBlue},
+        {rectPath(5, 9, 6, 1), kHullDark},   // hip
+        {rectPath(1, 7, 2, 4), kHullDark},   // arms
+        {rectPath(13, 7, 2, 4), kHullDark},
+        {rectPath(4, 4, 8, 5), kHull},       // torso
+        {rectPath(1, 4, 3, 3), kBlue},       // shoulder pods
+        {rectPath(12, 4, 3, 3), kBlue},
+        {rectPath(6, 1, 4, 3), kHull},       // head
+    };
+    for (const auto &part : parts)
+        c.outline(part.shape, kMechEdge);
+    for (const auto &part : parts)
+        c.fill(part.shape, part.colour);
+    c.fillRect(4, 8, 8, 1, kHullDark);
+    c.fillRect(7, 2, 2, 1, kBlueLight);
 }
 
 void mechLarge(Canvas &c)
@@ -172,45 +269,45 @@ void mechLarge(Canvas &c)
     // Legs and feet.
     for (const qreal x : {9.0, 18.0}) {
         const QPainterPath leg = rectPath(x, 19, 5, 8);
-        fillOutlined(c, leg, kHullDark, kMechEdge);
+        c.fillOutlined(leg, kHullDark, kMechEdge);
         shadeAcross(c, leg, x, x + 5, 60, 60);
-        fillOutlined(c, roundedPath(x - 0.5, 21, 6, 3, 1), kBlue, kMechEdge);
-        fillOutlined(c, polygonPath({{x - 2, 30}, {x - 1, 27}, {x + 6, 27}, {x + 7, 30}}), kBlue,
+        c.fillOutlined(roundedPath(x - 0.5, 21, 6, 3, 1), kBlue, kMechEdge);
+        c.fillOutlined(polygonPath({{x - 2, 30}, {x - 1, 27}, {x + 6, 27}, {x + 7, 30}}), kBlue,
                      kMechEdge);
     }
     // Arms, each ending in a gun barrel.
     for (const qreal x : {2.0, 26.0}) {
-        fillOutlined(c, rectPath(x + 1, 20, 2, 5), kMechEdge.lighter(150), kMechEdge);
+        c.fillOutlined(rectPath(x + 1, 20, 2, 5), kMechEdge.lighter(150), kMechEdge);
         const QPainterPath arm = rectPath(x, 12, 4, 8);
-        fillOutlined(c, arm, kHullDark, kMechEdge);
+        c.fillOutlined(arm, kHullDark, kMechEdge);
         shadeAcross(c, arm, x, x + 4, 60, 60);
     }
     // Hip and torso.
-    fillOutlined(c, rectPath(10, 17, 12, 3), kHullDark, kMechEdge);
+    c.fillOutlined(rectPath(10, 17, 12, 3), kHullDark, kMechEdge);
     const QPainterPath torso = polygonPath({{8, 9}, {24, 9}, {22, 18}, {10, 18}});
     QLinearGradient hull(0, 9, 0, 18);
     hull.setColorAt(0, kHull.lighter(112));
     hull.setColorAt(1, kHull.darker(110));
-    fillOutlined(c, torso, hull, kMechEdge);
+    c.fillOutlined(torso, hull, kMechEdge);
     shadeAcross(c, torso, 8, 24, 50, 50);
-    c.p.fillRect(QRectF(12, 14, 8, 1), kHullDark);
+    c.fillRect(12, 14, 8, 1, kHullDark);
     // Shoulder missile pods with their launch tubes.
     for (const qreal x : {1.0, 24.0}) {
         const QPainterPath pod = roundedPath(x, 7, 7, 5, 1);
         QLinearGradient blue(0, 7, 0, 12);
         blue.setColorAt(0, kBlue.lighter(125));
         blue.setColorAt(1, kBlue.darker(115));
-        fillOutlined(c, pod, blue, kMechEdge);
+        c.fillOutlined(pod, blue, kMechEdge);
         for (int i = 0; i < 3; ++i)
-            c.p.fillRect(QRectF(x + 1 + 2 * i, 9, 1, 1), kMechEdge);
+            c.fillRect(x + 1 + 2 * i, 9, 1, 1, kMechEdge);
     }
     // Head with its cockpit canopy.
     const QPainterPath head = roundedPath(12, 2, 8, 6, 1.5);
-    fillOutlined(c, head, kHull, kMechEdge);
+    c.fillOutlined(head, kHull, kMechEdge);
     QLinearGradient glass(0, 4, 0, 6);
     glass.setColorAt(0, kBlueLight);
     glass.setColorAt(1, kBlue);
-    c.p.fillPath(roundedPath(13, 4, 6, 2, 0.75), glass);
+    c.fill(roundedPath(13, 4, 6, 2, 0.75), glass);
 }
 
 // ---- Open: a folder swinging open, an arrow above it ----------------------------------------
@@ -225,33 +322,32 @@ const QColor kArrowEdge(0x0f, 0x4c, 0x8c);
 
 void openSmall(Canvas &c)
 {
-    fillOutlined(c, polygonPath({{1, 6}, {5, 6}, {6, 7}, {12, 7}, {12, 14}, {1, 14}}),
+    c.fillOutlined(polygonPath({{1, 6}, {5, 6}, {6, 7}, {12, 7}, {12, 14}, {1, 14}}),
                  kFolderBack, kFolderEdge);
-    fillOutlined(c, polygonPath({{4, 10}, {15, 10}, {12, 14}, {1, 14}}), kFolderFront,
+    c.fillOutlined(polygonPath({{5, 10}, {15, 10}, {11, 14}, {1, 14}}), kFolderFront,
                  kFolderEdge);
-    QPainterPath arc;
-    arc.moveTo(4, 8);
-    arc.cubicTo(4, 3, 7, 2, 10, 3);
-    c.p.strokePath(arc, QPen(kArrow, 2, Qt::SolidLine, Qt::FlatCap));
-    c.p.fillPath(polygonPath({{9, 0}, {14, 4}, {9, 6}}), kArrow);
+    // A bent arrow of straight strokes rising out of the folder and turning right.
+    c.fill(polygonPath({{3, 8}, {3, 4}, {5, 2}, {10, 2}, {10, 4}, {5, 4}, {5, 8}}),
+                 kArrow);
+    c.fill(polygonPath({{10, 0}, {13, 3}, {10, 6}}), kArrow);
 }
 
 void openLarge(Canvas &c)
 {
-    fillOutlined(c, polygonPath({{2, 12}, {10, 12}, {12, 14}, {25, 14}, {25, 29}, {2, 29}}),
+    c.fillOutlined(polygonPath({{2, 12}, {10, 12}, {12, 14}, {25, 14}, {25, 29}, {2, 29}}),
                  kFolderBack, kFolderEdge);
-    fillOutlined(c, rectPath(6, 16, 16, 8), kPaper, kPaperEdge);
-    const QPainterPath front = polygonPath({{8, 20}, {31, 20}, {26, 29}, {2, 29}});
+    c.fillOutlined(rectPath(6, 16, 16, 8), kPaper, kPaperEdge);
+    const QPainterPath front = polygonPath({{8, 20}, {30, 20}, {25, 29}, {2, 29}});
     QLinearGradient fill(0, 20, 0, 29);
     fill.setColorAt(0, kFolderFront.lighter(108));
     fill.setColorAt(1, kFolderFront.darker(106));
-    fillOutlined(c, front, fill, kFolderEdge);
+    c.fillOutlined(front, fill, kFolderEdge);
 
     QPainterPath arc;
     arc.moveTo(8, 17);
     arc.cubicTo(8, 7, 14, 4, 20, 5.5);
-    fillOutlined(c, strokeShape(arc, 3, Qt::FlatCap), kArrow, kArrowEdge);
-    fillOutlined(c, polygonPath({{19, 1}, {27, 7}, {19, 11}}), kArrow, kArrowEdge);
+    c.fillOutlined(strokeShape(arc, 3, Qt::FlatCap), kArrow, kArrowEdge, Fit::Free);
+    c.fillOutlined(polygonPath({{19, 1}, {27, 7}, {19, 11}}), kArrow, kArrowEdge);
 }
 
 // ---- Print: a printer with a sheet going in and one coming out ------------------------------
@@ -265,19 +361,19 @@ const QColor kInk(0xa0, 0xa6, 0xae);
 
 void printSmall(Canvas &c)
 {
-    fillOutlined(c, rectPath(4, 1, 8, 5), kPaper, kPaperEdge);
-    fillOutlined(c, rectPath(1, 6, 14, 6), kPrinter, kPrinterEdge);
-    c.p.fillRect(QRectF(1, 6, 14, 2), kPrinterTop);
-    c.p.fillRect(QRectF(12, 9, 2, 1), kLamp);
-    fillOutlined(c, rectPath(4, 11, 8, 4), kPaper, kPaperEdge);
-    c.p.fillRect(QRectF(5, 12, 6, 1), kInk);
+    c.fillOutlined(rectPath(4, 1, 8, 5), kPaper, kPaperEdge);
+    c.fillOutlined(rectPath(1, 6, 14, 6), kPrinter, kPrinterEdge);
+    c.fillRect(1, 6, 14, 2, kPrinterTop);
+    c.fillRect(12, 9, 2, 1, kLamp);
+    c.fillOutlined(rectPath(4, 11, 8, 4), kPaper, kPaperEdge);
+    c.fillRect(5, 12, 6, 1, kInk);
 }
 
 void printLarge(Canvas &c)
 {
-    fillOutlined(c, rectPath(8, 2, 16, 10), kPaper, kPaperEdge);
+    c.fillOutlined(rectPath(8, 2, 16, 10), kPaper, kPaperEdge);
     for (int i = 0; i < 3; ++i)
-        c.p.fillRect(QRectF(10, 4 + 2 * i, i == 2 ? 8 : 12, 1), kInk);
+        c.fillRect(10, 4 + 2 * i, i == 2 ? 8 : 12, 1, kInk);
 
     const QPainterPath body = roundedPath(2, 11, 28, 13, 2);
     QLinearGradient fill(0, 11, 0, 24);
@@ -285,13 +381,13 @@ void printLarge(Canvas &c)
     fill.setColorAt(0.35, kPrinterTop);
     fill.setColorAt(0.36, kPrinter);
     fill.setColorAt(1, kPrinter.darker(115));
-    fillOutlined(c, body, fill, kPrinterEdge);
-    c.p.fillRect(QRectF(6, 20, 20, 2), kSlot);
-    c.p.fillPath(roundedPath(24, 16, 3, 2, 0.5), kLamp);
+    c.fillOutlined(body, fill, kPrinterEdge);
+    c.fillRect(6, 20, 20, 2, kSlot);
+    c.fill(roundedPath(24, 16, 3, 2, 0.5), kLamp);
 
-    fillOutlined(c, rectPath(8, 21, 16, 9), kPaper, kPaperEdge);
+    c.fillOutlined(rectPath(8, 21, 16, 9), kPaper, kPaperEdge);
     for (int i = 0; i < 3; ++i)
-        c.p.fillRect(QRectF(10, 23 + 2 * i, i == 2 ? 7 : 12, 1), kInk);
+        c.fillRect(10, 23 + 2 * i, i == 2 ? 7 : 12, 1, kInk);
 }
 
 // ---- About: a yellow question mark ----------------------------------------------------------
@@ -302,27 +398,42 @@ const QColor kQueryEdge(0x8a, 0x5c, 0x00);
 
 void aboutSmall(Canvas &c)
 {
-    QPainterPath hook;
-    hook.moveTo(4.5, 5.5);
-    hook.arcTo(QRectF(4.5, 2.5, 6, 6), 180, -225);
-    hook.lineTo(7.5, 10);
-    fillOutlined(c, strokeShape(hook, 3, Qt::FlatCap), kQuery, kQueryEdge);
-    fillOutlined(c, rectPath(6, 12, 3, 2), kQuery, kQueryEdge);
+    // At 16 px a curve only blurs, so the glyph is laid out pixel by pixel.
+    const QPainterPath glyph = pixelShape({
+        "................",
+        ".....######.....",
+        "....########....",
+        "...###....###...",
+        "...##......##...",
+        "..........###...",
+        "........####....",
+        ".......###......",
+        ".......##.......",
+        ".......##.......",
+        "................",
+        "................",
+        "................",
+        ".......##.......",
+        ".......##.......",
+    });
+    c.fillOutlined(glyph, kQuery, kQueryEdge);
 }
 
 void aboutLarge(Canvas &c)
 {
     QPainterPath hook;
-    hook.moveTo(9, 11);
-    hook.arcTo(QRectF(9, 4, 14, 13), 180, -230);
-    hook.cubicTo(QPointF(16, 15.5), QPointF(16, 17), QPointF(16, 20));
+    hook.moveTo(10, 11);
+    hook.cubicTo(10, 6.5, 12.5, 4.5, 16, 4.5);
+    hook.cubicTo(19.5, 4.5, 22, 6.5, 22, 10);
+    hook.cubicTo(22, 13.5, 16, 13.5, 16, 17.5);
+    hook.lineTo(16, 20);
     QLinearGradient fill(0, 2, 0, 30);
     fill.setColorAt(0, kQueryLight);
     fill.setColorAt(1, kQuery.darker(105));
-    fillOutlined(c, strokeShape(hook, 6, Qt::FlatCap), fill, kQueryEdge);
+    c.fillOutlined(strokeShape(hook, 6, Qt::FlatCap), fill, kQueryEdge, Fit::Free);
     QPainterPath dot;
-    dot.addEllipse(QPointF(16, 26), 3.5, 3.5);
-    fillOutlined(c, dot, fill, kQueryEdge);
+    dot.addEllipse(QPointF(16, 26), 3.25, 3.25);
+    c.fillOutlined(dot, fill, kQueryEdge);
 }
 
 // ---- Rendering ------------------------------------------------------------------------------
@@ -343,8 +454,7 @@ QImage render(const Picture &picture, int size)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool small = size <= kSmallGrid;
     const qreal scale = qreal(size) / (small ? kSmallGrid : kLargeGrid);
-    painter.scale(scale, scale);
-    Canvas canvas{painter, edgePixels(size) / scale};
+    Canvas canvas(painter, scale, edgePixels(size));
     (small ? picture.small : picture.large)(canvas);
     return image;
 }
