@@ -1,0 +1,212 @@
+// Thousands of random, damaged and truncated files through Load and DrawReport, checking
+// what must hold for any input. Deterministic: one fixed seed, the engine's raw output only.
+// Its worth is mostly under the sanitizer build, which turns any stray read into a failure.
+#include "MechTestSupport.h"
+
+#include <climits>
+#include <cstring>
+#include <random>
+
+namespace {
+
+class Random {
+public:
+    explicit Random(uint32_t seed) : m_engine(seed) {}
+    uint32_t next() { return static_cast<uint32_t>(m_engine()); }
+    uint32_t below(uint32_t n) { return next() % n; }
+    bool chance(uint32_t percent) { return below(100) < percent; }
+    template <typename T, std::size_t N>
+    T pick(const T (&values)[N]) { return values[below(N)]; }
+
+private:
+    std::mt19937 m_engine;
+};
+
+const int32_t kEdgeInts[] = {0, 1, -1, 5, 10, 12, 20, 24, 32, 33, 50, 55, 100, 101, 400, 401,
+                             32767, 32768, -32768, 65535, 65536, 65546, INT_MAX, INT_MIN};
+const int16_t kInterestingCodes[] = {0,    1,    50,   3500, 3501, 3551, 5500, 5600, 6599, 6600, 6951,
+                                     7000, 7001, 7300, 7301, 7652, 7653, 7850, 7950, 8001, 9000, 9500,
+                                     9549, 9550, 9551, 9558, 9599, 9600, 10000, 13500, 16600, 32767, -1, -32768};
+
+int32_t randomInt(Random& random)
+{
+    return random.chance(50) ? random.pick(kEdgeInts) : static_cast<int32_t>(random.next());
+}
+
+int16_t randomCode(Random& random)
+{
+    return random.chance(70) ? random.pick(kInterestingCodes) : static_cast<int16_t>(random.next());
+}
+
+int32_t randomListCode(Random& random)
+{
+    if (random.chance(15))
+        return static_cast<int32_t>(random.next());
+    const int32_t code = static_cast<uint16_t>(randomCode(random));
+    return random.chance(10) ? code | static_cast<int32_t>(0xFFFF0000u) : code;
+}
+
+MekBuilder randomMek(Random& random)
+{
+    MekBuilder mek;
+    mek.tonnage = random.chance(70) ? static_cast<int32_t>(random.below(21) * 5) : randomInt(random);
+    mek.walkMP = random.chance(70) ? static_cast<int32_t>(random.below(9)) : randomInt(random);
+    mek.jumpJets = random.chance(70) ? static_cast<int32_t>(random.below(9)) : randomInt(random);
+    mek.heatSinks = random.chance(70) ? static_cast<int32_t>(random.below(40)) : randomInt(random);
+    for (auto& location : mek.locations) {
+        location.armorA = static_cast<int16_t>(random.chance(80) ? random.below(60) : random.next());
+        location.armorB = static_cast<int16_t>(random.chance(80) ? random.below(60) : random.next());
+        for (int16_t& slot : location.slots)
+            slot = randomCode(random);
+        location.slotCount = static_cast<int16_t>(random.chance(80) ? random.pick({6, 12, 0})
+                                                                     : static_cast<int>(random.next()) % 20 - 4);
+    }
+    for (uint32_t n = random.below(33); n > 0; --n)
+        mek.weapons.push_back(randomListCode(random));
+    for (uint32_t n = random.below(33); n > 0; --n)
+        mek.ammo.push_back(randomListCode(random));
+    if (random.chance(10))
+        mek.weaponCountOverride = randomInt(random);
+    if (random.chance(10))
+        mek.ammoCountOverride = randomInt(random);
+    for (uint32_t n = random.below(51); n > 0; --n) {
+        const char c = random.chance(20) ? " \t\r\n\v\f"[random.below(6)] : static_cast<char>(random.next());
+        mek.variantName.push_back(c);
+    }
+    mek.doubleHeatSinks = static_cast<int16_t>(random.below(3));
+
+    switch (random.below(5)) {
+    case 0:
+        mek.truncateTo = random.below(static_cast<uint32_t>(mek.trailerOffset() + 51));
+        break;
+    case 1:
+        for (uint32_t n = random.below(200); n > 0; --n)
+            mek.junk.push_back(static_cast<uint8_t>(random.next()));
+        break;
+    case 2:
+        for (uint32_t n = 1 + random.below(8); n > 0; --n)
+            mek.pokeBytes(random.below(static_cast<uint32_t>(mek.trailerOffset() + 50)),
+                          {static_cast<uint8_t>(random.next())});
+        break;
+    default:
+        break;
+    }
+    return mek;
+}
+
+std::vector<uint8_t> randomBytes(Random& random)
+{
+    std::vector<uint8_t> bytes(random.below(600));
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>(random.chance(50) ? 0 : random.next());
+    return bytes;
+}
+
+// What a load of `bytes` must give: returns 0 or 1 as Load must, and fills `expected`.
+int expectedLoad(const std::vector<uint8_t>& bytes, const char* path, MechRecord& expected)
+{
+    std::memset(&expected, 0, sizeof expected);
+    std::size_t at = 0;
+    auto readInto = [&](void* into, std::size_t size) {
+        const std::size_t n = std::min(size, bytes.size() - std::min(at, bytes.size()));
+        if (n > 0)
+            std::memcpy(into, bytes.data() + at, n);
+        at += n;
+    };
+    readInto(&expected.header, sizeof expected.header);
+    readInto(expected.locations, sizeof expected.locations);
+    const int32_t weapons = expected.header.weaponCount;
+    const int32_t ammo = expected.header.ammoCount;
+    if (weapons < 0 || weapons > 32 || ammo < 0 || ammo > 32) {
+        std::memset(&expected, 0, sizeof expected);
+        return 0;
+    }
+    readInto(expected.weapons, 8 * static_cast<std::size_t>(weapons));
+    readInto(expected.ammo, 8 * static_cast<std::size_t>(ammo));
+    readInto(&expected.trailer, sizeof expected.trailer);
+    char* name = expected.variantName();
+    for (std::size_t i = std::strlen(name); i > 0 && std::strchr(" \t\n\v\f\r", name[i - 1]); --i)
+        name[i - 1] = '\0';
+    MechVariant names;
+    names.m_pRecord = new MechRecord{};
+    names.IdentifyChassis(path);
+    std::memcpy(expected.chassisName, names.m_pRecord->chassisName, sizeof expected.chassisName);
+    return 1;
+}
+
+// Everything a drawing must satisfy, whatever the record holds.
+void checkDrawing(MechVariant& variant, const std::string& context)
+{
+    const MechRecord before = *variant.m_pRecord;
+    RecordingSurface surface;
+    ASSERT_EQ(variant.DrawReport(surface), 1) << context;
+    const auto& lines = surface.lines;
+    ASSERT_EQ(static_cast<int32_t>(lines.size()), variant.m_nLineCount) << context;
+    EXPECT_EQ(variant.ReportHeight(), (variant.m_nLineCount + 1) * 16) << context;
+    EXPECT_EQ(std::memcmp(&before, variant.m_pRecord, sizeof before), 0) << context;
+
+    const int weapons = std::clamp<int32_t>(before.header.weaponCount, 0, 32);
+    const int ammo = std::clamp<int32_t>(before.header.ammoCount, 0, 32);
+    ASSERT_GE(lines.size(), 10u) << context;
+    ASSERT_LE(lines.size(), static_cast<std::size_t>(10 + 2 + weapons + ammo + 3)) << context;
+
+    int totals = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].x, 10) << context;
+        EXPECT_EQ(lines[i].y, 10 + 16 * static_cast<int>(i)) << context;
+        EXPECT_LT(lines[i].y, variant.ReportHeight()) << context;
+        EXPECT_EQ(lines[i].text.find('\0'), std::string::npos) << context;
+        totals += startsWith(lines[i].text, "TOTAL:\t\t") ? 1 : 0;
+    }
+    EXPECT_EQ(totals, 1) << context;
+    EXPECT_TRUE(startsWith(lines[0].text, "CHASSIS: ")) << context;
+    EXPECT_TRUE(startsWith(lines[2].text, "\tCockpit and Sensors:")) << context;
+    EXPECT_TRUE(startsWith(lines[7].text, "\tArmor:\t")) << context;
+}
+
+TEST_F(MechTest, RandomAndDamagedFilesLoadAndDrawSafely)
+{
+    Random random(0x7a11u);
+    const char* const names[] = {"atl1.mek", "Q.mek", "JNR-X.MEK", "zzzz.mek"};
+    int loaded = 0, rejected = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const std::vector<uint8_t> bytes = round % 4 == 3 ? randomBytes(random) : randomMek(random).bytes();
+        const std::string path = dir.write(names[round % 4], bytes);
+        const std::string context = "round " + std::to_string(round);
+
+        MechRecord expected;
+        const int expectedResult = expectedLoad(bytes, path.c_str(), expected);
+        const int result = variant.Load(path.c_str()); // one variant throughout: the record is reused
+        ASSERT_EQ(result, expectedResult) << context;
+        ASSERT_EQ(std::memcmp(&expected, variant.m_pRecord, sizeof expected), 0) << context;
+        ASSERT_LE(std::strlen(variant.m_pRecord->variantName()), 50u) << context;
+        (result ? loaded : rejected) += 1;
+
+        checkDrawing(variant, context);
+        if (HasFatalFailure())
+            return;
+    }
+    // Both outcomes were exercised.
+    EXPECT_GT(loaded, 1000);
+    EXPECT_GT(rejected, 100);
+}
+
+TEST(Robustness, DrawReportCopesWithAnyRecordContents)
+{
+    // Records set directly, not through Load: list counts outside 0..32 and any slot counts.
+    Random random(0xd0c5u);
+    MechVariant variant;
+    variant.m_pRecord = new MechRecord{};
+    for (int round = 0; round < 2000; ++round) {
+        auto* bytes = reinterpret_cast<unsigned char*>(variant.m_pRecord);
+        for (std::size_t i = 0; i < sizeof(MechRecord); ++i)
+            bytes[i] = static_cast<unsigned char>(random.chance(40) ? 0 : random.next());
+        variant.m_pRecord->chassisName[sizeof variant.m_pRecord->chassisName - 1] = '\0';
+        variant.m_pRecord->trailerTerminator[0] = '\0';
+        checkDrawing(variant, "round " + std::to_string(round));
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+} // namespace
