@@ -222,8 +222,8 @@ void coneLarge(Canvas &c)
     cone.closeSubpath();
     c.fillOutlined(cone, kConeRed, kConeEdge);
     c.clipTo(cone);
-    c.fillRect(0, 9, 32, 3.5, kStripe);
-    c.fillRect(0, 16, 32, 4.5, kStripe);
+    c.fillRect(0, 9, 32, 3, kStripe);
+    c.fillRect(0, 16, 32, 4, kStripe);
     c.unclip();
     shadeAcross(c, cone, 6, 26);
 }
