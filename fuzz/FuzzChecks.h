@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace fuzzchecks {
 
@@ -57,9 +59,22 @@ inline const char* checkCounts(const MechRecord& record)
     return nullptr;
 }
 
+// The file's bytes, or an empty vector when it cannot be read.
+inline std::vector<uint8_t> fileBytes(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    if (std::FILE* file = std::fopen(path, "rb")) {
+        uint8_t block[4096];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+            bytes.insert(bytes.end(), block, block + n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
 // Loads the file at `path` and draws its report twice: the report works on its own copy of
 // the record, so the second drawing must match the first line for line.
-inline const char* checkLoadAndReport(const char* path)
+inline const char* loadAndReportTwice(const char* path)
 {
     MechVariant variant;
     const int loaded = variant.Load(path);
@@ -91,6 +106,16 @@ inline const char* checkLoadAndReport(const char* path)
     if (second.lines != first.lines || second.digest != first.digest)
         return "drawing the report twice gave different reports";
     return nullptr;
+}
+
+// loadAndReportTwice, and the file must come out as it went in: a .mek file is only read.
+inline const char* checkLoadAndReport(const char* path)
+{
+    const std::vector<uint8_t> before = fileBytes(path);
+    const char* fault = loadAndReportTwice(path);
+    if (fault == nullptr && fileBytes(path) != before)
+        fault = "loading and reporting changed the file";
+    return fault;
 }
 
 // Input: a run of 6-byte records, each a 16-bit code and a 32-bit flag word (little-endian).
