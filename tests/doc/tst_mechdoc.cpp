@@ -1,0 +1,179 @@
+// The mech document: which files it opens, how it titles itself, what a failed open leaves,
+// and what an empty document answers.
+#include "GuiTestSupport.h"
+
+#include "DO_MechDoc.h"
+#include "MechVariant.h"
+#include "RecordingSurface.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+MekBuilder atlas()
+{
+    MekBuilder mek;
+    mek.tonnage = 100;
+    mek.walkMP = 3;
+    mek.weapons = {4800, 3500}; // AC20, LRM20
+    mek.variantName = "Atlas AS7-D";
+    return mek;
+}
+
+} // namespace
+
+class TestMechDoc : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void opensByExtension_data();
+    void opensByExtension();
+    void fileThatCannotBeOpenedIsReportedTwice();
+    void failedOpenDropsTheOldVariant();
+    void titleRules_data();
+    void titleRules();
+    void newDocumentHoldsNothing();
+    void shortFileOpens();
+};
+
+void TestMechDoc::opensByExtension_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("mek") << "atl1.mek" << true;
+    QTest::newRow("MEK") << "ATL1.MEK" << true;
+    QTest::newRow("Mek") << "atl1.Mek" << true;
+    QTest::newRow(".bak.mek") << "atl1.bak.mek" << true;
+    QTest::newRow(".mek.bak") << "atl1.mek.bak" << false;
+    QTest::newRow("no extension") << "atl1" << false;
+    QTest::newRow("full stop only in a folder name") << "mechs.mek/atl1" << false;
+    QTest::newRow("meka") << "atl1.meka" << false;
+}
+
+void TestMechDoc::opensByExtension()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, opens);
+    QTemporaryDir dir;
+    const QString path = writeMek(dir, name, atlas());
+    QVERIFY(!path.isEmpty());
+    MessageRecorder messages;
+    DO_MechDoc doc;
+
+    QCOMPARE(doc.OnOpenDocument(path), opens);
+
+    QVERIFY(doc.m_pVariant);
+    if (opens) {
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(doc.title(), "Atlas AS7-D - " + path);
+        RecordingSurface surface;
+        doc.DrawReport(surface);
+        QVERIFY(!surface.lines.empty());
+    } else {
+        QCOMPARE(messages.texts(), QStringList{"Unable to open " + path});
+        const MessageBoxes::Message& message = messages.messages.constFirst();
+        QCOMPARE(message.caption, QStringLiteral("Tallyscope error"));
+        QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(message.icon, QMessageBox::NoIcon);
+        QVERIFY(!message.owner);
+        // A refused file is never read.
+        QVERIFY(!doc.m_pVariant->m_pRecord);
+    }
+}
+
+void TestMechDoc::fileThatCannotBeOpenedIsReportedTwice()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone.mek"));
+    MessageRecorder messages;
+    DO_MechDoc doc;
+
+    QVERIFY(!doc.OnOpenDocument(missing));
+
+    // First the framework says which file and why, then the document's own message.
+    QCOMPARE(messages.messages.size(), 2);
+    QVERIFY2(messages.texts().at(0).contains(missing), qPrintable(messages.texts().at(0)));
+    QVERIFY2(messages.texts().at(0).contains(QStringLiteral("No such file")), qPrintable(messages.texts().at(0)));
+    QCOMPARE(messages.texts().at(1), "Unable to open " + missing);
+}
+
+void TestMechDoc::failedOpenDropsTheOldVariant()
+{
+    QTemporaryDir dir;
+    const QString good = writeMek(dir, QStringLiteral("atl1.mek"), atlas());
+    const QString refused = writeMek(dir, QStringLiteral("atl1.mek.bak"), atlas());
+    MessageRecorder messages;
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(good));
+    RecordingSurface before;
+    doc.DrawReport(before);
+    QVERIFY(!before.lines.empty());
+
+    QVERIFY(!doc.OnOpenDocument(refused));
+
+    RecordingSurface after;
+    doc.DrawReport(after);
+    QVERIFY(after.lines.empty());
+    QCOMPARE(doc.ReportHeight(), MechVariant::kLinePitch);
+    doc.SetTitle(QStringLiteral("atl1.mek.bak"));
+    QCOMPARE(doc.title(), QStringLiteral(" - atl1.mek.bak"));
+}
+
+void TestMechDoc::titleRules_data()
+{
+    QTest::addColumn<QByteArray>("variantName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("name") << QByteArray("Atlas AS7-D") << "Atlas AS7-D - atl1.mek";
+    QTest::newRow("trailing blanks trimmed") << QByteArray("AS7-D  \t") << "AS7-D - atl1.mek";
+    QTest::newRow("blank name") << QByteArray("   ") << " - atl1.mek";
+    QTest::newRow("single-byte characters") << QByteArray("K\xe4mpfer") << QString::fromUtf8("K\u00e4mpfer - atl1.mek");
+}
+
+void TestMechDoc::titleRules()
+{
+    QFETCH(QByteArray, variantName);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    MekBuilder mek = atlas();
+    mek.variantName = variantName.toStdString();
+    const QString path = writeMek(dir, QStringLiteral("atl1.mek"), mek);
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(path));
+
+    // What the framework does after a successful open: the path's file name as the title.
+    doc.SetPathName(path);
+
+    QCOMPARE(doc.title(), title);
+}
+
+void TestMechDoc::newDocumentHoldsNothing()
+{
+    DO_MechDoc doc;
+    QVERIFY(doc.OnNewDocument());
+    doc.SetTitle(QStringLiteral("Tallys1"));
+    QCOMPARE(doc.title(), QStringLiteral("Tallys1"));
+    QCOMPARE(doc.ReportHeight(), 0);
+    QCOMPARE(doc.LineHeight(), 0);
+    RecordingSurface surface;
+    doc.DrawReport(surface);
+    QVERIFY(surface.lines.empty());
+}
+
+void TestMechDoc::shortFileOpens()
+{
+    QTemporaryDir dir;
+    MekBuilder mek = atlas();
+    mek.truncateTo = 10;
+    const QString path = writeMek(dir, QStringLiteral("atl1.mek"), mek);
+    MessageRecorder messages;
+    DO_MechDoc doc;
+
+    QVERIFY(doc.OnOpenDocument(path));
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(doc.title(), " - " + path);
+}
+
+QTEST_MAIN(TestMechDoc)
+#include "tst_mechdoc.moc"
