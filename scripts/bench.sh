@@ -33,7 +33,7 @@ trap 'rm -rf "$work"' EXIT
 # MEASURED / LIMIT; a limit of 0 is met by 0 alone; "none" means there is no limit.
 figure() {
   awk -v name="$1" -v value="$2" -v unit="$3" -v limit="$4" 'BEGIN {
-    line = sprintf("%-60s %10.3g %-20s", name, value, unit)
+    line = sprintf("%-62s %10.3g %-20s", name, value, unit)
     if (limit == "none") { print line "  no limit"; exit }
     if (limit + 0 == 0) { verdict = (value + 0 == 0) ? "met" : "MISSED"; ratio = "-" }
     else { ratio = sprintf("%.2f", value / limit); verdict = (value <= limit + 0) ? "met" : "MISSED" }
@@ -54,6 +54,7 @@ echo "cores: $(nproc); CPU: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpui
   "memory: $(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo); $(uname -sr)"
 
 echo "== DrawReport (Google Benchmark, median of 5) =="
+echo "samples: the ${#samples[@]} samples/*.mek in turn; full_loadout: 32 weapons, 32 bins, every slot filled"
 csv=$("$build/bench/bench_report" --benchmark_format=csv --benchmark_repetitions=5 \
         --benchmark_report_aggregates_only=true 2>/dev/null)
 # column VALUE_NAME BENCHMARK: one field of the median row of a benchmark.
