@@ -1,5 +1,5 @@
 // Load followed by DrawReport on arbitrary bytes. Load reads a path, so each input is written
-// to one file in a private directory, in memory where /dev/shm exists.
+// to a file of its own name, in memory where /dev/shm exists.
 #include "FuzzChecks.h"
 
 #include <cstdio>
@@ -12,34 +12,31 @@
 
 namespace {
 
+// The file exists only while an input is being checked, so a run that ends in any way leaves
+// nothing behind but, after a crash, the input that caused it.
 class InputFile {
 public:
     InputFile()
     {
         struct stat shm;
         const char* tmp = std::getenv("TMPDIR");
-        std::string base = stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && access("/dev/shm", W_OK) == 0
-                               ? "/dev/shm"
-                               : (tmp && *tmp ? tmp : "/tmp");
-        std::string pattern = base + "/tallyscope-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
+        const std::string base = stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && access("/dev/shm", W_OK) == 0
+                                     ? "/dev/shm"
+                                     : (tmp && *tmp ? tmp : "/tmp");
+        // A known chassis prefix, so the report names a chassis as it does for game files.
+        m_path = base + "/atl-fuzz-XXXXXX.mek";
+        const int fd = mkstemps(m_path.data(), 4);
+        if (fd < 0) {
+            std::perror("mkstemps");
             std::abort();
         }
-        m_directory = pattern;
-        // A known chassis prefix, so the report names a chassis as it does for game files.
-        m_path = m_directory + "/atl1.mek";
-    }
-
-    ~InputFile()
-    {
+        close(fd);
         unlink(m_path.c_str());
-        rmdir(m_directory.c_str());
     }
 
     const char* write(const uint8_t* data, std::size_t size)
     {
-        const int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd < 0) {
             std::perror("open");
             std::abort();
@@ -56,8 +53,9 @@ public:
         return m_path.c_str();
     }
 
+    void remove() { unlink(m_path.c_str()); }
+
 private:
-    std::string m_directory;
     std::string m_path;
 };
 
@@ -66,9 +64,11 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     static InputFile file;
-    if (const char* fault = fuzzchecks::checkLoadAndReport(file.write(data, size))) {
+    const char* fault = fuzzchecks::checkLoadAndReport(file.write(data, size));
+    if (fault) {
         std::fprintf(stderr, "load_report: %s\n", fault);
         std::abort();
     }
+    file.remove();
     return 0;
 }
