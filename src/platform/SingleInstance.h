@@ -1,0 +1,85 @@
+// One Tallyscope per user: a second start hands its files to the running program.
+//
+// The running program listens on a local socket that only the same user can reach
+// (QLocalServer::UserAccessOption). On Linux the socket lives in the user's runtime
+// directory /run/user/<uid>, or else in a private /tmp/tallyscope-<uid>; it never follows
+// TMPDIR, which differs between a terminal and the desktop. On Windows it is the named pipe
+// "Tallyscope-<user name>". A lock file next to it makes the check for a running program
+// and the start of a server one step, so two programs started at once end with exactly
+// one server. A socket left behind by a crashed program refuses connections; it is
+// removed and taken over.
+//
+// The conversation: the client sends one frame, a 4-byte big-endian length and a
+// DdeCommand message of that many bytes, and the server answers "ACK" when the message
+// parsed, "NAK" otherwise, and closes. A rejected message is dropped without a trace.
+//
+// Wiring, early in start-up (before the main window, so a hand-over ends quickly):
+//   SingleInstance instance;
+//   switch (instance.start(DdeCommand::fromCommandLine(info, QDir::currentPath()))) {
+//   case SingleInstance::Role::HandedOver: return 0;            // the running one opens them
+//   case SingleInstance::Role::Server:     /* connect commandReceived */ break;
+//   case SingleInstance::Role::Standalone: break;                // on our own, no server
+//   }
+//   ... once the main window exists: instance.startDelivering();
+// Commands that arrive earlier (for instance while a start-up dialog runs its own event
+// loop) wait until then. For each command the application brings its main window forward
+// and opens the path through OpenDocumentFile.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "DdeCommand.h"
+
+class QLocalServer;
+class QLocalSocket;
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Role {
+        HandedOver,  // a running program took the commands: this one may end with 0
+        Server,      // no program was running: this one now listens
+        Standalone,  // a program runs but there was nothing to hand over (or it did not
+                     // answer), or no socket could be set up: run on our own, no server
+    };
+
+    static constexpr int defaultTimeout = 10000;
+    static inline const QByteArray acceptedAnswer = QByteArrayLiteral("ACK");
+    static inline const QByteArray rejectedAnswer = QByteArrayLiteral("NAK");
+
+    explicit SingleInstance(QObject* parent = nullptr);
+    // serverName: a socket path (Linux) or pipe name (Windows); empty means no server.
+    explicit SingleInstance(const QString& serverName, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // The user's own socket for application; empty when no private place exists.
+    static QString defaultServerName(const QString& application = QStringLiteral("Tallyscope"));
+    QString serverName() const { return m_strServerName; }
+
+    // Decides this program's role; with no commands it never hands anything over.
+    Role start(const QList<DdeCommand>& commands, int timeoutMs = defaultTimeout);
+    bool isListening() const;
+    // From now on every received command is emitted at once, the waiting ones first.
+    void startDelivering();
+
+signals:
+    void commandReceived(const DdeCommand& command);
+
+private:
+    enum class Answer { NoServer, Accepted, NotAccepted };
+
+    QString lockFileName() const;
+    Answer ask(const QByteArray& message, int timeoutMs);
+    bool listen();
+    void acceptConnections();
+    void readFrame(QLocalSocket* socket, QByteArray& buffer);
+    void deliver(const QList<DdeCommand>& commands);
+
+    QString m_strServerName;
+    QLocalServer* m_pServer = nullptr;
+    bool m_bDelivering = false;
+    QList<DdeCommand> m_pendingCommands;
+};
