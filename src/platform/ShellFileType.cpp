@@ -1,0 +1,365 @@
+#include "ShellFileType.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+const QString mimePackagePath = QStringLiteral("mime/packages/tallyscope.xml");
+constexpr int toolTimeout = 30000;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// Writes content to path unless the file already holds exactly that; true when written.
+bool writeIfDifferent(const QString& path, const QByteArray& content)
+{
+    if (QFileInfo::exists(path) && readAll(path) == content)
+        return false;
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(content);
+    return file.commit();
+}
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return QByteArray();
+    return bytes;
+}
+
+QString iconPath(int size, const char* context, const QString& name)
+{
+    return QStringLiteral("icons/hicolor/%1x%1/%2/%3.png").arg(size).arg(QLatin1String(context), name);
+}
+
+void runTool(const QString& tool, const QString& directory)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty() || !QFileInfo::exists(directory))
+        return;
+    QProcess process;
+    process.start(program, {directory});
+    process.waitForFinished(toolTimeout);
+}
+
+void updateDatabases(const QString& dataDirectory)
+{
+    runTool(QStringLiteral("update-mime-database"), dataDirectory + QStringLiteral("/mime"));
+    runTool(QStringLiteral("update-desktop-database"), dataDirectory + QStringLiteral("/applications"));
+}
+
+// mimeapps.list is a desktop-entry style file whose keys hold '/', which QSettings would
+// take apart; it is edited line by line instead, keeping everything else as it was.
+class MimeAppsList {
+public:
+    explicit MimeAppsList(const QString& path) : m_strPath(path)
+    {
+        const QByteArray text = readAll(path);
+        if (!text.isEmpty())
+            m_lines = QString::fromUtf8(text).split(u'\n');
+        if (!m_lines.isEmpty() && m_lines.last().isEmpty())
+            m_lines.removeLast();
+    }
+
+    // The line of key in section, or -1.
+    qsizetype find(const QString& section, const QString& key) const
+    {
+        bool inSection = false;
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const QString line = m_lines[i].trimmed();
+            if (line.startsWith(u'['))
+                inSection = line == u'[' + section + u']';
+            else if (inSection && line.section(u'=', 0, 0).trimmed() == key)
+                return i;
+        }
+        return -1;
+    }
+
+    QStringList values(qsizetype line) const
+    {
+        return m_lines[line].section(u'=', 1).trimmed().split(u';', Qt::SkipEmptyParts);
+    }
+
+    void setLine(qsizetype line, const QString& key, const QStringList& values)
+    {
+        if (values.isEmpty())
+            m_lines.removeAt(line);
+        else
+            m_lines[line] = key + u'=' + values.join(u';') + u';';
+    }
+
+    void add(const QString& section, const QString& key, const QStringList& values)
+    {
+        const QString header = u'[' + section + u']';
+        qsizetype at = m_lines.indexOf(header);
+        if (at < 0) {
+            m_lines.append(header);
+            at = m_lines.size() - 1;
+        }
+        m_lines.insert(at + 1, key + u'=' + values.join(u';') + u';');
+    }
+
+    void save() const
+    {
+        writeIfDifferent(m_strPath, (m_lines.join(u'\n') + u'\n').toUtf8());
+    }
+
+private:
+    QString m_strPath;
+    QStringList m_lines;
+};
+
+const QString defaultApplications = QStringLiteral("Default Applications");
+
+void setDefaultApplication()
+{
+    MimeAppsList list(ShellFileType::mimeAppsFile());
+    const qsizetype line = list.find(defaultApplications, ShellFileType::mimeType);
+    if (line >= 0 && !list.values(line).isEmpty())
+        return;  // ours already, or the user's choice of another program
+    if (line >= 0)
+        list.setLine(line, ShellFileType::mimeType, {ShellFileType::desktopId});
+    else
+        list.add(defaultApplications, ShellFileType::mimeType, {ShellFileType::desktopId});
+    list.save();
+}
+
+void removeDefaultApplication()
+{
+    MimeAppsList list(ShellFileType::mimeAppsFile());
+    const qsizetype line = list.find(defaultApplications, ShellFileType::mimeType);
+    if (line < 0)
+        return;
+    QStringList values = list.values(line);
+    if (values.removeAll(ShellFileType::desktopId) == 0)
+        return;
+    list.setLine(line, ShellFileType::mimeType, values);
+    list.save();
+}
+
+#ifdef Q_OS_WIN
+const QString typeName = QStringLiteral("MW2 Mercenaries mech");
+const QString classesRoot = QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes");
+const QString extensionKey = QStringLiteral(".mek");
+
+void setIfDifferent(QSettings& settings, const QString& key, const QString& value)
+{
+    if (settings.value(key).toString() != value)
+        settings.setValue(key, value);
+}
+
+void registerClasses(const QString& program)
+{
+    QSettings classes(classesRoot, QSettings::NativeFormat);
+    const QString path = QDir::toNativeSeparators(program);
+    const QString command = u'"' + path + QStringLiteral("\" /dde");
+    const QString type = ShellFileType::typeId;
+    setIfDifferent(classes, type + QStringLiteral("/Default"), typeName);
+    setIfDifferent(classes, type + QStringLiteral("/DefaultIcon/Default"), path + QStringLiteral(",1"));
+    const struct {
+        const char* verb;
+        const char* ddeexec;
+    } verbs[] = {
+        {"open", "[open(\"%1\")]"},
+        {"print", "[print(\"%1\")]"},
+        {"printto", "[printto(\"%1\",\"%2\",\"%3\",\"%4\")]"},
+    };
+    for (const auto& verb : verbs) {
+        const QString key = type + QStringLiteral("/shell/") + QLatin1String(verb.verb);
+        setIfDifferent(classes, key + QStringLiteral("/ddeexec/Default"), QLatin1String(verb.ddeexec));
+        setIfDifferent(classes, key + QStringLiteral("/command/Default"), command);
+    }
+    const QString current = classes.value(extensionKey + QStringLiteral("/Default")).toString();
+    if (current.isEmpty() || current == type) {
+        setIfDifferent(classes, extensionKey + QStringLiteral("/Default"), type);
+        setIfDifferent(classes, extensionKey + QStringLiteral("/ShellNew/NullFile"), QString());
+    }
+}
+
+void unregisterClasses()
+{
+    QSettings classes(classesRoot, QSettings::NativeFormat);
+    if (classes.value(extensionKey + QStringLiteral("/Default")).toString() == ShellFileType::typeId)
+        classes.remove(extensionKey);
+    classes.remove(ShellFileType::typeId);
+}
+#endif
+
+} // namespace
+
+ShellFileType::ShellFileType(const QString& program, ImageSource applicationImage,
+                             ImageSource documentImage)
+    : m_strProgram(program),
+      m_applicationImage(std::move(applicationImage)),
+      m_documentImage(std::move(documentImage))
+{
+}
+
+bool ShellFileType::registerTypes()
+{
+#ifdef Q_OS_WIN
+    registerClasses(m_strProgram);
+    return false;
+#else
+    const QString dataDirectory = userDataDirectory();
+    if (dataDirectory.isEmpty())
+        return false;
+    const bool changed = writeFiles(dataDirectory);
+    setDefaultApplication();
+    if (changed)
+        updateDatabases(dataDirectory);
+    return changed;
+#endif
+}
+
+void ShellFileType::unregisterTypes()
+{
+#ifdef Q_OS_WIN
+    unregisterClasses();
+#else
+    const QString dataDirectory = userDataDirectory();
+    if (dataDirectory.isEmpty())
+        return;
+    for (const QString& file : fileNames(dataDirectory))
+        QFile::remove(file);
+    removeDefaultApplication();
+    updateDatabases(dataDirectory);
+#endif
+}
+
+bool ShellFileType::writeFiles(const QString& dataDirectory) const
+{
+    bool changed = false;
+    for (const FileContent& file : files()) {
+        if (writeIfDifferent(dataDirectory + u'/' + file.path, file.content))
+            changed = true;
+    }
+    return changed;
+}
+
+QStringList ShellFileType::fileNames(const QString& dataDirectory) const
+{
+    QStringList names;
+    names.append(dataDirectory + u'/' + mimePackagePath);
+    names.append(dataDirectory + QStringLiteral("/applications/") + desktopId);
+    for (int size : iconSizes) {
+        names.append(dataDirectory + u'/' + iconPath(size, "apps", applicationIconName));
+        names.append(dataDirectory + u'/' + iconPath(size, "mimetypes", documentIconName));
+    }
+    return names;
+}
+
+QString ShellFileType::userDataDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString ShellFileType::mimeAppsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/mimeapps.list");
+}
+
+QByteArray ShellFileType::mimePackage() const
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<!-- %1: the mech variant files of MW2 Mercenaries, opened by Tallyscope. -->\n"
+               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+               "  <mime-type type=\"%2\">\n"
+               "    <comment>%3</comment>\n"
+               "    <icon name=\"%4\"/>\n"
+               "    <glob pattern=\"*.mek\"/>\n"
+               "  </mime-type>\n"
+               "</mime-info>\n")
+        .arg(typeId, mimeType, tr("MW2 Mercenaries mech").toHtmlEscaped(), documentIconName)
+        .toUtf8();
+}
+
+QByteArray ShellFileType::desktopEntry() const
+{
+    return QStringLiteral(
+               "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=Tallyscope\n"
+               "GenericName=%1\n"
+               "Comment=%2\n"
+               "Exec=%3 %F\n"
+               "Icon=%4\n"
+               "MimeType=%5;\n"
+               "Categories=Game;\n"
+               "Terminal=false\n")
+        .arg(tr("Mech Variant Viewer"), tr("Show the loadout of MW2 Mercenaries mech files"),
+             desktopExec(m_strProgram), applicationIconName, mimeType)
+        .toUtf8();
+}
+
+QString ShellFileType::desktopExec(const QString& program)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    static const QString escapedInQuotes = QStringLiteral("\"`$\\");
+    QString argument;
+    const bool quote = std::any_of(program.begin(), program.end(),
+                                   [](QChar c) { return reserved.contains(c); });
+    for (QChar c : program) {
+        if (quote && escapedInQuotes.contains(c))
+            argument += u'\\';
+        argument += c;
+    }
+    if (quote)
+        argument = u'"' + argument + u'"';
+    argument.replace(u'%', QStringLiteral("%%"));
+
+    // The string escapes of a desktop entry apply before the quoting above is read.
+    QString value;
+    for (QChar c : argument) {
+        switch (c.unicode()) {
+        case '\\': value += QStringLiteral("\\\\"); break;
+        case '\n': value += QStringLiteral("\\n"); break;
+        case '\t': value += QStringLiteral("\\t"); break;
+        case '\r': value += QStringLiteral("\\r"); break;
+        default: value += c; break;
+        }
+    }
+    return value;
+}
+
+QList<ShellFileType::FileContent> ShellFileType::files() const
+{
+    QList<FileContent> result;
+    result.append({mimePackagePath, mimePackage()});
+    result.append({QStringLiteral("applications/") + desktopId, desktopEntry()});
+    for (int size : iconSizes) {
+        if (m_applicationImage) {
+            const QByteArray bytes = png(m_applicationImage(size));
+            if (!bytes.isEmpty())
+                result.append({iconPath(size, "apps", applicationIconName), bytes});
+        }
+        if (m_documentImage) {
+            const QByteArray bytes = png(m_documentImage(size));
+            if (!bytes.isEmpty())
+                result.append({iconPath(size, "mimetypes", documentIconName), bytes});
+        }
+    }
+    return result;
+}

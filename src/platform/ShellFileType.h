@@ -1,0 +1,75 @@
+// The .mek file type on the desktop: which program opens a .mek file, with which icon.
+//
+// Linux (freedesktop): a shared-mime-info package for application/x-mw2-mek (*.mek,
+// "MW2 Mercenaries mech", our type id "Tallyscope.Document"), a desktop entry
+// "tallyscope.desktop" (Exec=<program> %F), the application and document icons in the
+// hicolor theme at several sizes, and the default application for the type in
+// mimeapps.list, set only when the type has none yet. Windows: the keys of the type
+// "Tallyscope.Document" and of ".mek" under HKEY_CURRENT_USER\Software\Classes, with the
+// verbs open, print and printto, each with its "ddeexec" and "command" values; ".mek" is
+// taken only when it has no type yet or already ours.
+//
+// Every file and value is written only when missing or different, and the desktop's
+// databases (update-mime-database, update-desktop-database) are run only after a change.
+// A failure to write is silent: nothing here may stop start-up.
+//
+// Wiring: at every start, ShellFileType(QCoreApplication::applicationFilePath(),
+// Artwork::applicationImage, Artwork::documentImage).registerTypes(); for the switch
+// "Unregister", unregisterTypes(). The packaging tool calls writeFiles() on a staging
+// directory with the program's bare name.
+#pragma once
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ShellFileType {
+    Q_DECLARE_TR_FUNCTIONS(ShellFileType)
+
+public:
+    using ImageSource = std::function<QImage(int size)>;
+
+    static inline const QString typeId = QStringLiteral("Tallyscope.Document");
+    static inline const QString mimeType = QStringLiteral("application/x-mw2-mek");
+    static inline const QString desktopId = QStringLiteral("tallyscope.desktop");
+    static inline const QString applicationIconName = QStringLiteral("tallyscope");
+    static inline const QString documentIconName = QStringLiteral("application-x-mw2-mek");
+    static constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+    ShellFileType(const QString& program, ImageSource applicationImage, ImageSource documentImage);
+
+    // The user's own registration, as at every start; true when anything was written.
+    bool registerTypes();
+    // Removes what registerTypes() wrote, and our default-application entry.
+    void unregisterTypes();
+
+    // The MIME package, desktop entry and icons under dataDirectory (a directory laid out
+    // like /usr/share); true when anything was written.
+    bool writeFiles(const QString& dataDirectory) const;
+    // Those files, as paths under dataDirectory.
+    QStringList fileNames(const QString& dataDirectory) const;
+
+    // Where registerTypes() writes: $XDG_DATA_HOME and $XDG_CONFIG_HOME/mimeapps.list.
+    static QString userDataDirectory();
+    static QString mimeAppsFile();
+
+    QByteArray mimePackage() const;
+    QByteArray desktopEntry() const;
+    // program as the first word of a desktop entry's Exec value: quoted when it holds a
+    // reserved character, then escaped as a desktop entry string.
+    static QString desktopExec(const QString& program);
+
+private:
+    struct FileContent {
+        QString path;  // relative to the data directory
+        QByteArray content;
+    };
+    QList<FileContent> files() const;
+
+    QString m_strProgram;
+    ImageSource m_applicationImage;
+    ImageSource m_documentImage;
+};

@@ -1,0 +1,224 @@
+#include "IsolatedHome.h"
+#include "ShellFileType.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QString program = QStringLiteral("/opt/tally/bin/tallyscope");
+const QDateTime longAgo = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+
+QImage solid(int size, Qt::GlobalColor color)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+ShellFileType fileType(const QString& path = program)
+{
+    return ShellFileType(path, [](int size) { return solid(size, Qt::red); },
+                         [](int size) { return solid(size, Qt::blue); });
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Sets every file back in time, so that a rewrite shows in its modification time.
+void age(const QStringList& files)
+{
+    for (const QString& name : files) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+}
+
+QStringList rewritten(const QStringList& files)
+{
+    QStringList result;
+    for (const QString& name : files) {
+        if (QFileInfo(name).lastModified() != longAgo)
+            result.append(QFileInfo(name).fileName());
+    }
+    return result;
+}
+
+} // namespace
+
+class tst_ShellFileType : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QDir(ShellFileType::userDataDirectory()).removeRecursively();
+        QFile::remove(ShellFileType::mimeAppsFile());
+    }
+
+    void writtenOnceThenLeftAlone()
+    {
+        const QString data = ShellFileType::userDataDirectory();
+        QVERIFY(data.startsWith(QDir::homePath() + "/.qttest/"));
+        const QStringList files = fileType().fileNames(data);
+
+        QVERIFY(fileType().registerTypes());
+        for (const QString& name : files)
+            QVERIFY2(QFileInfo::exists(name), qPrintable(name));
+        QVERIFY(contents(data + "/applications/tallyscope.desktop")
+                    .contains("\nExec=/opt/tally/bin/tallyscope %F\n"));
+        for (int size : ShellFileType::iconSizes) {
+            const QString icon = data + QString("/icons/hicolor/%1x%1/mimetypes/application-x-mw2-mek.png").arg(size);
+            QCOMPARE(QImageReader(icon).size(), QSize(size, size));
+        }
+
+        age(files);
+        QVERIFY(!fileType().registerTypes());
+        QCOMPARE(rewritten(files), QStringList{});
+
+        // A changed file is put right, and only that one.
+        write(data + "/applications/tallyscope.desktop", "[Desktop Entry]\nExec=elsewhere\n");
+        age(files);
+        QVERIFY(fileType().registerTypes());
+        QCOMPARE(rewritten(files), QStringList{"tallyscope.desktop"});
+        QCOMPARE(contents(data + "/applications/tallyscope.desktop"), fileType().desktopEntry());
+
+        // So is the entry of a program that moved.
+        age(files);
+        QVERIFY(fileType("/usr/bin/tallyscope").registerTypes());
+        QCOMPARE(rewritten(files), QStringList{"tallyscope.desktop"});
+    }
+
+    void desktopKnowsTheType()
+    {
+        // Qt reads the database once here; it looks for changes only every few seconds, so no
+        // other test asks it.
+        fileType().registerTypes();
+        const QMimeType type = QMimeDatabase().mimeTypeForFile("atl1.mek", QMimeDatabase::MatchExtension);
+        QCOMPARE(type.name(), ShellFileType::mimeType);
+        QCOMPARE(type.comment(), "MW2 Mercenaries mech");
+        QCOMPARE(type.iconName(), "application-x-mw2-mek");
+        QVERIFY(contents(ShellFileType::userDataDirectory() + "/mime/packages/tallyscope.xml")
+                    .contains("Tallyscope.Document"));
+
+        const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
+        if (validate.isEmpty())
+            QSKIP("desktop-file-validate is not installed");
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(validate, {ShellFileType::userDataDirectory() + "/applications/tallyscope.desktop"});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.readAll(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+    }
+
+    void databasesUpdatedOnlyAfterAChange()
+    {
+        if (QStandardPaths::findExecutable("update-mime-database").isEmpty()
+            || QStandardPaths::findExecutable("update-desktop-database").isEmpty())
+            QSKIP("update-mime-database or update-desktop-database is not installed");
+        const QString data = ShellFileType::userDataDirectory();
+        fileType().registerTypes();
+        QVERIFY(QFileInfo::exists(data + "/mime/mime.cache"));
+        QVERIFY(contents(data + "/applications/mimeinfo.cache").contains("application/x-mw2-mek=tallyscope.desktop"));
+
+        QFile::remove(data + "/mime/mime.cache");
+        fileType().registerTypes();
+        QVERIFY(!QFileInfo::exists(data + "/mime/mime.cache"));
+    }
+
+    void desktopExec_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << "/usr/bin/tallyscope" << "/usr/bin/tallyscope";
+        QTest::newRow("space") << "/opt/My Games/tallyscope" << "\"/opt/My Games/tallyscope\"";
+        QTest::newRow("dollar, quote, backquote")
+            << "/opt/a$b\"c`d/t" << "\"/opt/a\\\\$b\\\\\"c\\\\`d/t\"";
+        QTest::newRow("backslash") << "/opt/a\\b/t" << "\"/opt/a\\\\\\\\b/t\"";
+        QTest::newRow("percent") << "/opt/100%/t" << "/opt/100%%/t";
+    }
+
+    void desktopExec()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, exec);
+        QCOMPARE(ShellFileType::desktopExec(path), exec);
+    }
+
+    void defaultApplication_data()
+    {
+        QTest::addColumn<QByteArray>("before");  // empty: no mimeapps.list
+        QTest::addColumn<QByteArray>("registered");
+        QTest::addColumn<QByteArray>("unregistered");
+        QTest::newRow("no file") << QByteArray() << QByteArray("[Default Applications]\n"
+                                                               "application/x-mw2-mek=tallyscope.desktop;\n")
+                                 << QByteArray("[Default Applications]\n");
+        const QByteArray others = "[Added Associations]\ntext/plain=gedit.desktop;\n\n"
+                                  "[Default Applications]\ntext/html=firefox.desktop\n";
+        QTest::newRow("other entries kept")
+            << others
+            << QByteArray("[Added Associations]\ntext/plain=gedit.desktop;\n\n"
+                          "[Default Applications]\napplication/x-mw2-mek=tallyscope.desktop;\n"
+                          "text/html=firefox.desktop\n")
+            << others;
+        const QByteArray foreign = "[Default Applications]\napplication/x-mw2-mek=mekedit.desktop;\n";
+        QTest::newRow("another program's is left alone") << foreign << foreign << foreign;
+        const QByteArray ours = "[Default Applications]\napplication/x-mw2-mek = tallyscope.desktop\n";
+        QTest::newRow("ours already") << ours << ours << QByteArray("[Default Applications]\n");
+        QTest::newRow("ours among others")
+            << QByteArray("[Default Applications]\napplication/x-mw2-mek=tallyscope.desktop;mekedit.desktop;\n")
+            << QByteArray("[Default Applications]\napplication/x-mw2-mek=tallyscope.desktop;mekedit.desktop;\n")
+            << QByteArray("[Default Applications]\napplication/x-mw2-mek=mekedit.desktop;\n");
+    }
+
+    void defaultApplication()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, registered);
+        QFETCH(QByteArray, unregistered);
+        const QString list = ShellFileType::mimeAppsFile();
+        if (!before.isEmpty())
+            write(list, before);
+
+        fileType().registerTypes();
+        QCOMPARE(contents(list), registered);
+        fileType().unregisterTypes();
+        QCOMPARE(contents(list), unregistered);
+    }
+
+    void unregisterRemovesWhatWasWritten()
+    {
+        const QString data = ShellFileType::userDataDirectory();
+        write(data + "/applications/mekedit.desktop", "[Desktop Entry]\n");
+        fileType().registerTypes();
+        fileType().unregisterTypes();
+        for (const QString& name : fileType().fileNames(data))
+            QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+        QVERIFY(QFileInfo::exists(data + "/applications/mekedit.desktop"));
+        // The database was rebuilt without the type.
+        if (!QStandardPaths::findExecutable("update-mime-database").isEmpty())
+            QVERIFY(!contents(data + "/mime/globs2").contains("*.mek"));
+    }
+};
+
+TALLY_ISOLATED_TEST_MAIN(tst_ShellFileType)
+#include "tst_ShellFileType.moc"
