@@ -52,6 +52,7 @@ QString iconPath(int size, const char* context, const QString& name)
     return QStringLiteral("icons/hicolor/%1x%1/%2/%3.png").arg(size).arg(QLatin1String(context), name);
 }
 
+#ifndef Q_OS_WIN
 void runTool(const QString& tool, const QString& directory)
 {
     const QString program = QStandardPaths::findExecutable(tool);
@@ -157,25 +158,29 @@ void removeDefaultApplication()
     list.save();
 }
 
-#ifdef Q_OS_WIN
+#else
 const QString typeName = QStringLiteral("MW2 Mercenaries mech");
 const QString classesRoot = QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes");
 const QString extensionKey = QStringLiteral(".mek");
 
-void setIfDifferent(QSettings& settings, const QString& key, const QString& value)
+// true when written. Missing is different too, even where the value is empty.
+bool setIfDifferent(QSettings& settings, const QString& key, const QString& value)
 {
-    if (settings.value(key).toString() != value)
-        settings.setValue(key, value);
+    if (settings.contains(key) && settings.value(key).toString() == value)
+        return false;
+    settings.setValue(key, value);
+    return true;
 }
 
-void registerClasses(const QString& program)
+bool registerClasses(const QString& program)
 {
+    bool changed = false;
     QSettings classes(classesRoot, QSettings::NativeFormat);
     const QString path = QDir::toNativeSeparators(program);
     const QString command = u'"' + path + QStringLiteral("\" /dde");
     const QString type = ShellFileType::typeId;
-    setIfDifferent(classes, type + QStringLiteral("/Default"), typeName);
-    setIfDifferent(classes, type + QStringLiteral("/DefaultIcon/Default"), path + QStringLiteral(",1"));
+    changed |= setIfDifferent(classes, type + QStringLiteral("/Default"), typeName);
+    changed |= setIfDifferent(classes, type + QStringLiteral("/DefaultIcon/Default"), path + QStringLiteral(",1"));
     const struct {
         const char* verb;
         const char* ddeexec;
@@ -186,14 +191,15 @@ void registerClasses(const QString& program)
     };
     for (const auto& verb : verbs) {
         const QString key = type + QStringLiteral("/shell/") + QLatin1String(verb.verb);
-        setIfDifferent(classes, key + QStringLiteral("/ddeexec/Default"), QLatin1String(verb.ddeexec));
-        setIfDifferent(classes, key + QStringLiteral("/command/Default"), command);
+        changed |= setIfDifferent(classes, key + QStringLiteral("/ddeexec/Default"), QLatin1String(verb.ddeexec));
+        changed |= setIfDifferent(classes, key + QStringLiteral("/command/Default"), command);
     }
     const QString current = classes.value(extensionKey + QStringLiteral("/Default")).toString();
     if (current.isEmpty() || current == type) {
-        setIfDifferent(classes, extensionKey + QStringLiteral("/Default"), type);
-        setIfDifferent(classes, extensionKey + QStringLiteral("/ShellNew/NullFile"), QString());
+        changed |= setIfDifferent(classes, extensionKey + QStringLiteral("/Default"), type);
+        changed |= setIfDifferent(classes, extensionKey + QStringLiteral("/ShellNew/NullFile"), QString());
     }
+    return changed;
 }
 
 void unregisterClasses()
@@ -218,8 +224,7 @@ ShellFileType::ShellFileType(const QString& program, ImageSource applicationImag
 bool ShellFileType::registerTypes()
 {
 #ifdef Q_OS_WIN
-    registerClasses(m_strProgram);
-    return false;
+    return registerClasses(m_strProgram);
 #else
     const QString dataDirectory = userDataDirectory();
     if (dataDirectory.isEmpty())
