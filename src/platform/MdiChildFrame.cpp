@@ -3,6 +3,7 @@
 #include "Document.h"
 #include "View.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 
 MdiChildFrame::MdiChildFrame(QWidget* parent) : QMdiSubWindow(parent)
@@ -23,6 +24,13 @@ void MdiChildFrame::setView(View* view)
     setWidget(view->widget());
     if (Document* doc = view->document())
         doc->UpdateFrameCounts();
+}
+
+void MdiChildFrame::closeEvent(QCloseEvent* event)
+{
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted() && m_pView)
+        m_pView->leaveDocument();
 }
 
 Document* MdiChildFrame::document() const { return m_pView ? m_pView->document() : nullptr; }

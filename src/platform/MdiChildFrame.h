@@ -29,6 +29,10 @@ public:
     // Brings the frame forward as the active child, restoring it when minimised.
     void activateFrame();
 
+protected:
+    // A closed frame is gone at once for its document (its deletion comes later).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     View* m_pView = nullptr;
     int m_nWindow = 0;

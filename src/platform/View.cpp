@@ -10,10 +10,14 @@ View::View(Document* document) : m_pDocument(document)
         m_pDocument->addView(this);
 }
 
-View::~View()
+View::~View() { leaveDocument(); }
+
+void View::leaveDocument()
 {
-    if (m_pDocument)
-        m_pDocument->removeView(this);
+    if (Document* document = m_pDocument) {
+        m_pDocument = nullptr;
+        document->removeView(this);
+    }
 }
 
 void View::OnInitialUpdate() { OnUpdate(); }

@@ -29,6 +29,8 @@ public:
     // The document changed: by default repaints the widget.
     virtual void OnUpdate();
 
+    // Leaves the document's views now, as when the view's window has been closed.
+    void leaveDocument();
     // For the document's destructor only.
     void detachDocument() { m_pDocument = nullptr; }
 

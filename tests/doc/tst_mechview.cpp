@@ -109,7 +109,7 @@ void TestMechView::scrollSizes()
     view.setFrameShape(QFrame::NoFrame);
     view.resize(400, clientHeight);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view) || clientHeight == 0);
+    QVERIFY(clientHeight == 0 || QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.viewport()->height(), clientHeight);
 
     const VW_MechView::ScrollSizes sizes = view.scrollSizes();

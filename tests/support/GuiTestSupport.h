@@ -86,20 +86,21 @@ inline bool dropFiles(QWidget* target, const QStringList& paths, QPoint at = QPo
     return drop.isAccepted();
 }
 
-// Runs `handle` on the next modal widget once it is up (from inside its event loop). The
-// handler must close it.
-inline void whenModalShows(std::function<void(QWidget*)> handle)
+// Runs `handle` on the next modal widget once it is up (from inside its event loop); the
+// handler must close it. Keep the result while the modal may come: dropping it stops waiting.
+[[nodiscard]] inline std::unique_ptr<QTimer> whenModalShows(std::function<void(QWidget*)> handle)
 {
-    auto* timer = new QTimer;
+    auto timer = std::make_unique<QTimer>();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, handle = std::move(handle)] {
+    QTimer* raw = timer.get();
+    QObject::connect(raw, &QTimer::timeout, raw, [raw, handle = std::move(handle)] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
+            raw->stop();
             handle(modal);
         }
     });
     timer->start();
+    return timer;
 }
 
 // A file's bytes and modification time, to show that nothing wrote it.

@@ -1,0 +1,477 @@
+// The viewer as a user meets it: start-up with and without a file, titles, menus, commands
+// and their enabling, the Window menu, the toolbar, the About box, the Open dialog, drops on
+// the main window, and that no command ever writes a .mek file.
+#include "GuiTestSupport.h"
+
+#include "CAboutDialog.h"
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CViewerApp.h"
+#include "CommandIds.h"
+#include "CommandRouter.h"
+#include "DO_MechDoc.h"
+#include "MdiChildFrame.h"
+#include "MultiDocTemplate.h"
+#include "RecordingSurface.h"
+#include "VW_MechView.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kSamples = QStringLiteral(TALLY_SAMPLES_DIR);
+
+QStringList menuTitles(QMainWindow* window)
+{
+    QStringList titles;
+    for (QAction* action : window->menuBar()->actions())
+        titles << action->text();
+    return titles;
+}
+
+// The popup of the menu bar entry `title`, shown and closed again so that it updates.
+QMenu* openedMenu(QMainWindow* window, const QString& title)
+{
+    for (QAction* action : window->menuBar()->actions()) {
+        if (action->text() == title && action->menu()) {
+            QMenu* menu = action->menu();
+            menu->popup(QPoint(0, 0));
+            menu->hide();
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+QAction* itemOf(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// The report lines the core draws for a file, to compare with what the viewer drew.
+int reportLinesOf(const QString& path)
+{
+    DO_MechDoc doc;
+    if (!doc.OnOpenDocument(path))
+        return -1;
+    RecordingSurface surface;
+    doc.DrawReport(surface);
+    return static_cast<int>(surface.lines.size());
+}
+
+} // namespace
+
+class TestViewer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestViewer(CViewerApp& app) : m_app(app) {}
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void startWithoutFileShowsOneEmptyWindow();
+    void startWithFileShowsItsReport();
+    void startWithFileThatCannotBeOpenedEnds_data();
+    void startWithFileThatCannotBeOpenedEnds();
+    void openingAnOpenFileAgainActivatesItsWindow();
+    void menusFollowTheActiveWindow();
+    void printIsDisabledInMenuToolbarAndKeys();
+    void newWindowNumbersTheCaptions();
+    void windowMenuListsTheChildWindows();
+    void toolbarShowsThreeButtonsAndHides();
+    void aboutBoxShowsNameAndVersion();
+    void openDialogOffersMechFilesAndOpensTheChoice();
+    void filesDroppedOnTheMainWindowAllOpen();
+    void noCommandChangesAnOpenFile();
+
+private:
+    CMainFrame* start(const QStringList& commandLine);
+    QList<QMdiSubWindow*> children() const { return m_app.mainFrame()->mdiArea()->subWindowList(); }
+    DO_MechDoc* activeDocument() const;
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
+
+    CViewerApp& m_app;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void TestViewer::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_app.setQuitOnLastWindowClosed(false);
+}
+
+void TestViewer::cleanup()
+{
+    m_app.ExitInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_messages.reset();
+}
+
+CMainFrame* TestViewer::start(const QStringList& commandLine)
+{
+    m_messages = std::make_unique<MessageRecorder>();
+    if (!m_app.InitInstance(commandLine))
+        return nullptr;
+    CMainFrame* frame = m_app.mainFrame();
+    frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(frame))
+        return nullptr;
+    return frame;
+}
+
+DO_MechDoc* TestViewer::activeDocument() const
+{
+    MdiChildFrame* child = m_app.mainFrame()->activeChild();
+    return child ? static_cast<DO_MechDoc*>(child->document()) : nullptr;
+}
+
+void TestViewer::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(m_app.mainFrame(), key, modifiers);
+}
+
+void TestViewer::startWithoutFileShowsOneEmptyWindow()
+{
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    QCOMPARE(children().size(), 1);
+    QCOMPARE(children().first()->windowTitle(), QStringLiteral("Tallys1"));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - Tallys1"));
+    QCOMPARE(activeDocument()->ReportHeight(), 0);
+
+    // No menu offers New; its key does.
+    pressKey(Qt::Key_N);
+    QCOMPARE(children().size(), 2);
+    QCOMPARE(frame->mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("Tallys2"));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - Tallys2"));
+    QVERIFY(m_messages->messages.isEmpty());
+}
+
+void TestViewer::startWithFileShowsItsReport()
+{
+    const QString path = kSamples + "/atl1.mek";
+    CMainFrame* frame = start({path});
+    QVERIFY(frame);
+    QCOMPARE(children().size(), 1);
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - Atlas AS7-D - atl1.mek"));
+    QCOMPARE(children().first()->windowTitle(), QStringLiteral("Atlas AS7-D - atl1.mek"));
+
+    auto* view = qobject_cast<VW_MechView*>(children().first()->widget());
+    QVERIFY(view);
+    view->grab();
+    const int lines = reportLinesOf(path);
+    QVERIFY(lines > 10);
+    QCOMPARE(activeDocument()->ReportHeight(), (lines + 1) * 16);
+    QCOMPARE(view->scrollSizes().total.height(), (lines + 1) * 16);
+}
+
+void TestViewer::startWithFileThatCannotBeOpenedEnds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("messageCount");
+    QTest::newRow("missing") << "gone.mek" << 2;
+    QTest::newRow("not a .mek") << "atl1.mek.bak" << 1;
+}
+
+void TestViewer::startWithFileThatCannotBeOpenedEnds()
+{
+    QFETCH(QString, name);
+    QFETCH(int, messageCount);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (name.endsWith(QLatin1String(".bak")))
+        QVERIFY(QFile::copy(kSamples + "/atl1.mek", path));
+
+    QVERIFY(!start({path}));
+
+    QCOMPARE(m_messages->messages.size(), messageCount);
+    QCOMPARE(m_messages->texts().constLast(), "Unable to open " + path);
+    QVERIFY(!m_app.mainFrame()->isVisible());
+    QVERIFY(children().isEmpty());
+}
+
+void TestViewer::openingAnOpenFileAgainActivatesItsWindow()
+{
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    Document* atlas = activeDocument();
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/atl2.mek"));
+    QVERIFY(activeDocument() != atlas);
+
+    QCOMPARE(m_app.OpenDocumentFile(kSamples + "/../samples/atl1.mek"), atlas);
+
+    QCOMPARE(children().size(), 2);
+    QCOMPARE(activeDocument(), atlas);
+    QCOMPARE(m_app.docTemplate()->documents().size(), 2);
+}
+
+void TestViewer::menusFollowTheActiveWindow()
+{
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    const QStringList withDocument{"&File", "&View", "&Window", "&Help"};
+    const QStringList withoutDocument{"&File", "&View", "&Help"};
+    QCOMPARE(menuTitles(frame), withDocument);
+    QVERIFY(itemOf(openedMenu(frame, "&File"), "&Close"));
+
+    frame->commandRouter()->action(ID_FILE_CLOSE)->trigger();
+    QTRY_VERIFY(children().isEmpty());
+    QCOMPARE(menuTitles(frame), withoutDocument);
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope"));
+    QMenu* file = openedMenu(frame, "&File");
+    QVERIFY(!itemOf(file, "&Close"));
+    QVERIFY(!itemOf(file, "&Print..."));
+    QVERIFY(itemOf(file, "&Open..."));
+    QVERIFY(!itemOf(file, "Recent File")->isEnabled());
+
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/awe1.mek"));
+    QCOMPARE(menuTitles(frame), withDocument);
+}
+
+void TestViewer::printIsDisabledInMenuToolbarAndKeys()
+{
+    CMainFrame* frame = start({kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    QMenu* file = openedMenu(frame, "&File");
+    QAction* print = itemOf(file, "&Print...");
+    QVERIFY(print);
+    QCOMPARE(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QVERIFY(!print->isEnabled());
+    QVERIFY(!itemOf(file, "Print Pre&view")->isEnabled());
+    QVERIFY(!frame->toolBar()->widgetForAction(print)->isEnabled());
+    // The commands that do work are on, for contrast.
+    QVERIFY(itemOf(file, "&Open...")->isEnabled());
+    QVERIFY(itemOf(file, "&Close")->isEnabled());
+    QVERIFY(itemOf(file, "P&rint Setup...")->isEnabled());
+
+    QSignalSpy triggered(print, &QAction::triggered);
+    pressKey(Qt::Key_P);
+    QCOMPARE(triggered.count(), 0);
+    QCOMPARE(children().size(), 1);
+}
+
+void TestViewer::newWindowNumbersTheCaptions()
+{
+    CMainFrame* frame = start({kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    Document* atlas = activeDocument();
+    frame->commandRouter()->action(ID_WINDOW_NEW)->trigger();
+
+    QCOMPARE(children().size(), 2);
+    QCOMPARE(children().at(0)->windowTitle(), QStringLiteral("Atlas AS7-D - atl1.mek:1"));
+    QCOMPARE(children().at(1)->windowTitle(), QStringLiteral("Atlas AS7-D - atl1.mek:2"));
+    QCOMPARE(activeDocument(), atlas);
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - Atlas AS7-D - atl1.mek"));
+    QCOMPARE(atlas->views().size(), 2);
+
+    children().at(1)->close();
+    QTRY_COMPARE(children().size(), 1);
+    QCOMPARE(children().at(0)->windowTitle(), QStringLiteral("Atlas AS7-D - atl1.mek"));
+}
+
+void TestViewer::windowMenuListsTheChildWindows()
+{
+    CMainFrame* frame = start({kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/awe1.mek"));
+
+    QMenu* window = openedMenu(frame, "&Window");
+    QStringList items;
+    for (QAction* action : window->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(items, (QStringList{"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-",
+                                 "&1 Atlas AS7-D - atl1.mek", "&2 " + children().at(1)->windowTitle()}));
+    QVERIFY(window->actions().constLast()->isChecked());
+
+    // Choosing an entry activates its window.
+    window->actions().at(5)->trigger();
+    QCOMPARE(frame->mdiArea()->currentSubWindow(), children().at(0));
+
+    itemOf(window, "&Tile")->trigger();
+    QCOMPARE(children().at(0)->width(), frame->mdiArea()->viewport()->width());
+    QCOMPARE(children().at(0)->y() + children().at(0)->height(), children().at(1)->y());
+    itemOf(window, "&Cascade")->trigger();
+    QVERIFY(children().at(0)->pos() != children().at(1)->pos());
+}
+
+void TestViewer::toolbarShowsThreeButtonsAndHides()
+{
+    CMainFrame* frame = start({kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    QToolBar* bar = frame->toolBar();
+    QStringList layout;
+    for (QAction* action : bar->actions())
+        layout << (action->isSeparator() ? QStringLiteral("-") : action->toolTip());
+    QCOMPARE(layout, (QStringList{"Open", "-", "Print", "-", "About"}));
+    QCOMPARE(bar->allowedAreas(), Qt::AllToolBarAreas);
+    QVERIFY(bar->isFloatable());
+
+    QAction* toggle = itemOf(openedMenu(frame, "&View"), "&Toolbar");
+    QVERIFY(toggle->isChecked());
+    toggle->trigger();
+    QVERIFY(bar->isHidden());
+    QVERIFY(!itemOf(openedMenu(frame, "&View"), "&Toolbar")->isChecked());
+    toggle->trigger();
+    QVERIFY(!bar->isHidden());
+    QVERIFY(itemOf(openedMenu(frame, "&View"), "&Toolbar")->isChecked());
+}
+
+void TestViewer::aboutBoxShowsNameAndVersion()
+{
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    QStringList texts;
+    bool closedByOk = false;
+    const auto handler = whenModalShows([&](QWidget* modal) {
+        for (const QLabel* label : modal->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                texts << label->text();
+            else if (!label->pixmap().isNull())
+                texts << QStringLiteral("<icon>");
+        }
+        auto* about = qobject_cast<QDialog*>(modal);
+        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("OK") && button->isDefault()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                closedByOk = about && !about->isVisible();
+            }
+        }
+    });
+
+    QAction* about = frame->commandRouter()->action(ID_APP_ABOUT);
+    QTest::mouseClick(frame->toolBar()->widgetForAction(about), Qt::LeftButton);
+
+    QVERIFY(closedByOk);
+    QVERIFY(texts.contains(QStringLiteral("<icon>")));
+    QVERIFY(texts.contains(QStringLiteral("Tallyscope v1.0")));
+    QCOMPARE(texts.size(), 6);
+}
+
+void TestViewer::openDialogOffersMechFilesAndOpensTheChoice()
+{
+    QTemporaryDir dir;
+    const QString shouted = dir.filePath(QStringLiteral("ATL1.MEK"));
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", shouted));
+    QVERIFY(QFile::copy(kSamples + "/atl2.mek", dir.filePath(QStringLiteral("notes.txt"))));
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    QString title;
+    QStringList filters;
+    QStringList listed;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    const auto handler = whenModalShows([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        mode = dialog->fileMode();
+        dialog->setDirectory(dir.path());
+        // What the first filter lets through in that folder (the folder is read in the
+        // background).
+        if (auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"))) {
+            if (QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }))
+                for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                    listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
+        }
+        // Typed as a user would, then Enter.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            QTest::keyClicks(name, QFileInfo(shouted).fileName());
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+
+    pressKey(Qt::Key_O);
+
+    QCOMPARE(title, QStringLiteral("Open"));
+    QCOMPARE(filters, (QStringList{"MW2 Mercenaries mech (*.mek)", "All Files (*.*)"}));
+    QCOMPARE(mode, QFileDialog::ExistingFile);
+    QCOMPARE(listed, QStringList{"ATL1.MEK"});
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - Atlas AS7-D - ATL1.MEK"));
+    QCOMPARE(children().size(), 2);
+}
+
+void TestViewer::filesDroppedOnTheMainWindowAllOpen()
+{
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    const QStringList files{kSamples + "/atl1.mek", kSamples + "/awe1.mek", kSamples + "/cmd1.mek"};
+
+    QVERIFY(dropFiles(frame->toolBar(), files));
+    QCOMPARE(children().size(), 4);
+    QVERIFY(frame->windowTitle().endsWith(QStringLiteral(" - cmd1.mek")));
+
+    // On the empty part of the MDI area, too; the open ones are only brought forward.
+    QVERIFY(dropFiles(frame->mdiArea()->viewport(), files.mid(0, 2), QPoint(600, 500)));
+    QCOMPARE(children().size(), 4);
+    QVERIFY(frame->windowTitle().endsWith(QStringLiteral(" - awe1.mek")));
+    QVERIFY(m_messages->messages.isEmpty());
+}
+
+void TestViewer::noCommandChangesAnOpenFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("atl1.mek"));
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", path));
+    const FileStamp before = FileStamp::of(path);
+    CMainFrame* frame = start({path});
+    QVERIFY(frame);
+    CommandRouter* router = frame->commandRouter();
+    QStringList dialogs;
+
+    for (int id : router->commandIds()) {
+        if (id == ID_FILE_CLOSE || id == ID_APP_EXIT)
+            continue;
+        // Dialogs are dismissed without a choice.
+        const auto handler = whenModalShows([&dialogs](QWidget* modal) {
+            dialogs << modal->windowTitle();
+            modal->close();
+        });
+        router->action(id)->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(FileStamp::of(path), before);
+        frame->activateWindow();
+        QMdiSubWindow* own = children().first();
+        frame->mdiArea()->setActiveSubWindow(own);
+    }
+    for (Qt::Key key : {Qt::Key_S, Qt::Key_Z, Qt::Key_X, Qt::Key_V, Qt::Key_P})
+        pressKey(key);
+    QVERIFY(dropFiles(qobject_cast<VW_MechView*>(children().first()->widget())->viewport(), {path}));
+    router->action(ID_FILE_CLOSE)->trigger();
+    router->action(ID_APP_EXIT)->trigger();
+    QTRY_VERIFY(!m_app.mainFrame());
+
+    QCOMPARE(FileStamp::of(path), before);
+    dialogs.sort();
+    QCOMPARE(dialogs, (QStringList{"About Tallyscope", "Open", "Print Setup"}));
+}
+
+int main(int argc, char** argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    CViewerApp app(argc, argv);
+    TestViewer test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_viewer.moc"
