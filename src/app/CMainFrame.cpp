@@ -208,8 +208,13 @@ std::vector<const CommandTarget*> CMainFrame::commandRoute() const
 void CMainFrame::onActiveChildChanged()
 {
     disconnect(m_activeTitleConnection);
-    if (CChildFrame* child = activeChild())
+    disconnect(m_activeStateConnection);
+    if (CChildFrame* child = activeChild()) {
         m_activeTitleConnection = connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::updateFrameTitle);
+        // Queued: the MDI area puts back its own caption when a child is restored.
+        m_activeStateConnection = connect(child, &QMdiSubWindow::windowStateChanged, this,
+                                          &CMainFrame::updateFrameTitle, Qt::QueuedConnection);
+    }
     updateMenus();
     updateFrameTitle();
     m_pRouter->updateActions();
@@ -260,7 +265,11 @@ void CMainFrame::updateFrameTitle()
 {
     const CChildFrame* child = activeChild();
     const Document* document = child ? child->document() : nullptr;
-    setWindowTitle(document ? tr("Tallyscope - %1").arg(document->title()) : tr("Tallyscope"));
+    // A maximised child's caption the MDI area adds itself, as " - [caption]".
+    if (!document || child->isMaximized())
+        setWindowTitle(tr("Tallyscope"));
+    else
+        setWindowTitle(tr("Tallyscope - %1").arg(document->title()));
 }
 
 void CMainFrame::OnWindowNew()

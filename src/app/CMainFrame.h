@@ -70,4 +70,5 @@ private:
     bool m_bMenusBuilt = false;
 
     QMetaObject::Connection m_activeTitleConnection;
+    QMetaObject::Connection m_activeStateConnection;
 };

@@ -94,6 +94,7 @@ private slots:
     void menusFollowTheActiveWindow();
     void printIsDisabledInMenuToolbarAndKeys();
     void newWindowNumbersTheCaptions();
+    void maximisedChildShowsItsCaptionInBrackets();
     void windowMenuListsTheChildWindows();
     void toolbarShowsThreeButtonsAndHides();
     void aboutBoxShowsNameAndVersion();
@@ -283,6 +284,18 @@ void TestViewer::newWindowNumbersTheCaptions()
     children().at(1)->close();
     QTRY_COMPARE(children().size(), 1);
     QCOMPARE(children().at(0)->windowTitle(), QStringLiteral("Atlas AS7-D - atl1.mek"));
+}
+
+void TestViewer::maximisedChildShowsItsCaptionInBrackets()
+{
+    CMainFrame* frame = start({kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    QMdiSubWindow* child = children().first();
+
+    child->showMaximized();
+    QTRY_COMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - [Atlas AS7-D - atl1.mek]"));
+    child->showNormal();
+    QTRY_COMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - Atlas AS7-D - atl1.mek"));
 }
 
 void TestViewer::windowMenuListsTheChildWindows()
