@@ -92,6 +92,8 @@ void CViewerApp::ExitInstance()
     CloseAllDocuments();
     delete m_pMainWnd.data();
     m_pDocManager.reset();
+    // Closed documents go by deferred deletion; after the event loop nothing else would run it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 Document* CViewerApp::OpenDocumentFile(const QString& path)
