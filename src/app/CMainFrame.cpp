@@ -26,7 +26,7 @@ namespace {
 
 // The commands the menus, toolbar and keys offer. `strings` is the command string: a prompt
 // (which only a status bar would show), a line break, and the tooltip.
-struct CommandSpec {
+struct CommandEntry {
     int id;
     const char* text;
     const char* strings;
@@ -36,7 +36,7 @@ struct CommandSpec {
 
 constexpr QKeyCombination kNoKey{};
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {ID_FILE_NEW, QT_TRANSLATE_NOOP("CMainFrame", "&New"),
      QT_TRANSLATE_NOOP("CMainFrame", "Start a new, empty document\nNew"), Qt::CTRL | Qt::Key_N, nullptr},
     {ID_FILE_OPEN, QT_TRANSLATE_NOOP("CMainFrame", "&Open..."),
@@ -66,7 +66,6 @@ const CommandSpec kCommands[] = {
     {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "&About Tallyscope..."),
      QT_TRANSLATE_NOOP("CMainFrame", "Show what this program is and its version\nAbout"), kNoKey, &Artwork::aboutIcon},
 };
-
 
 } // namespace
 
@@ -100,21 +99,21 @@ void CMainFrame::createMdiArea()
 void CMainFrame::createActions()
 {
     m_pRouter = new CommandRouter([this] { return commandRoute(); }, this);
-    for (const CommandSpec& spec : kCommands) {
-        auto* action = new QAction(tr(spec.text), this);
-        const QString strings = tr(spec.strings);
+    for (const CommandEntry& entry : kCommands) {
+        auto* action = new QAction(tr(entry.text), this);
+        const QString strings = tr(entry.strings);
         const qsizetype lineBreak = strings.indexOf(QLatin1Char('\n'));
         action->setStatusTip(strings.left(lineBreak));
         if (lineBreak >= 0)
             action->setToolTip(strings.mid(lineBreak + 1));
-        if (spec.key != kNoKey)
-            action->setShortcut(QKeySequence(spec.key));
-        if (spec.icon)
-            action->setIcon(spec.icon());
+        if (entry.key != kNoKey)
+            action->setShortcut(QKeySequence(entry.key));
+        if (entry.icon)
+            action->setIcon(entry.icon());
         // Every action lives on the window too, so its keys work whichever menu is shown
         // (New has keys and no menu item).
         addAction(action);
-        m_pRouter->addAction(spec.id, action);
+        m_pRouter->addAction(entry.id, action);
     }
 }
 

@@ -28,7 +28,6 @@ std::unique_ptr<QFont> makeReportFont()
     return font;
 }
 
-
 } // namespace
 
 VW_MechView::VW_MechView(DO_MechDoc* document, QWidget* parent)
