@@ -8,6 +8,10 @@
 #ifdef _WIN32
 #include <filesystem>
 #include <share.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -23,7 +27,20 @@ FileHandle openForReading(const char* path)
     // Shared with nobody while it is read; paths are UTF-8.
     return FileHandle(_wfsopen(std::filesystem::u8path(path).c_str(), L"rb", _SH_DENYRW));
 #else
-    return FileHandle(std::fopen(path, "rb"));
+    // Opened without waiting and read only if it is a plain file: a FIFO named *.mek would
+    // otherwise block the open, and with it the listing, until some writer came along.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FileHandle file(fdopen(fd, "rb"));
+    if (!file)
+        close(fd);
+    return file;
 #endif
 }
 
