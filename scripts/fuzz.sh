@@ -23,11 +23,28 @@ declare -A extra_seeds=(
   [load_report]=samples
 )
 
+# The Qt targets come with the GUI part of the build, which needs Qt: look for it first, in
+# a project of its own, so that a machine without Qt still fuzzes the rest.
+probe="$build/qt-probe"
+mkdir -p "$probe/src"
+cat >"$probe/src/CMakeLists.txt" <<'PROBE'
+cmake_minimum_required(VERSION 3.25)
+project(QtProbe LANGUAGES CXX)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Test PrintSupport)
+PROBE
+gui=OFF
+if CC=clang CXX=clang++ cmake -S "$probe/src" -B "$probe/build" -G Ninja >/dev/null 2>&1; then
+  gui=ON
+else
+  echo "-- Qt 6.4 not found: the Qt fuzz targets are left out"
+fi
+
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTALLY_WERROR=ON -DTALLY_FUZZ=ON -DTALLY_GUI=OFF -DTALLY_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs"
+  -DTALLY_WERROR=ON -DTALLY_FUZZ=ON -DTALLY_GUI="$gui" -DTALLY_TESTS=OFF >/dev/null
 
 mapfile -t targets < <(grep -v '^$' "$build/fuzz/fuzzers.txt")
+# Only the fuzz targets and what they link: the rest of the GUI is not needed here.
+cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 share=$(( total / ${#targets[@]} ))
 (( share >= 1 )) || share=1
 mkdir -p "$build/artifacts" "$build/logs"
