@@ -5,13 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#ifdef _WIN32
 #include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
 #include <share.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -21,26 +19,24 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// Paths are UTF-8 on every system.
+std::filesystem::path toPath(const char* path)
+{
+    return std::filesystem::path(std::u8string_view(reinterpret_cast<const char8_t*>(path)));
+}
+
 FileHandle openForReading(const char* path)
 {
+    // Only plain files are read: opening a FIFO named *.mek would wait, and with it the
+    // listing, until some writer came along; a directory has nothing to read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(toPath(path), error))
+        return nullptr;
 #ifdef _WIN32
-    // Shared with nobody while it is read; paths are UTF-8.
-    return FileHandle(_wfsopen(std::filesystem::u8path(path).c_str(), L"rb", _SH_DENYRW));
+    // Shared with nobody while it is read.
+    return FileHandle(_wfsopen(toPath(path).c_str(), L"rb", _SH_DENYRW));
 #else
-    // Opened without waiting and read only if it is a plain file: a FIFO named *.mek would
-    // otherwise block the open, and with it the listing, until some writer came along.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    FileHandle file(fdopen(fd, "rb"));
-    if (!file)
-        close(fd);
-    return file;
+    return FileHandle(std::fopen(path, "rb"));
 #endif
 }
 
