@@ -1,0 +1,84 @@
+// bench_memory FILE...: what each additional open document costs. The viewer starts as it
+// does with one document; then every FILE (each a distinct file: an open file is not opened
+// twice) is opened through the application, and its window shown and painted, and the
+// process's resident set and the heap in use are compared before and after. Prints
+// key=value lines: documents rss_before_kb rss_after_kb rss_per_document_kb
+// heap_per_document_kb, and heap_kept_per_closed_document_kb once they are closed again.
+#include "CViewerApp.h"
+#include "Document.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
+
+namespace {
+
+long residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+// Blocks in use, both those on the heap and the large ones malloc maps on their own.
+long heapKb() { return static_cast<long>((mallinfo2().uordblks + mallinfo2().hblkhd) / 1024); }
+
+// Lets every shown window be laid out and painted before a measurement.
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CViewerApp app(argc, argv);
+    const QStringList files = app.arguments().mid(1);
+    if (files.size() < 2) {
+        std::fprintf(stderr, "usage: bench_memory FIRST FILE...\n");
+        return 2;
+    }
+    if (!app.InitInstance({files.first()}))
+        return 1;
+    settle();
+
+    const long rssBefore = residentKb();
+    const long heapBefore = heapKb();
+    QList<Document*> opened;
+    for (const QString& path : files.mid(1)) {
+        Document* document = app.OpenDocumentFile(path);
+        if (!document) {
+            std::fprintf(stderr, "bench_memory: cannot open %s\n", qPrintable(path));
+            return 1;
+        }
+        opened << document;
+        QCoreApplication::processEvents();
+    }
+    settle();
+    const long rssAfter = residentKb();
+    const long heapAfter = heapKb();
+    const double count = opened.size();
+
+    std::printf("documents=%lld\n", static_cast<long long>(opened.size()));
+    std::printf("rss_before_kb=%ld\nrss_after_kb=%ld\n", rssBefore, rssAfter);
+    std::printf("rss_per_document_kb=%.1f\n", (rssAfter - rssBefore) / count);
+    std::printf("heap_per_document_kb=%.1f\n", (heapAfter - heapBefore) / count);
+
+    // Closed again, the documents should give their heap back.
+    for (Document* document : opened)
+        document->OnCloseDocument();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::printf("heap_kept_per_closed_document_kb=%.1f\n", (heapKb() - heapBefore) / count);
+    std::fflush(stdout);
+    std::_Exit(0); // the measuring is done; tearing down would only cost time
+}
