@@ -28,17 +28,3 @@ race() {
   done
   echo "$(median "${times_a[@]}") $(median "${times_b[@]}")"
 }
-
-# copy_variants DIR COUNT FILE...: fills DIR with COUNT copies of the given files, taken in
-# turn, each under its own name; the first three characters stay, so the chassis does too.
-copy_variants() {
-  local dir=$1 count=$2 i
-  shift 2
-  local -a sources=("$@")
-  mkdir -p "$dir"
-  for (( i = 0; i < count; i++ )); do
-    local source=${sources[i % ${#sources[@]}]}
-    local name=${source##*/}
-    cp "$source" "$dir/${name%.*}-$(printf '%05d' "$i").mek"
-  done
-}

@@ -3,6 +3,10 @@
 # limit and its ratio to the limit, after the machine they were measured on. Measures only:
 # the exit status says whether the measuring worked, not whether a figure met its limit.
 #
+# The viewer's figures run on Qt's offscreen platform and, where Xvfb is installed, on an X
+# server of their own too, with HOME in a scratch directory: the viewer writes its settings
+# and file-type entries at every start, and none of that may reach the user's own.
+#
 #   BENCH_ROUNDS  timed runs of each side of a side-by-side figure (default 21; medians)
 #   TALLY_JOBS    parallel build jobs (default: nproc)
 set -euo pipefail
@@ -14,7 +18,7 @@ jobs=${TALLY_JOBS:-$(nproc)}
 build=build/bench
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLY_BENCH=ON -DTALLY_TESTS=OFF \
-  -DTALLY_GUI=OFF -DTALLY_WERROR=ON >/dev/null
+  -DTALLY_GUI=ON -DTALLY_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 
 report_tool=$build/src/cli/tallyscope-report
@@ -75,7 +79,7 @@ for input in samples full_loadout; do
 done
 
 echo "== the command-line tool against cat, side by side (medians of $rounds runs) =="
-copy_variants "$work/report" 2000 "${samples[@]}"
+"$build/bench/make_variants" "$work/report" 2000 "${samples[@]}"
 report_files=("$work/report"/*.mek)
 report_raw() { "$report_tool" --raw "${report_files[@]}"; }
 cat_report_files() { cat "${report_files[@]}"; }
@@ -84,5 +88,89 @@ if ! "$report_tool" --raw "${report_files[@]}" >/dev/null; then
   exit 1
 fi
 side_by_side "tallyscope-report --raw, 2,000 variants / cat" 2.0 report_raw cat_report_files
+
+"$build/bench/make_variants" "$work/tree" 10000 "${samples[@]}"
+tree_files=("$work/tree"/*.mek)
+list_tree() { "$report_tool" --tree "$work/tree"; }
+cat_tree_files() { cat "${tree_files[@]}"; }
+listed=$("$report_tool" --tree "$work/tree" | grep -c '^    ' || true)
+if [ "$listed" -ne 10000 ]; then
+  echo "bench.sh: tallyscope-report --tree listed $listed of 10,000 variants" >&2
+  exit 1
+fi
+side_by_side "tallyscope-report --tree, 10,000 variants / cat" 1.5 list_tree cat_tree_files
+
+# ---- the viewer ----
+home="$work/home"
+mkdir -p "$home/.config/Quillworks"
+# A Variant Tree directory is set, as after any first start, so that no start asks for one.
+printf '[Settings]\nCurMekDir=%s/\n' "$PWD/samples" >"$home/.config/Quillworks/Tallyscope.conf"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# key VALUE_NAME TEXT: the value of one key=value line of a program's output.
+key() { sed -n "s/^$1=//p" <<<"$2"; }
+
+echo "== the Variant Tree pane, 10,000 variants (best of 5) =="
+pane=$(QT_QPA_PLATFORM=offscreen timeout 300 "$build/bench/tree_fill_bench" fill "$work/tree" 2>/dev/null)
+figure "Variant Tree: listing alone" "$(sed -n 's/^listing alone: \([0-9.]*\) ms/\1/p' <<<"$pane")" ms none
+figure "Variant Tree: pane filling, items and first paint" \
+  "$(sed -n 's/^pane filling[^:]*: \([0-9.]*\) ms/\1/p' <<<"$pane")" ms none
+
+first_sample=${samples[0]}
+start_viewer() { timeout 60 "$build/bench/bench_startup_viewer" "$first_sample"; }
+start_bare() { timeout 60 "$build/bench/bench_startup_bare"; }
+"$build/bench/make_variants" "$work/documents" 101 "${samples[@]}"
+documents=("$work/documents"/*.mek)
+
+# The viewer's figures on the platform named; the caller sets QT_QPA_PLATFORM (and DISPLAY).
+viewer_figures() {
+  local platform=$1 out
+  echo "== the viewer on $platform: start-up with one document to the first painted main window (medians of $rounds runs) =="
+  if ! start_viewer >/dev/null 2>&1; then
+    echo "bench.sh: the viewer did not come up on $platform" >&2
+    exit 1
+  fi
+  side_by_side "viewer start-up / bare QMainWindow start-up, $platform" 1.3 start_viewer start_bare
+
+  echo "== the report view on $platform: each sample and a longest report =="
+  out=$(timeout 300 "$build/bench/bench_view" "${samples[@]}" 2>/dev/null)
+  figure "full repaint of a report view, median of $(key repaints "$out")" \
+    "$(awk -v t="$(key repaint_median_us "$out")" 'BEGIN { print t / 1000 }')" ms 1
+  figure "full repaint of a report view, slowest" \
+    "$(awk -v t="$(key repaint_max_us "$out")" 'BEGIN { print t / 1000 }')" ms none
+  figure "scrolling line by line, slowest of $(key frames "$out") frames" \
+    "$(awk -v t="$(key scroll_max_us "$out")" 'BEGIN { print t / 1000 }')" ms 2
+  figure "scrolling line by line, median frame" \
+    "$(awk -v t="$(key scroll_median_us "$out")" 'BEGIN { print t / 1000 }')" ms none
+
+  echo "== memory on $platform: 100 documents opened after the first =="
+  out=$(timeout 300 "$build/bench/bench_memory" "${documents[@]}" 2>/dev/null)
+  figure "resident set per additional open document" "$(key rss_per_document_kb "$out")" "KB" 300
+  figure "heap in use per additional open document" "$(key heap_per_document_kb "$out")" "KB" none
+  figure "heap still in use per document closed again" "$(key heap_kept_per_closed_document_kb "$out")" "KB" none
+}
+
+QT_QPA_PLATFORM=offscreen viewer_figures offscreen
+
+if command -v Xvfb >/dev/null; then
+  # Xvfb picks a free display itself and writes its number to descriptor 3.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+  for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.2
+  done
+  display=$(head -n 1 "$work/display")
+  if [ -n "$display" ]; then
+    DISPLAY=":$display" QT_QPA_PLATFORM=xcb viewer_figures "X (Xvfb)"
+  else
+    echo "== Xvfb did not start: no figures on X =="
+  fi
+else
+  echo "== Xvfb is not installed: no figures on X =="
+fi
 
 echo "reproduce: scripts/bench.sh"
