@@ -10,7 +10,9 @@
 #include "MdiArrange.h"
 #include "MdiChildFrame.h"
 #include "MultiDocTemplate.h"
+#include "RecentFileList.h"
 #include "View.h"
+#include "WN_VariantTree.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -83,6 +85,7 @@ CMainFrame::CMainFrame(CViewerApp* app, QWidget* parent) : QMainWindow(parent), 
     updateMenus();
     updateFrameTitle();
     resize(900, 680);
+    createVariantTree();
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -152,6 +155,11 @@ void CMainFrame::createMenus()
     m_pHelpMenu = new QMenu(tr("&Help"), this);
     m_pHelpMenu->addAction(command(ID_APP_ABOUT));
 
+    if (RecentFileList* recent = m_pApp->recentFileList()) {
+        recent->attachMenu(m_pFileMenu, command(ID_FILE_MRU_FILE1));
+        recent->attachMenu(m_pDocFileMenu, command(ID_FILE_MRU_FILE1));
+    }
+
     for (QMenu* menu : {m_pFileMenu, m_pDocFileMenu, m_pViewMenu, m_pWindowMenu, m_pHelpMenu})
         connect(menu, &QMenu::aboutToShow, m_pRouter, &CommandRouter::updateActions);
 }
@@ -171,6 +179,28 @@ void CMainFrame::createToolBar()
     m_wndToolBar.addAction(m_pRouter->action(ID_APP_ABOUT));
     addToolBar(Qt::TopToolBarArea, &m_wndToolBar);
 }
+
+void CMainFrame::createVariantTree()
+{
+    // A dock area of its own, so the MDI area makes room for the pane instead of lying
+    // under it; the dock layout also keeps it as high as the area beside it.
+    m_pVariantTree = new WN_VariantTree(this, this, m_pApp->variantTreeStart());
+    addDockWidget(Qt::LeftDockWidgetArea, m_pVariantTree);
+}
+
+void CMainFrame::openDocumentFile(const QString& path) { m_pApp->OpenDocumentFile(path); }
+
+QString CMainFrame::profileString(const QString& section, const QString& key, const QString& defaultValue)
+{
+    return m_pApp->settings().profileString(section, key, defaultValue);
+}
+
+void CMainFrame::writeProfileString(const QString& section, const QString& key, const QString& value)
+{
+    m_pApp->settings().writeProfileString(section, key, value);
+}
+
+QWidget* CMainFrame::dialogParent() { return isVisible() ? this : nullptr; }
 
 void CMainFrame::bindCommands()
 {

@@ -1,8 +1,10 @@
-// The main window: menu bar, the dockable toolbar and the MDI area in which the child
-// windows live. Files dropped anywhere on it but on a view are opened one after another.
+// The main window: menu bar, the dockable toolbar, the Variant Tree along the left edge and
+// the MDI area in which the child windows live. Files dropped anywhere on it but on a view
+// are opened one after another.
 #pragma once
 
 #include "CommandTarget.h"
+#include "VariantTreeHost.h"
 
 #include <QMainWindow>
 #include <QMetaObject>
@@ -15,8 +17,9 @@ class CViewerApp;
 class CommandRouter;
 class QMdiArea;
 class QMenu;
+class WN_VariantTree;
 
-class CMainFrame : public QMainWindow, public CommandTarget {
+class CMainFrame : public QMainWindow, public CommandTarget, public VariantTreeHost {
     Q_OBJECT
 
 public:
@@ -26,12 +29,21 @@ public:
     QMdiArea* mdiArea() const { return m_pMdiArea; }
     QToolBar* toolBar() { return &m_wndToolBar; }
     CommandRouter* commandRouter() const { return m_pRouter; }
+    // Null when the pane could not be made.
+    WN_VariantTree* variantTree() const { return m_pVariantTree; }
 
     // The child window whose view commands go to, or null.
     CChildFrame* activeChild() const;
 
     // Opens each file through the application, one after the other.
     void openDroppedFiles(const QStringList& paths);
+
+    // The Variant Tree's host: documents through the application, its directory in the
+    // settings, and this window as its dialog's owner once it is shown (before, none).
+    void openDocumentFile(const QString& path) override;
+    QString profileString(const QString& section, const QString& key, const QString& defaultValue) override;
+    void writeProfileString(const QString& section, const QString& key, const QString& value) override;
+    QWidget* dialogParent() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +56,7 @@ private:
     void createActions();
     void createMenus();
     void createToolBar();
+    void createVariantTree();
     void bindCommands();
 
     void updateMenus();
@@ -58,6 +71,7 @@ private:
     QMdiArea* m_pMdiArea = nullptr;
     QToolBar m_wndToolBar;
     CommandRouter* m_pRouter = nullptr;
+    WN_VariantTree* m_pVariantTree = nullptr; // a dock widget of this window, deleted with it
 
     // The File menu with no document window (menu 128) and with one (menu 129); View,
     // Window and Help are shared.

@@ -1,10 +1,16 @@
-// The application: start-up in its fixed steps, the one document template, and the
-// commands that belong to no window (About, New, Open, Print Setup, Exit).
+// The application: start-up in its fixed steps, the settings and recent-file list, the
+// command line, the hand-over of files to a program already running, the desktop's file
+// type, the one document template, and the commands that belong to no window (About, New,
+// Open, Print Setup, Exit).
 #pragma once
 
+#include "AppSettings.h"
 #include "CMainFrame.h"
+#include "CommandLine.h"
 #include "CommandTarget.h"
+#include "DdeCommand.h"
 #include "DocManager.h"
+#include "WN_VariantTree.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -15,6 +21,8 @@
 class Document;
 class MultiDocTemplate;
 class QPrinter;
+class RecentFileList;
+class SingleInstance;
 
 class CViewerApp : public QApplication, public CommandTarget {
     Q_OBJECT
@@ -26,9 +34,13 @@ public:
     static CViewerApp* instance() { return static_cast<CViewerApp*>(QCoreApplication::instance()); }
 
     // Start-up, step by step. `commandLine` is the program's arguments after its name.
-    // False means the program should end (with a failure status).
+    // False means the program should end (with a failure status); true with hasEnded()
+    // means the command line is carried out and the program ends with status 0 (print
+    // switches, Unregister, files handed over to the running program).
     bool InitInstance(const QStringList& commandLine);
-    // Closes every document and the main window; start-up may then run again.
+    bool hasEnded() const { return m_bEnded; }
+    // Closes every document and the main window and saves the settings (not after
+    // Unregister); start-up may then run again.
     void ExitInstance();
 
     // Opens `path` as a document, or brings the window of the already open one forward.
@@ -41,13 +53,52 @@ public:
     void OnAppAbout();
     void OnFilePrintSetup();
 
+    const CCommandLineInfo& commandLineInfo() const { return m_cmdInfo; }
+    RecentFileList* recentFileList() const { return m_pRecentFileList.get(); }
+    int previewPages() const { return m_nPreviewPages; }
+    AppSettings& settings() { return m_settings; }
+    // How the main frame starts its Variant Tree: the --tree-dir directory and the dialog.
+    VariantTreeStart variantTreeStart() const;
+    // The server of this run, or null (no other program to serve, or none running).
+    SingleInstance* singleInstance() const { return m_pSingleInstance.get(); }
+
+    // For tests: the Variant Tree's file dialog, and the single-instance socket (empty: none),
+    // both kept from one start-up to the next. Without a socket name the environment's
+    // TALLYSCOPE_SOCKET is used, else the user's own socket.
+    void setTreePickFileDialog(PickFileDialog pickFile) { m_treePickFile = std::move(pickFile); }
+    void setInstanceServerName(const QString& name) { m_strServerName = name; m_bServerNameSet = true; }
+
+    // A command from a second start: brings the main window forward and opens the file.
+    void OnShellCommand(const DdeCommand& command);
+
 private:
+    void loadStdProfileSettings();
+    bool startSingleInstance();
     void registerDocTemplate();
     bool loadMainFrame();
     void acceptDroppedFiles();
-    bool processCommandLine(const QStringList& commandLine);
+    void enableShellOpen();
+    void registerShellFileTypes();
+    bool processShellCommand();
     void showMainWindow();
     void bindCommands();
+
+    void unregister();
+    bool printFile(const QString& path);
+    void bringMainWindowForward();
+    void openRecentFile(const QString& path);
+    QString instanceServerName() const;
+
+    AppSettings m_settings;
+    CCommandLineInfo m_cmdInfo;
+    std::unique_ptr<RecentFileList> m_pRecentFileList;
+    int m_nPreviewPages = 0;
+    bool m_bSaveSettings = false;
+    bool m_bEnded = false;
+    std::unique_ptr<SingleInstance> m_pSingleInstance;
+    PickFileDialog m_treePickFile;
+    QString m_strServerName;
+    bool m_bServerNameSet = false;
 
     std::unique_ptr<DocManager> m_pDocManager;
     QPointer<CMainFrame> m_pMainWnd;

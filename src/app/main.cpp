@@ -1,20 +1,36 @@
 // tallyscope: the viewer of MW2 Mercenaries mech variants.
 #include "CViewerApp.h"
+#include "CommandLine.h"
 #include "Version.h"
 
+#include <QFileInfo>
+#include <QStringList>
+
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
-// Answered before the application object exists, so it needs no display.
-bool printVersionIfAsked(int argc, char** argv)
+QStringList argumentsOf(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("tallyscope (Tallyscope) %s\n", TALLY_VERSION);
-            return true;
-        }
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// --help and --version are answered before the application object exists, so they need
+// no display. True when one was answered.
+bool answeredBeforeStart(int argc, char** argv)
+{
+    const CCommandLineInfo info = CommandLine::parse(argumentsOf(argc, argv), CommandLine::nativeSlashSwitches);
+    if (info.m_bShowHelp) {
+        const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+        std::fputs(CommandLine::helpText(program, CommandLine::nativeSlashSwitches).toLocal8Bit().constData(), stdout);
+        return true;
+    }
+    if (info.m_bShowVersion) {
+        std::printf("tallyscope (Tallyscope) %s\n", TALLY_VERSION);
+        return true;
     }
     return false;
 }
@@ -23,12 +39,14 @@ bool printVersionIfAsked(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (printVersionIfAsked(argc, argv))
+    if (argc > 0 && answeredBeforeStart(argc, argv))
         return 0;
 
     // The application object needs the command line, so it is made here and not before main.
     CViewerApp app(argc, argv);
     if (!app.InitInstance(app.arguments().mid(1)))
         return 1;
+    if (app.hasEnded())
+        return 0;
     return app.exec();
 }

@@ -49,9 +49,19 @@ CCommandLineInfo CommandLine::parse(const QStringList& arguments, bool slashStar
 {
     CCommandLineInfo info;
     bool switchesEnded = false;
-    for (const QString& argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
         if (!switchesEnded && argument == u"--") {
             switchesEnded = true;
+            continue;
+        }
+        if (!switchesEnded && argument == u"--tree-dir") {
+            if (i + 1 < arguments.size())
+                info.m_strTreeDirectory = arguments[++i];
+            continue;
+        }
+        if (!switchesEnded && argument.startsWith(u"--tree-dir=")) {
+            info.m_strTreeDirectory = argument.mid(qsizetype(sizeof("--tree-dir=") - 1));
             continue;
         }
         const bool isSwitch = !switchesEnded && !argument.isEmpty()
@@ -83,6 +93,7 @@ QString CommandLine::helpText(const QString& programName, bool slashStartsSwitch
         QT_TR_NOOP("  -Automation                   accepted; no effect"),
         QT_TR_NOOP("  -Unregister                   remove the .mek file type and all settings, and end"),
         QT_TR_NOOP("  -Unregserver                  the same as -Unregister"),
+        QT_TR_NOOP("  --tree-dir DIR                list DIR in the Variant Tree for this run only"),
         QT_TR_NOOP("  --help                        show this help and end"),
         QT_TR_NOOP("  --version                     show the version and end"),
         QT_TR_NOOP("  --                            take every later argument as a file name"),

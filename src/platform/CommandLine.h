@@ -14,6 +14,8 @@
 //   -Embedding, -Automation         accepted, no effect but their flags
 //   -Unregister, -Unregserver       AppUnregister: remove file type and settings, end
 //   --help, --version               print and end
+//   --tree-dir DIR                  the Variant Tree lists DIR for this run (nothing asked
+//                                   or stored); also --tree-dir=DIR
 //   --                              every later argument is a file name
 // Unknown switches are ignored, as they always were; they are listed for a caller who
 // wants to mention them.
@@ -41,6 +43,7 @@ struct CCommandLineInfo {
     bool m_bShowVersion = false;
     // Files after the first, opened too: a desktop launcher passes every selected file.
     QStringList m_moreFileNames;
+    QString m_strTreeDirectory;
     QStringList m_unknownSwitches;
 
     bool operator==(const CCommandLineInfo&) const = default;

@@ -34,7 +34,14 @@ Document* DocManager::OpenDocumentFile(const QString& path)
             return open;
         }
     }
-    return docTemplate->OpenDocumentFile(fullPath);
+    return opened(docTemplate->OpenDocumentFile(fullPath), fullPath);
+}
+
+Document* DocManager::opened(Document* document, const QString& fullPath)
+{
+    if (document && m_fileOpened)
+        m_fileOpened(fullPath);
+    return document;
 }
 
 Document* DocManager::OnFileNew()

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -41,6 +43,14 @@ public:
 
     void CloseAllDocuments();
 
+    // Called with the full path after OpenDocumentFile has opened a file (not when it only
+    // brought an open one forward): the recent-file list hears of every open this way,
+    // whatever road it came by.
+    void setFileOpenedHandler(std::function<void(const QString& path)> handler) { m_fileOpened = std::move(handler); }
+
 private:
+    Document* opened(Document* document, const QString& fullPath);
+
     std::vector<std::unique_ptr<MultiDocTemplate>> m_templates;
+    std::function<void(const QString& path)> m_fileOpened;
 };

@@ -146,7 +146,7 @@ void RecentFileList::listChanged()
     save();
     for (MenuSlot& slot : m_menus)
         updateMenu(slot);
-    emit changed();
+    Q_EMIT changed();
 }
 
 void RecentFileList::updateMenu(MenuSlot& slot)
@@ -169,7 +169,7 @@ void RecentFileList::updateMenu(MenuSlot& slot)
         const QString file = m_files[i];
         auto* entry = new QAction(menuText(int(i), file), slot.menu);
         entry->setStatusTip(QDir::toNativeSeparators(file));
-        connect(entry, &QAction::triggered, this, [this, file] { emit fileChosen(file); });
+        connect(entry, &QAction::triggered, this, [this, file] { Q_EMIT fileChosen(file); });
         slot.menu->insertAction(slot.placeholder, entry);
         slot.entries.append(entry);
     }

@@ -52,7 +52,7 @@ public:
     // ("C:\Program Files\...\mek\atlas.mek"). Both '/' and '\' separate directories.
     static QString abbreviatePath(const QString& path, int maxLength);
 
-signals:
+Q_SIGNALS:
     void fileChosen(const QString& path);
     void changed();
 

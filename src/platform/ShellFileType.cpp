@@ -177,22 +177,29 @@ bool registerClasses(const QString& program)
     bool changed = false;
     QSettings classes(classesRoot, QSettings::NativeFormat);
     const QString path = QDir::toNativeSeparators(program);
-    const QString command = u'"' + path + QStringLiteral("\" /dde");
+    const QString quoted = u'"' + path + u'"';
     const QString type = ShellFileType::typeId;
     changed |= setIfDifferent(classes, type + QStringLiteral("/Default"), typeName);
     changed |= setIfDifferent(classes, type + QStringLiteral("/DefaultIcon/Default"), path + QStringLiteral(",1"));
+    // Command lines only, no "ddeexec": this program answers no DDE conversation (a second
+    // start hands its files over on the local socket), and with a "ddeexec" key Explorer
+    // would start a hidden "/dde" program that then waits for ever.
     const struct {
         const char* verb;
-        const char* ddeexec;
+        const char* arguments;
     } verbs[] = {
-        {"open", "[open(\"%1\")]"},
-        {"print", "[print(\"%1\")]"},
-        {"printto", "[printto(\"%1\",\"%2\",\"%3\",\"%4\")]"},
+        {"open", " \"%1\""},
+        {"print", " /p \"%1\""},
+        {"printto", " /pt \"%1\" \"%2\" \"%3\" \"%4\""},
     };
     for (const auto& verb : verbs) {
         const QString key = type + QStringLiteral("/shell/") + QLatin1String(verb.verb);
-        changed |= setIfDifferent(classes, key + QStringLiteral("/ddeexec/Default"), QLatin1String(verb.ddeexec));
-        changed |= setIfDifferent(classes, key + QStringLiteral("/command/Default"), command);
+        // An older registration's DDE key goes, for the reason above.
+        if (classes.contains(key + QStringLiteral("/ddeexec/Default"))) {
+            classes.remove(key + QStringLiteral("/ddeexec"));
+            changed = true;
+        }
+        changed |= setIfDifferent(classes, key + QStringLiteral("/command/Default"), quoted + QLatin1String(verb.arguments));
     }
     const QString current = classes.value(extensionKey + QStringLiteral("/Default")).toString();
     if (current.isEmpty() || current == type) {

@@ -6,8 +6,11 @@
 // hicolor theme at several sizes, and the default application for the type in
 // mimeapps.list, set only when the type has none yet. Windows: the keys of the type
 // "Tallyscope.Document" and of ".mek" under HKEY_CURRENT_USER\Software\Classes, with the
-// verbs open, print and printto, each with its "ddeexec" and "command" values; ".mek" is
-// taken only when it has no type yet or already ours.
+// verbs open, print and printto as command lines ("PROG" "%1", "PROG" /p "%1",
+// "PROG" /pt "%1" "%2" "%3" "%4"); ".mek" is taken only when it has no type yet or already
+// ours. No verb has a "ddeexec" key: the program answers no DDE conversation (a second start
+// hands its files over on the local socket, see SingleInstance), and with such a key
+// Explorer would start a hidden "/dde" program that waits for ever.
 //
 // Every file and value is written only when missing or different, and the desktop's
 // databases (update-mime-database, update-desktop-database) are run only after a change.

@@ -119,7 +119,7 @@ void SingleInstance::startDelivering()
     m_bDelivering = true;
     const QList<DdeCommand> waiting = std::exchange(m_pendingCommands, {});
     for (const DdeCommand& command : waiting)
-        emit commandReceived(command);
+        Q_EMIT commandReceived(command);
 }
 
 QString SingleInstance::lockFileName() const
@@ -216,5 +216,5 @@ void SingleInstance::deliver(const QList<DdeCommand>& commands)
         return;
     }
     for (const DdeCommand& command : commands)
-        emit commandReceived(command);
+        Q_EMIT commandReceived(command);
 }

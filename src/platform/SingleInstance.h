@@ -65,7 +65,7 @@ public:
     // From now on every received command is emitted at once, the waiting ones first.
     void startDelivering();
 
-signals:
+Q_SIGNALS:
     void commandReceived(const DdeCommand& command);
 
 private:

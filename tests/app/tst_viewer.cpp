@@ -2,6 +2,7 @@
 // and their enabling, the Window menu, the toolbar, the About box, the Open dialog, drops on
 // the main window, and that no command ever writes a .mek file.
 #include "GuiTestSupport.h"
+#include "IsolatedHome.h"
 
 #include "CAboutDialog.h"
 #include "CChildFrame.h"
@@ -481,8 +482,11 @@ void TestViewer::noCommandChangesAnOpenFile()
 
 int main(int argc, char** argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
+    IsolatedHome home;
     CViewerApp app(argc, argv);
+    // No second program here, and the tree lists the samples without asking.
+    app.setInstanceServerName(QString());
+    app.settings().setCurMekDir(kSamples + '/');
     TestViewer test(app);
     return QTest::qExec(&test, argc, argv);
 }

@@ -38,7 +38,7 @@ CCommandLineInfo with(CCommandLineInfo info, Change change)
 char* toString(const CCommandLineInfo& info)
 {
     return QTest::toString(QStringLiteral("command %1 file '%2' printer '%3' driver '%4' port '%5' "
-                                          "embedded %6 automated %7 help %8 version %9 more [%10] unknown [%11]")
+                                          "embedded %6 automated %7 help %8 version %9 more [%10] unknown [%11] tree '%12'")
                                .arg(info.m_nShellCommand)
                                .arg(info.m_strFileName, info.m_strPrinterName, info.m_strDriverName,
                                     info.m_strPortName)
@@ -46,7 +46,7 @@ char* toString(const CCommandLineInfo& info)
                                .arg(info.m_bRunAutomated)
                                .arg(info.m_bShowHelp)
                                .arg(info.m_bShowVersion)
-                               .arg(info.m_moreFileNames.join(", "), info.m_unknownSwitches.join(", ")));
+                               .arg(info.m_moreFileNames.join(", "), info.m_unknownSwitches.join(", "), info.m_strTreeDirectory));
 }
 
 class tst_CommandLine : public QObject {
@@ -112,6 +112,14 @@ private slots:
             << with(command(Info::FileOpen, "a.mek"), [](Info& i) { i.m_unknownSwitches = {"-x"}; });
         QTest::newRow("empty argument skipped") << QStringList{"", "a.mek"} << false
                                                 << command(Info::FileOpen, "a.mek");
+        QTest::newRow("tree-dir takes the next argument, which is no file")
+            << QStringList{"--tree-dir", "/samples", "/samples/atl1.mek"} << false
+            << with(command(Info::FileOpen, "/samples/atl1.mek"), [](Info& i) { i.m_strTreeDirectory = "/samples"; });
+        QTest::newRow("tree-dir=DIR") << QStringList{"--tree-dir=samples"} << false
+                                      << with(command(Info::FileNew), [](Info& i) { i.m_strTreeDirectory = "samples"; });
+        QTest::newRow("tree-dir after -- is a file")
+            << QStringList{"--", "--tree-dir", "x"} << false
+            << with(command(Info::FileOpen, "--tree-dir"), [](Info& i) { i.m_moreFileNames = {"x"}; });
     }
 
     void parse()
@@ -127,7 +135,7 @@ private slots:
         const QStringList lines = CommandLine::helpText("tallyscope", false).split('\n');
         QVERIFY(lines.first().startsWith("Usage: tallyscope "));
         for (const char* name : {"-p ", "-pt ", "-dde ", "-Embedding ", "-Automation ", "-Unregister ",
-                                 "-Unregserver ", "--help ", "--version ", "-- "}) {
+                                 "-Unregserver ", "--tree-dir ", "--help ", "--version ", "-- "}) {
             const auto count = std::count_if(lines.begin(), lines.end(), [name](const QString& line) {
                 return line.startsWith(QLatin1String("  ") + QLatin1String(name));
             });
