@@ -16,6 +16,7 @@
 #include "VW_MechView.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -136,7 +137,9 @@ bool CViewerApp::loadMainFrame()
 
 VariantTreeStart CViewerApp::variantTreeStart() const
 {
-    return VariantTreeStart{m_cmdInfo.m_strTreeDirectory, m_treePickFile};
+    // Absolute, so the root names the directory wherever the program was started from.
+    const QString& directory = m_cmdInfo.m_strTreeDirectory;
+    return VariantTreeStart{directory.isEmpty() ? QString() : QFileInfo(directory).absoluteFilePath(), m_treePickFile};
 }
 
 void CViewerApp::acceptDroppedFiles() { m_pMainWnd->setAcceptDrops(true); }

@@ -1,0 +1,248 @@
+// The Variant Tree in the real main window: where it stands, the first-start question,
+// --tree-dir, double-clicks that open documents, the right-click question, and the
+// directory kept in the settings from one start to the next.
+#include "GuiTestSupport.h"
+#include "IsolatedHome.h"
+
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CViewerApp.h"
+#include "Document.h"
+#include "MdiChildFrame.h"
+#include "MultiDocTemplate.h"
+#include "View.h"
+#include "WN_VariantTree.h"
+#include "WN_VariantTreeCtrl.h"
+
+#include <QMdiArea>
+#include <QSettings>
+#include <QTreeWidgetItem>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kSamples = QStringLiteral(TALLY_SAMPLES_DIR);
+
+// Answers the directory question with the next answer ("" cancels) and notes, for every
+// question, whether the main window was on screen and which parent the dialog had.
+struct Questions {
+    QStringList answers;
+    QStringList startDirectories;
+    QList<bool> mainWindowShown;
+    QList<QWidget*> parents;
+};
+
+PickFileDialog answering(const std::shared_ptr<Questions>& questions)
+{
+    return [questions](QWidget* parent, const QString&, const QString& start) {
+        CMainFrame* frame = CViewerApp::instance()->mainFrame();
+        questions->mainWindowShown << (frame && frame->isVisible());
+        questions->parents << parent;
+        questions->startDirectories << start;
+        return questions->answers.isEmpty() ? QString() : questions->answers.takeFirst();
+    };
+}
+
+QTreeWidgetItem* childNamed(QTreeWidgetItem* parent, const QString& text)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == text)
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
+// A click, then the second press as a double-click, as the window system delivers them.
+void doubleClick(WN_VariantTreeCtrl* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    const QPoint where = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, where);
+}
+
+} // namespace
+
+class TestVariantTreePane : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestVariantTreePane(CViewerApp& app) : m_app(app) {}
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void firstStartAsksBeforeTheMainWindowEvenWithAFile();
+    void firstStartCancelledLeavesTheRootAlone();
+    void treeDirListsForThisRunOnly();
+    void paneStandsLeftAndTheMdiAreaMakesRoom();
+    void doubleClickOnALeafOpensOnANodeNot();
+    void rightClickAsksAndAnAnswerChangesTheDirectory();
+
+private:
+    CMainFrame* start(const QStringList& commandLine);
+    WN_VariantTree* pane() const { return m_app.mainFrame()->variantTree(); }
+    QTreeWidgetItem* root() const { return pane()->treeCtrl()->topLevelItem(0); }
+    QString storedDirectory() const { return m_app.settings().curMekDir(QString()); }
+    QList<Document*> documents() const { return m_app.docTemplate()->documents(); }
+
+    CViewerApp& m_app;
+    std::shared_ptr<Questions> m_questions;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void TestVariantTreePane::init()
+{
+    m_app.settings().removeAll();
+    m_questions = std::make_shared<Questions>();
+    m_app.setTreePickFileDialog(answering(m_questions));
+    m_messages = std::make_unique<MessageRecorder>();
+}
+
+void TestVariantTreePane::cleanup()
+{
+    m_app.ExitInstance();
+    m_messages.reset();
+}
+
+CMainFrame* TestVariantTreePane::start(const QStringList& commandLine)
+{
+    if (!m_app.InitInstance(commandLine))
+        return nullptr;
+    CMainFrame* frame = m_app.mainFrame();
+    frame->activateWindow();
+    return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
+}
+
+void TestVariantTreePane::firstStartAsksBeforeTheMainWindowEvenWithAFile()
+{
+    m_questions->answers = {kSamples + "/awe1.mek"};
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+
+    QCOMPARE(m_questions->mainWindowShown, QList<bool>{false});
+    QCOMPARE(m_questions->parents, QList<QWidget*>{nullptr});
+    QCOMPARE(storedDirectory(), kSamples + '/');
+    QCOMPARE(root()->text(0), kSamples + '/');
+    QVERIFY(childNamed(root(), "ATLAS"));
+    QCOMPARE(documents().size(), 1);
+
+    // The next start reads the directory back and asks nothing.
+    m_app.ExitInstance();
+    QVERIFY(start({}));
+    QCOMPARE(m_questions->parents.size(), 1);
+    QCOMPARE(pane()->currentDirectory(), kSamples + '/');
+    QVERIFY(childNamed(root(), "ATLAS"));
+}
+
+void TestVariantTreePane::firstStartCancelledLeavesTheRootAlone()
+{
+    QVERIFY(start({}));
+    QCOMPARE(m_questions->parents.size(), 1);
+    QCOMPARE(root()->text(0), QStringLiteral("(no directory set)"));
+    QCOMPARE(root()->childCount(), 0);
+    QCOMPARE(pane()->treeCtrl()->topLevelItemCount(), 1);
+    QVERIFY(storedDirectory().isEmpty());
+}
+
+void TestVariantTreePane::treeDirListsForThisRunOnly()
+{
+    QVERIFY(start({"--tree-dir", kSamples, kSamples + "/atl2.mek"}));
+    QVERIFY(m_questions->parents.isEmpty());
+    QCOMPARE(root()->text(0), kSamples + '/');
+    QVERIFY(childNamed(root(), "ATLAS"));
+    QVERIFY(storedDirectory().isEmpty());
+    QCOMPARE(documents().size(), 1);
+    QVERIFY(m_messages->messages.isEmpty());
+}
+
+void TestVariantTreePane::paneStandsLeftAndTheMdiAreaMakesRoom()
+{
+    CMainFrame* frame = start({"--tree-dir", kSamples});
+    QVERIFY(frame);
+    QCOMPARE(frame->dockWidgetArea(pane()), Qt::LeftDockWidgetArea);
+    QVERIFY(pane()->isVisible());
+    QCOMPARE(pane()->width(), WN_VariantTree::kPaneWidth);
+    QCOMPARE(pane()->windowTitle(), QStringLiteral("Variant Tree"));
+    QVERIFY(!(pane()->features() & QDockWidget::DockWidgetClosable));
+    const QRect paneRect(pane()->mapTo(frame, QPoint(0, 0)), pane()->size());
+    const QRect areaRect(frame->mdiArea()->mapTo(frame, QPoint(0, 0)), frame->mdiArea()->size());
+    QVERIFY2(!paneRect.intersects(areaRect), "the pane lies over the child windows' area");
+    QVERIFY(areaRect.left() >= paneRect.right());
+    QVERIFY(areaRect.width() > 0);
+}
+
+void TestVariantTreePane::doubleClickOnALeafOpensOnANodeNot()
+{
+    QVERIFY(start({"--tree-dir", kSamples}));
+    WN_VariantTreeCtrl* tree = pane()->treeCtrl();
+    QCOMPARE(documents().size(), 1); // the empty one of a start without file
+    Document* empty = documents().first();
+
+    QTreeWidgetItem* atlas = childNamed(root(), "ATLAS");
+    QVERIFY(atlas);
+    QVERIFY(!atlas->isExpanded());
+    doubleClick(tree, atlas);
+    QVERIFY(atlas->isExpanded());
+    QCOMPARE(documents().size(), 1);
+    doubleClick(tree, root());
+    QCOMPARE(documents().size(), 1);
+
+    QTreeWidgetItem* atl1 = childNamed(atlas, "Atlas AS7-D (atl1.mek)");
+    QVERIFY(atl1);
+    doubleClick(tree, atl1);
+    QCOMPARE(documents().size(), 2);
+    Document* opened = m_app.mainFrame()->activeChild()->document();
+    QCOMPARE(opened->pathName(), kSamples + "/atl1.mek");
+
+    // Another window comes forward; a second double-click on the leaf brings back its own.
+    m_app.mainFrame()->mdiArea()->setActiveSubWindow(empty->views().first()->frame());
+    doubleClick(tree, atl1);
+    QCOMPARE(documents().size(), 2);
+    QCOMPARE(m_app.mainFrame()->activeChild()->document(), opened);
+    QVERIFY(m_messages->messages.isEmpty());
+}
+
+void TestVariantTreePane::rightClickAsksAndAnAnswerChangesTheDirectory()
+{
+    QTemporaryDir other;
+    writeMek(other, "zeu1.mek", MekBuilder{});
+    m_app.settings().setCurMekDir(kSamples + '/');
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    WN_VariantTreeCtrl* tree = pane()->treeCtrl();
+    const QPoint empty(20, tree->viewport()->height() - 5);
+
+    // Cancelled: nothing changes.
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, empty);
+    QCOMPARE(m_questions->parents, QList<QWidget*>{frame});
+    QCOMPARE(m_questions->startDirectories.constLast(), kSamples + '/');
+    QCOMPARE(root()->text(0), kSamples + '/');
+    QCOMPARE(storedDirectory(), kSamples + '/');
+
+    // Answered: the directory of the chosen file is listed and stored.
+    m_questions->answers = {other.filePath("zeu1.mek")};
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(root()).center());
+    QCOMPARE(m_questions->parents.size(), 2);
+    QCOMPARE(root()->text(0), other.path() + '/');
+    QCOMPARE(root()->childCount(), 1);
+    QCOMPARE(storedDirectory(), other.path() + '/');
+    QCOMPARE(QSettings(AppSettings::organizationName, AppSettings::applicationName)
+                 .value("Settings/CurMekDir").toString(),
+             other.path() + '/');
+}
+
+int main(int argc, char** argv)
+{
+    IsolatedHome home;
+    CViewerApp app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    app.setInstanceServerName(QString());
+    TestVariantTreePane test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_varianttreepane.moc"
