@@ -1,0 +1,386 @@
+// The viewer on the desktop: the recent-file list in the real menus and across restarts,
+// "PreviewPages", the switch table carried out by the application, the hand-over to a
+// running program (in this process and from the real tallyscope executable), and the file
+// type written once and removed by Unregister.
+#include "GuiTestSupport.h"
+#include "IsolatedHome.h"
+
+#include "CMainFrame.h"
+#include "CViewerApp.h"
+#include "Document.h"
+#include "MultiDocTemplate.h"
+#include "RecentFileList.h"
+#include "ShellFileType.h"
+#include "SingleInstance.h"
+
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kSamples = QStringLiteral(TALLY_SAMPLES_DIR);
+const QString kUnregistered =
+    QStringLiteral("System registry entries have been removed and the INI file (if any) was deleted.");
+
+QMenu* fileMenu(CMainFrame* frame)
+{
+    for (QAction* action : frame->menuBar()->actions()) {
+        if (action->text() == QStringLiteral("&File"))
+            return action->menu();
+    }
+    return nullptr;
+}
+
+// The texts of the visible items between the Print Setup item's separator and Exit's.
+QStringList recentEntries(CMainFrame* frame)
+{
+    QMenu* menu = fileMenu(frame);
+    menu->popup(QPoint(0, 0));
+    menu->hide();
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (action->isVisible() && action->text().startsWith(u'&') && action->text().at(1).isDigit())
+            texts << action->text();
+    }
+    return texts;
+}
+
+QAction* menuItem(CMainFrame* frame, const QString& text)
+{
+    for (QAction* action : fileMenu(frame)->actions()) {
+        if (action->isVisible() && action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestDesktop(CViewerApp& app) : m_app(app) {}
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void recentFilesInTheMenuAcrossRestarts();
+    void previewPagesWrittenAtExitOnlyWhenNotZero();
+    void switchTable_data();
+    void switchTable();
+    void ddeStartWaitsAndTheFirstOpenShowsTheWindow();
+    void ddeStartWhileOneRunsEnds();
+    void startWhileOneRunsHandsOverOrRunsAlone();
+    void realSecondProgramHandsItsFileOver();
+    void fileTypeWrittenOnceAndRemovedByUnregister();
+
+private:
+    bool start(const QStringList& commandLine);
+    // Runs the real program with the arguments, while this one serves; its exit code.
+    int runSecondProgram(const QStringList& arguments);
+    QList<Document*> documents() const
+    {
+        return m_app.docTemplate() ? m_app.docTemplate()->documents() : QList<Document*>();
+    }
+
+    CViewerApp& m_app;
+    QTemporaryDir m_socketDir;
+    QString m_socket;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void TestDesktop::initTestCase()
+{
+    m_socket = m_socketDir.filePath("tallyscope.socket");
+    m_app.setInstanceServerName(m_socket);
+}
+
+void TestDesktop::init()
+{
+    m_app.settings().removeAll();
+    m_app.settings().setCurMekDir(kSamples + '/');
+    m_messages = std::make_unique<MessageRecorder>();
+}
+
+void TestDesktop::cleanup()
+{
+    m_app.ExitInstance();
+    m_messages.reset();
+}
+
+bool TestDesktop::start(const QStringList& commandLine)
+{
+    if (!m_app.InitInstance(commandLine) || m_app.hasEnded())
+        return false;
+    if (!m_app.mainFrame()->isVisible())
+        return true;
+    m_app.mainFrame()->activateWindow();
+    return QTest::qWaitForWindowActive(m_app.mainFrame());
+}
+
+int TestDesktop::runSecondProgram(const QStringList& arguments)
+{
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TALLYSCOPE_SOCKET", m_socket);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(TALLYSCOPE_PROGRAM), arguments);
+    if (!second.waitForStarted())
+        return -1;
+    // The event loop must run meanwhile: this process answers the hand-over.
+    QDeadlineTimer deadline(30000);
+    while (second.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QTest::qWait(10);
+    if (second.state() != QProcess::NotRunning) {
+        second.kill();
+        second.waitForFinished();
+        return -1;
+    }
+    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
+void TestDesktop::recentFilesInTheMenuAcrossRestarts()
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"atl1.mek", "atl2.mek", "awe1.mek", "cmd1.mek", "drw1.mek"}) {
+        paths << dir.filePath(name);
+        QVERIFY(QFile::copy(kSamples + '/' + name, paths.last()));
+    }
+    QVERIFY(start({}));
+    CMainFrame* frame = m_app.mainFrame();
+    QVERIFY(recentEntries(frame).isEmpty());
+    QAction* placeholder = menuItem(frame, "Recent File");
+    QVERIFY(placeholder);
+    QVERIFY(!placeholder->isEnabled());
+
+    // Every road adds: the application, a drop on the main window, a double-click is the
+    // same road as the first (the tree's own test shows it).
+    QVERIFY(m_app.OpenDocumentFile(paths[0]));
+    QVERIFY(dropFiles(frame->menuBar(), {paths[1], paths[2]}));
+    QVERIFY(m_app.OpenDocumentFile(paths[3]));
+    QVERIFY(!menuItem(frame, "Recent File"));
+    QCOMPARE(recentEntries(frame).size(), 4);
+    QCOMPARE(recentEntries(frame).first(), "&1 " + RecentFileList::abbreviatePath(paths[3], 30));
+    QVERIFY(m_app.OpenDocumentFile(paths[4]));
+    QStringList expected;
+    for (int i = 0; i < 4; ++i)
+        expected << RecentFileList::menuText(i, paths[4 - i]);
+    QCOMPARE(recentEntries(frame), expected);
+    for (const QString& entry : recentEntries(frame))
+        QVERIFY2(entry.size() <= 3 + 30, qPrintable(entry));
+
+    // Choosing one that is open brings it forward; one that is gone is reported and removed.
+    m_app.CloseAllDocuments();
+    QVERIFY(menuItem(frame, expected[3]));
+    menuItem(frame, expected[3])->trigger();
+    QCOMPARE(documents().size(), 1);
+    QCOMPARE(documents().first()->pathName(), paths[1]);
+    QCOMPARE(recentEntries(frame).first(), RecentFileList::menuText(0, paths[1]));
+    QVERIFY(QFile::remove(paths[3]));
+    QAction* gone = menuItem(frame, RecentFileList::menuText(2, paths[3]));
+    QVERIFY(gone);
+    gone->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_messages->texts().constLast(), "Unable to open " + paths[3]);
+    const QStringList kept{paths[1], paths[4], paths[2]};
+    QCOMPARE(m_app.recentFileList()->files(), kept);
+    // Written at once, so a crash would lose nothing.
+    QCOMPARE(m_app.settings().recentFiles(4), kept);
+
+    // The other menu bar (with a document window) shows the same list.
+    QVERIFY(frame->activeChild());
+    QCOMPARE(recentEntries(frame).size(), 3);
+
+    m_app.ExitInstance();
+    QVERIFY(start({}));
+    QCOMPARE(m_app.recentFileList()->files(), kept);
+    QCOMPARE(recentEntries(m_app.mainFrame()).size(), 3);
+}
+
+void TestDesktop::previewPagesWrittenAtExitOnlyWhenNotZero()
+{
+    QVERIFY(start({}));
+    m_app.ExitInstance();
+    QVERIFY(!QSettings(AppSettings::organizationName, AppSettings::applicationName).contains("Settings/PreviewPages"));
+
+    m_app.settings().writeProfileInt("Settings", "PreviewPages", 2);
+    QVERIFY(start({}));
+    QCOMPARE(m_app.previewPages(), 2);
+    m_app.settings().open()->remove("Settings/PreviewPages");
+    m_app.ExitInstance();
+    QCOMPARE(m_app.settings().previewPages(), 2);
+}
+
+void TestDesktop::switchTable_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("started");   // InitInstance's result
+    QTest::addColumn<bool>("ended");     // carried out, ends with 0
+    QTest::addColumn<bool>("shown");     // main window on screen
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString atl1 = kSamples + "/atl1.mek";
+    const QString atl2 = kSamples + "/atl2.mek";
+    QTest::newRow("nothing: one new document") << QStringList{} << true << false << true << 1 << QStringList{};
+    QTest::newRow("POSIX absolute path opens") << QStringList{atl1} << true << false << true << 1 << QStringList{};
+    QTest::newRow("several files all open")
+        << QStringList{atl1, atl2, kSamples + "/awe1.mek"} << true << false << true << 3 << QStringList{};
+    QTest::newRow("a later file that fails is reported, the rest open")
+        << QStringList{atl1, "/nowhere/x.mek", atl2} << true << false << true << 2
+        << QStringList{"Unable to open /nowhere/x.mek"};
+    QTest::newRow("p: hidden, opened, ends") << QStringList{"-p", atl1} << true << true << false << 1 << QStringList{};
+    QTest::newRow("pt: the same") << QStringList{"-pt", atl1, "Laser", "drv", "LPT1"} << true << true << false << 1
+                                  << QStringList{};
+    QTest::newRow("p with a file that fails: ends with failure")
+        << QStringList{"-p", "/nowhere/x.mek"} << false << false << false << 0
+        << QStringList{"Unable to open /nowhere/x.mek"};
+    QTest::newRow("P is no print switch: the file opens") << QStringList{"-P", atl1} << true << false << true << 1
+                                                          << QStringList{};
+    QTest::newRow("Embedding and Automation: no effect")
+        << QStringList{"-Embedding", "-AUTOMATION"} << true << false << true << 1 << QStringList{};
+    QTest::newRow("Unregister: reported, ends") << QStringList{"-unregister"} << true << true << false << 0
+                                                << QStringList{kUnregistered};
+    QTest::newRow("Unregserver with Embedding: silent")
+        << QStringList{"-Unregserver", "-Embedding"} << true << true << false << 0 << QStringList{};
+}
+
+void TestDesktop::switchTable()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, started);
+    QFETCH(bool, ended);
+    QFETCH(bool, shown);
+    QFETCH(int, documents);
+    QFETCH(QStringList, messages);
+
+    QCOMPARE(m_app.InitInstance(arguments), started);
+    QCOMPARE(m_app.hasEnded(), ended);
+    QCOMPARE(m_app.mainFrame() && m_app.mainFrame()->isVisible(), shown);
+    QCOMPARE(int(this->documents().size()), documents);
+    // A file that is missing may be reported twice (why, then which); the last says which.
+    const QStringList texts = m_messages->texts();
+    QCOMPARE(texts.isEmpty(), messages.isEmpty());
+    if (!messages.isEmpty())
+        QCOMPARE(texts.constLast(), messages.constLast());
+}
+
+void TestDesktop::ddeStartWaitsAndTheFirstOpenShowsTheWindow()
+{
+    QVERIFY(start({"-dde"}));
+    QVERIFY(!m_app.mainFrame()->isVisible());
+    QVERIFY(documents().isEmpty());
+    QVERIFY(m_app.singleInstance());
+
+    QCOMPARE(runSecondProgram({kSamples + "/atl1.mek"}), 0);
+    QTRY_COMPARE(documents().size(), 1);
+    QVERIFY(m_app.mainFrame()->isVisible());
+    QCOMPARE(documents().first()->pathName(), kSamples + "/atl1.mek");
+}
+
+void TestDesktop::ddeStartWhileOneRunsEnds()
+{
+    SingleInstance running(m_socket);
+    QCOMPARE(running.start({}), SingleInstance::Role::Server);
+    QVERIFY(m_app.InitInstance({"-dde"}));
+    QVERIFY(m_app.hasEnded());
+    QVERIFY(!m_app.mainFrame());
+}
+
+void TestDesktop::startWhileOneRunsHandsOverOrRunsAlone()
+{
+    QTemporaryDir dir;
+    const QString unicode = dir.filePath(QStringLiteral("Ätlas ☃/atl1.mek"));
+    QVERIFY(QDir().mkpath(QFileInfo(unicode).path()));
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", unicode));
+
+    QVERIFY(start({}));
+    CMainFrame* frame = m_app.mainFrame();
+    frame->showMinimized();
+    QTRY_VERIFY(frame->isMinimized());
+
+    QCOMPARE(runSecondProgram({unicode}), 0);
+    QTRY_COMPARE(documents().size(), 2);
+    QCOMPARE(documents().last()->pathName(), unicode);
+    QTRY_VERIFY(!frame->isMinimized());
+    QVERIFY(frame->isVisible());
+    QCOMPARE(m_app.recentFileList()->files().first(), unicode);
+
+    // A start with no file while this one runs: its own program, without a server.
+    SingleInstance third(m_socket);
+    QCOMPARE(third.start({}), SingleInstance::Role::Standalone);
+    QVERIFY(!third.isListening());
+}
+
+void TestDesktop::realSecondProgramHandsItsFileOver()
+{
+    QVERIFY(start({}));
+    // Relative to the second program's directory, which is this one's.
+    const QString relative = QDir::current().relativeFilePath(kSamples + "/awe1.mek");
+    QCOMPARE(runSecondProgram({relative, kSamples + "/atl2.mek"}), 0);
+    QTRY_COMPARE(documents().size(), 3);
+    QCOMPARE(documents().at(1)->pathName(), kSamples + "/awe1.mek");
+    QCOMPARE(documents().at(2)->pathName(), kSamples + "/atl2.mek");
+
+    // The print switch is handed over too: the file opens for it and closes again.
+    QCOMPARE(runSecondProgram({"-p", kSamples + "/atl1.mek"}), 0);
+    QCOMPARE(documents().size(), 3);
+    QCOMPARE(m_app.recentFileList()->files().first(), kSamples + "/atl1.mek");
+}
+
+void TestDesktop::fileTypeWrittenOnceAndRemovedByUnregister()
+{
+    QVERIFY(start({}));
+    const ShellFileType type(QCoreApplication::applicationFilePath(), {}, {});
+    const QStringList files = type.fileNames(ShellFileType::userDataDirectory());
+    for (const QString& file : files)
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    QFile desktop(files.at(1));
+    QVERIFY(desktop.open(QIODevice::ReadOnly));
+    QVERIFY(desktop.readAll().contains("Exec=" + ShellFileType::desktopExec(QCoreApplication::applicationFilePath()).toUtf8() + " %F"));
+    desktop.close();
+
+    // Unchanged files are not written again: an old time stamp survives the next start.
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    for (const QString& file : files) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    m_app.ExitInstance();
+    QVERIFY(start({}));
+    for (const QString& file : files)
+        QCOMPARE(QFileInfo(file).lastModified(), old);
+    QVERIFY(QFileInfo::exists(m_app.settings().location()));
+    m_app.ExitInstance();
+
+    QVERIFY(m_app.InitInstance({"-Unregister"}));
+    QVERIFY(m_app.hasEnded());
+    for (const QString& file : files)
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    m_app.ExitInstance();
+    // No settings saved at exit after Unregister, not even the recent-file list.
+    QVERIFY(!QFileInfo::exists(m_app.settings().location()));
+    QCOMPARE(m_messages->texts(), QStringList{kUnregistered});
+}
+
+int main(int argc, char** argv)
+{
+    IsolatedHome home;
+    CViewerApp app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TestDesktop test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_desktop.moc"
