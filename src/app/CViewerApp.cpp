@@ -54,6 +54,8 @@ bool CViewerApp::InitInstance(const QStringList& commandLine)
         return true;
     }
     if (!startSingleInstance()) {
+        // The running program owns the settings; this one's copy of the list is stale.
+        m_bSaveSettings = false;
         m_bEnded = true;
         return true;
     }

@@ -331,6 +331,8 @@ void TestDesktop::realSecondProgramHandsItsFileOver()
     QTRY_COMPARE(documents().size(), 3);
     QCOMPARE(documents().at(1)->pathName(), kSamples + "/awe1.mek");
     QCOMPARE(documents().at(2)->pathName(), kSamples + "/atl2.mek");
+    // The second program leaves the settings to this one: its stale list is not written.
+    QCOMPARE(m_app.settings().recentFiles(4), (QStringList{kSamples + "/atl2.mek", kSamples + "/awe1.mek"}));
 
     // The print switch is handed over too: the file opens for it and closes again.
     QCOMPARE(runSecondProgram({"-p", kSamples + "/atl1.mek"}), 0);
