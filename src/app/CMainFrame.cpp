@@ -326,17 +326,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!droppedLocalFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) { acceptLocalFileDrag(event); }
 
-void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!droppedLocalFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event) { acceptLocalFileDrag(event); }
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {

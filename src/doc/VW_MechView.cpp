@@ -112,17 +112,9 @@ void VW_MechView::OnDraw(QPainter& painter, const QRect& exposed)
 
 void VW_MechView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
 
-void VW_MechView::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!droppedLocalFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
+void VW_MechView::dragEnterEvent(QDragEnterEvent* event) { acceptLocalFileDrag(event); }
 
-void VW_MechView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!droppedLocalFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
+void VW_MechView::dragMoveEvent(QDragMoveEvent* event) { acceptLocalFileDrag(event); }
 
 void VW_MechView::dropEvent(QDropEvent* event)
 {

@@ -1,5 +1,6 @@
 #include "DroppedFiles.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -13,4 +14,10 @@ QStringList droppedLocalFiles(const QMimeData* mime)
             paths << url.toLocalFile();
     }
     return paths;
+}
+
+void acceptLocalFileDrag(QDropEvent* event)
+{
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
 }

@@ -3,6 +3,11 @@
 
 #include <QStringList>
 
+class QDropEvent;
 class QMimeData;
 
 QStringList droppedLocalFiles(const QMimeData* mime);
+
+// Accepts a drag (enter or move) that carries local files, so the pointer shows a drop is
+// welcome; anything else is left to be refused.
+void acceptLocalFileDrag(QDropEvent* event);
