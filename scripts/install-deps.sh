@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
-  shared-mime-info desktop-file-utils dpkg-dev
+  shared-mime-info desktop-file-utils dpkg-dev debootstrap
 )
 
 missing=()
