@@ -42,6 +42,9 @@ if(TALLY_GUI)
   install(CODE "${tally_update_databases}")
 endif()
 
+# The licence, where Debian keeps a package's copyright notice.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tallyscope RENAME copyright)
+
 set(CPACK_PACKAGE_NAME tallyscope)
 set(CPACK_PACKAGE_VENDOR Quillworks)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
