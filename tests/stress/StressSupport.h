@@ -43,6 +43,21 @@ public:
     bool operator==(const TreeStamp&) const = default;
     std::size_t size() const { return m_entries.size(); }
 
+    // Every path whose entry differs between the two, or is in one of them only.
+    std::vector<std::string> differences(const TreeStamp& other) const
+    {
+        std::vector<std::string> paths;
+        for (const auto& [path, entry] : m_entries) {
+            const auto found = other.m_entries.find(path);
+            if (found == other.m_entries.end() || !(found->second == entry))
+                paths.push_back(path);
+        }
+        for (const auto& entry : other.m_entries)
+            if (!m_entries.count(entry.first))
+                paths.push_back(entry.first);
+        return paths;
+    }
+
     // The first path whose entry differs between the two, or "" when none does: for messages.
     std::string firstDifference(const TreeStamp& other) const
     {
