@@ -119,7 +119,9 @@ figure "Variant Tree: pane filling, items and first paint" \
   "$(sed -n 's/^pane filling[^:]*: \([0-9.]*\) ms/\1/p' <<<"$pane")" ms none
 
 first_sample=${samples[0]}
-start_viewer() { timeout 60 "$build/bench/bench_startup_viewer" "$first_sample"; }
+# Each start gets a socket of its own, so that it is a first program, as a user's start is,
+# and never hands its file to an earlier one.
+start_viewer() { TALLYSCOPE_SOCKET="$XDG_RUNTIME_DIR/s$RANDOM$RANDOM" timeout 60 "$build/bench/bench_startup_viewer" "$first_sample"; }
 start_bare() { timeout 60 "$build/bench/bench_startup_bare"; }
 "$build/bench/make_variants" "$work/documents" 101 "${samples[@]}"
 documents=("$work/documents"/*.mek)
@@ -142,11 +144,13 @@ viewer_figures() {
     "$(awk -v t="$(key repaint_max_us "$out")" 'BEGIN { print t / 1000 }')" ms none
   figure "scrolling line by line, slowest of $(key frames "$out") frames" \
     "$(awk -v t="$(key scroll_max_us "$out")" 'BEGIN { print t / 1000 }')" ms 2
+  figure "scrolling line by line, 99th percentile frame" \
+    "$(awk -v t="$(key scroll_p99_us "$out")" 'BEGIN { print t / 1000 }')" ms none
   figure "scrolling line by line, median frame" \
     "$(awk -v t="$(key scroll_median_us "$out")" 'BEGIN { print t / 1000 }')" ms none
 
   echo "== memory on $platform: 100 documents opened after the first =="
-  out=$(timeout 300 "$build/bench/bench_memory" "${documents[@]}" 2>/dev/null)
+  out=$(TALLYSCOPE_SOCKET="$XDG_RUNTIME_DIR/memory" timeout 300 "$build/bench/bench_memory" "${documents[@]}" 2>/dev/null)
   figure "resident set per additional open document" "$(key rss_per_document_kb "$out")" "KB" 300
   figure "heap in use per additional open document" "$(key heap_per_document_kb "$out")" "KB" none
   figure "heap still in use per document closed again" "$(key heap_kept_per_closed_document_kb "$out")" "KB" none

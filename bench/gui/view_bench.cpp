@@ -6,7 +6,8 @@
 //            event loop would do it next; PASSES passes.
 // A longest report (32 weapons and 32 bins of distinct kinds, every slot filled) is added
 // to the files. Prints key=value lines, times in microseconds:
-//   repaint_median_us repaint_max_us repaints scroll_median_us scroll_max_us frames files lines
+//   repaint_median_us repaint_max_us repaints scroll_median_us scroll_p99_us scroll_max_us
+//   frames files lines
 #include "MekBuilder.h" // before Qt: it has a member named `slots`
 
 #include "DO_MechDoc.h"
@@ -51,10 +52,11 @@ MekBuilder longestReport()
     return mek;
 }
 
-double median(std::vector<qint64> values)
+// The value that `share` of the values do not exceed (0.5: the median).
+double quantile(std::vector<qint64> values, double share)
 {
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : double(values[values.size() / 2]);
+    return values.empty() ? 0.0 : double(values[std::size_t(share * double(values.size() - 1))]);
 }
 
 } // namespace
@@ -114,10 +116,11 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("repaint_median_us=%.1f\n", median(repaints) / 1000);
+    std::printf("repaint_median_us=%.1f\n", quantile(repaints, 0.5) / 1000);
     std::printf("repaint_max_us=%.1f\n", double(*std::max_element(repaints.begin(), repaints.end())) / 1000);
     std::printf("repaints=%zu\n", repaints.size());
-    std::printf("scroll_median_us=%.1f\n", median(frames) / 1000);
+    std::printf("scroll_median_us=%.1f\n", quantile(frames, 0.5) / 1000);
+    std::printf("scroll_p99_us=%.1f\n", quantile(frames, 0.99) / 1000);
     std::printf("scroll_max_us=%.1f\n", frames.empty() ? 0.0 : double(*std::max_element(frames.begin(), frames.end())) / 1000);
     std::printf("frames=%zu\n", frames.size());
     std::printf("files=%lld\n", static_cast<long long>(files.size()));
