@@ -19,6 +19,16 @@ cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
+# ---- GUI tests under the sanitizers (the stress work owns this block) ----
+echo "== GUI tests under AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer =="
+# A build of its own, and in it only the GUI tests' executables (test and target share their
+# name) and what they need.
+cmake -S . -B build/sanitize-gui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLY_WERROR=ON -DTALLY_SANITIZE=ON
+mapfile -t gui_tests < <(ctest --test-dir build/sanitize-gui -N -L gui | sed -n 's/^ *Test *#[0-9]*: //p')
+cmake --build build/sanitize-gui -j "$jobs" --target "${gui_tests[@]}"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/sanitize-gui -L gui --output-on-failure -j "$jobs"
+
 # ---- fuzzing (scripts/fuzz.sh; the stress work owns this block) ----
 echo "== fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer, about a minute =="
 TALLY_JOBS="$jobs" bash scripts/fuzz.sh
