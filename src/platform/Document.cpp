@@ -28,8 +28,11 @@ bool Document::OnOpenDocument(const QString& path)
 {
     QString reason;
     QFile file(path);
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         reason = tr("it is a folder, not a file");
+    else if (info.exists() && !info.isFile())
+        reason = tr("it is not a plain file"); // opening a FIFO would wait for a writer
     else if (!file.open(QIODevice::ReadOnly))
         reason = file.errorString();
     if (reason.isEmpty())

@@ -104,7 +104,6 @@ using Change = std::function<bool(const QString& path)>;
 // it, and that open waits for a writer when the file is a FIFO. It goes once the document
 // refuses what is not a plain file before opening it; then these checks pass (and QtTest
 // reports the unexpected pass as a failure, so the marks must go too).
-constexpr char kFifoOpenWaits[] = "opening a FIFO waits for a writer in Document::OnOpenDocument";
 
 } // namespace
 
@@ -250,8 +249,6 @@ void TestViewerFaults::listedFileChangesBeforeItIsOpened()
     {
         FifoUnblocker unblocker(path);
         pane()->OpenSelected();
-        if (QTest::currentDataTag() == QByteArrayLiteral("replaced by a FIFO"))
-            QEXPECT_FAIL("", kFifoOpenWaits, Continue);
         QVERIFY2(!unblocker.waited(), "opening waited for a writer");
     }
     if (title.isEmpty()) {
@@ -289,8 +286,6 @@ void TestViewerFaults::entriesThatAreNoPlainFilesAreRefusedEveryWay()
         QVERIFY(dropFiles(frame->toolBar(), {path}));
         pane()->treeCtrl()->setCurrentItem(leafNamed(pane(), name));
         pane()->OpenSelected();
-        if (name == QStringLiteral("awe1.mek"))
-            QEXPECT_FAIL("", kFifoOpenWaits, Continue);
         QVERIFY2(!unblocker.waited(), qPrintable(name + " made the viewer wait for a writer"));
         QCOMPARE(m_messages->texts().count("Unable to open " + path), 3);
         QCOMPARE(documents().size(), 1);
