@@ -5,6 +5,7 @@
 // at 22 px nor turn into heavy borders at 256 px.
 #include "Artwork.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -473,13 +474,39 @@ constexpr Picture kOpen{openSmall, openLarge};
 constexpr Picture kPrint{printSmall, printLarge};
 constexpr Picture kAbout{aboutSmall, aboutLarge};
 
+// Each icon is painted once a run and shared: every child window shows the document icon, and
+// painting its eight sizes anew cost some 400 KB a window. The cache goes with the
+// application object, before the pixmaps could outlive it.
+enum IconSlot { ConeSlot, MechSlot, OpenSlot, PrintSlot, AboutSlot, IconSlotCount };
+
+QIcon*& iconCache()
+{
+    static QIcon* icons = nullptr;
+    return icons;
+}
+
+QIcon cachedIcon(IconSlot slot, const Picture &picture)
+{
+    QIcon*& icons = iconCache();
+    if (!icons) {
+        icons = new QIcon[IconSlotCount];
+        qAddPostRoutine([] {
+            delete[] iconCache();
+            iconCache() = nullptr;
+        });
+    }
+    if (icons[slot].isNull())
+        icons[slot] = makeIcon(picture);
+    return icons[slot];
+}
+
 } // namespace
 
-QIcon applicationIcon() { return makeIcon(kCone); }
-QIcon documentIcon() { return makeIcon(kMech); }
-QIcon openIcon() { return makeIcon(kOpen); }
-QIcon printIcon() { return makeIcon(kPrint); }
-QIcon aboutIcon() { return makeIcon(kAbout); }
+QIcon applicationIcon() { return cachedIcon(ConeSlot, kCone); }
+QIcon documentIcon() { return cachedIcon(MechSlot, kMech); }
+QIcon openIcon() { return cachedIcon(OpenSlot, kOpen); }
+QIcon printIcon() { return cachedIcon(PrintSlot, kPrint); }
+QIcon aboutIcon() { return cachedIcon(AboutSlot, kAbout); }
 
 QImage applicationImage(int size) { return render(kCone, size); }
 QImage documentImage(int size) { return render(kMech, size); }
