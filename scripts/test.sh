@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the ordinary build
-# (core and GUI tests, the GUI offscreen), then the sanitizer build.
+# (core, command-line and GUI tests, the GUI offscreen), the core and then the GUI tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets for about a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
