@@ -5,7 +5,12 @@
 // at 22 px nor turn into heavy borders at 256 px.
 #include "Artwork.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
+#include <QIconEngine>
+#include <QStyle>
+#include <QStyleOption>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -460,13 +465,65 @@ QImage render(const Picture &picture, int size)
     return image;
 }
 
-QIcon makeIcon(const Picture &picture)
-{
-    QIcon icon;
-    for (const int size : kIconSizes)
-        icon.addPixmap(QPixmap::fromImage(render(picture, size)));
-    return icon;
-}
+// Paints an icon's pixmaps only when asked for, at the size asked for: a start needs two or
+// three of the eight sizes, and painting them all took a noticeable share of start-up.
+class PictureIconEngine : public QIconEngine {
+public:
+    explicit PictureIconEngine(const Picture &picture) : m_picture(picture) {}
+
+    QIconEngine *clone() const override { return new PictureIconEngine(m_picture); }
+    QString key() const override { return QStringLiteral("TallyscopeArtwork"); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int size : kIconSizes)
+            sizes << QSize(size, size);
+        return sizes;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        const quint64 key = (quint64(side) << 8) | quint64(mode);
+        auto cached = m_pixmaps.constFind(key);
+        if (cached != m_pixmaps.constEnd())
+            return *cached;
+        QPixmap pixmap = QPixmap::fromImage(render(m_picture, side));
+        if (mode != QIcon::Normal) {
+            // Disabled and selected looks as the style makes them for any other icon.
+            QStyleOption option;
+            if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+                option.palette = application->palette();
+            if (QApplication::style())
+                pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        m_pixmaps.insert(key, pixmap);
+        return pixmap;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = pixmap(rect.size() * ratio, mode, state);
+        pm.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, pm);
+    }
+
+private:
+    const Picture &m_picture;
+    QHash<quint64, QPixmap> m_pixmaps;
+};
+
+QIcon makeIcon(const Picture &picture) { return QIcon(new PictureIconEngine(picture)); }
 
 constexpr Picture kCone{coneSmall, coneLarge};
 constexpr Picture kMech{mechSmall, mechLarge};
