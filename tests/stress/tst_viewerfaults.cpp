@@ -5,6 +5,7 @@
 // and its file-type entries.
 #include "GuiTestSupport.h"
 #include "IsolatedHome.h"
+#include "PaneCount.h"
 #include "StressSupport.h"
 
 #include "AppSettings.h"
@@ -54,15 +55,6 @@ QString asciiLower(QString text)
             c = QChar(c.unicode() + (u'a' - u'A'));
     }
     return text;
-}
-
-int leafCount(const WN_VariantTree* pane)
-{
-    const QTreeWidgetItem* root = pane->treeCtrl()->topLevelItem(0);
-    int leaves = 0;
-    for (int i = 0; root && i < root->childCount(); ++i)
-        leaves += root->child(i)->childCount();
-    return leaves;
 }
 
 // While it lives, gives `fifo` a writer whenever someone holds it open for reading, so that

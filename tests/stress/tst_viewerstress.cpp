@@ -4,6 +4,7 @@
 // build of the test command, where any leak or stray access fails the run.
 #include "GuiTestSupport.h"
 #include "IsolatedHome.h"
+#include "PaneCount.h"
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
@@ -48,15 +49,6 @@ QStringList copiesOfTheSamples(const QTemporaryDir& dir, int count)
         copies << copy;
     }
     return copies;
-}
-
-int leafCount(const WN_VariantTree* pane)
-{
-    const QTreeWidgetItem* root = pane->treeCtrl()->topLevelItem(0);
-    int leaves = 0;
-    for (int i = 0; root && i < root->childCount(); ++i)
-        leaves += root->child(i)->childCount();
-    return leaves;
 }
 
 } // namespace
