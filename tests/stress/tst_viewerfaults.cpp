@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 #include "IsolatedHome.h"
 #include "PaneCount.h"
+#include "StartViewer.h"
 #include "StressSupport.h"
 
 #include "AppSettings.h"
@@ -159,15 +160,7 @@ void TestViewerFaults::cleanup()
 }
 
 CMainFrame* TestViewerFaults::start(const QStringList& commandLine)
-{
-    m_messages.reset(); // the old recorder hands the boxes back before the new one takes them
-    m_messages = std::make_unique<MessageRecorder>();
-    if (!m_app.InitInstance(commandLine))
-        return nullptr;
-    CMainFrame* frame = m_app.mainFrame();
-    frame->activateWindow();
-    return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
-}
+{ return startViewer(m_app, m_messages, commandLine); }
 
 bool TestViewerFaults::mayWrite(const QString& relativeToHome) const
 {

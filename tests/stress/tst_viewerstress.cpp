@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 #include "IsolatedHome.h"
 #include "PaneCount.h"
+#include "StartViewer.h"
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
@@ -92,15 +93,7 @@ void TestViewerStress::cleanup()
 }
 
 CMainFrame* TestViewerStress::start(const QStringList& commandLine)
-{
-    m_messages.reset(); // the old recorder hands the boxes back before the new one takes them
-    m_messages = std::make_unique<MessageRecorder>();
-    if (!m_app.InitInstance(commandLine))
-        return nullptr;
-    CMainFrame* frame = m_app.mainFrame();
-    frame->activateWindow();
-    return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
-}
+{ return startViewer(m_app, m_messages, commandLine); }
 
 void TestViewerStress::closeChild(QMdiSubWindow* child)
 {
