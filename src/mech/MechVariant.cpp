@@ -1,6 +1,8 @@
-// The .mek reader: the only code that touches file bytes.
+// The .mek reader: the only code that touches file bytes. A file is read into a buffer and
+// parsed by the same step that parses bytes handed over by a caller without a file system.
 #include "MechVariant.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -40,14 +42,32 @@ FileHandle openForReading(const char* path)
 #endif
 }
 
-// Reads up to `size` bytes into `into`. A short read at the end of the file is no error:
-// what was not delivered stays zero. Returns false only on a read error.
-bool readBlock(std::FILE* file, void* into, std::size_t size)
+// Takes the next `size` bytes from the input, copying what there is: a short input is no
+// error, what it does not deliver stays zero and every later take delivers nothing.
+class ByteCursor {
+public:
+    explicit ByteCursor(std::span<const unsigned char> bytes) : m_bytes(bytes) {}
+
+    void take(void* into, std::size_t size)
+    {
+        const std::size_t n = std::min(size, m_bytes.size() - m_used);
+        if (n > 0)
+            std::memcpy(into, m_bytes.data() + m_used, n);
+        m_used += n;
+    }
+
+    std::size_t used() const { return m_used; }
+
+private:
+    std::span<const unsigned char> m_bytes;
+    std::size_t m_used = 0;
+};
+
+// Reads up to `size` bytes; a short file gives fewer. Returns the count, or -1 on a read error.
+long readUpTo(std::FILE* file, unsigned char* into, std::size_t size)
 {
-    if (size == 0)
-        return true;
-    std::fread(into, 1, size, file);
-    return std::ferror(file) == 0;
+    const std::size_t n = std::fread(into, 1, size, file);
+    return std::ferror(file) != 0 ? -1 : static_cast<long>(n);
 }
 
 bool isTrimmedSpace(char c)
@@ -73,16 +93,31 @@ int MechVariant::Load(const char* path)
 {
     if (!m_pRecord)
         m_pRecord = new MechRecord;
-    MechRecord& record = *m_pRecord;
-    std::memset(&record, 0, sizeof record);
+    std::memset(m_pRecord, 0, sizeof *m_pRecord);
+    m_nBytesRead = 0;
 
     FileHandle file = openForReading(path);
     if (!file)
         return 0;
-
-    if (!readBlock(file.get(), &record.header, sizeof record.header)
-        || !readBlock(file.get(), record.locations, sizeof record.locations))
+    // No record uses more than this; bytes after the trailer are never read.
+    unsigned char bytes[kMekMaxUsedSize];
+    const long size = readUpTo(file.get(), bytes, sizeof bytes);
+    if (size < 0)
         return 0;
+    return Load(std::span<const unsigned char>(bytes, static_cast<std::size_t>(size)), path);
+}
+
+int MechVariant::Load(std::span<const unsigned char> bytes, const char* path)
+{
+    if (!m_pRecord)
+        m_pRecord = new MechRecord;
+    MechRecord& record = *m_pRecord;
+    std::memset(&record, 0, sizeof record);
+
+    ByteCursor input(bytes);
+    input.take(&record.header, sizeof record.header);
+    input.take(record.locations, sizeof record.locations);
+    m_nBytesRead = static_cast<int32_t>(input.used());
 
     // The record holds 32 entries a list; a count outside 0..32 only a damaged file holds.
     if (!listCountFits(record.header.weaponCount) || !listCountFits(record.header.ammoCount)) {
@@ -90,10 +125,10 @@ int MechVariant::Load(const char* path)
         return 0;
     }
 
-    if (!readBlock(file.get(), record.weapons, sizeof(MekItemEntry) * record.header.weaponCount)
-        || !readBlock(file.get(), record.ammo, sizeof(MekItemEntry) * record.header.ammoCount)
-        || !readBlock(file.get(), &record.trailer, sizeof record.trailer))
-        return 0;
+    input.take(record.weapons, sizeof(MekItemEntry) * static_cast<std::size_t>(record.header.weaponCount));
+    input.take(record.ammo, sizeof(MekItemEntry) * static_cast<std::size_t>(record.header.ammoCount));
+    input.take(&record.trailer, sizeof record.trailer);
+    m_nBytesRead = static_cast<int32_t>(input.used());
 
     trimVariantName(record);
     IdentifyChassis(path);

@@ -27,7 +27,12 @@ public:
     MechVariant& operator=(const MechVariant&) = delete;
 
     // Reads a .mek file (UTF-8 path) into the record. Returns 1 on success, 0 on failure.
+    // Only plain files are read.
     int Load(const char* path);
+    // Reads a .mek file's bytes by the same rules: a short input leaves the rest zero, a list
+    // count outside 0..32 fails and clears the record, the name is trimmed. `path` names the
+    // chassis, as the file's path does.
+    int Load(std::span<const unsigned char> bytes, const char* path);
 
     int ReportHeight() const;
     int LineHeight() const;
@@ -49,4 +54,7 @@ public:
 
     MechRecord* m_pRecord = nullptr;
     int32_t m_nLineCount = 0;
+    // Bytes the last Load took from its input: less than the record's layout asks for when
+    // the file ended early (which the zeros of the record alone cannot tell).
+    int32_t m_nBytesRead = 0;
 };

@@ -63,6 +63,15 @@ inline constexpr std::size_t kMekFixedSize =
 static_assert(kMekFixedSize == 394);
 inline constexpr std::size_t kMekWeaponListOffset = sizeof(MekHeader) + kLocationCount * sizeof(MekLocation);
 static_assert(kMekWeaponListOffset == 344);
+// The most bytes a record takes from a file: both lists full.
+inline constexpr std::size_t kMekMaxUsedSize = kMekFixedSize + 2 * kMaxListEntries * sizeof(MekItemEntry);
+static_assert(kMekMaxUsedSize == 906);
+
+// The length of a whole file with these list counts (each 0..32).
+constexpr std::size_t mekFileSize(int32_t weaponCount, int32_t ammoCount)
+{
+    return kMekFixedSize + sizeof(MekItemEntry) * static_cast<std::size_t>(weaponCount + ammoCount);
+}
 
 struct MechRecord {
     char chassisName[128];               // set from the file name, not read from the file

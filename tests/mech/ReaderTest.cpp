@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -247,6 +248,67 @@ INSTANTIATE_TEST_SUITE_P(Reader, ListCounts,
                          ::testing::Values(CountCase{-1, 0}, CountCase{33, 0}, CountCase{0, -1},
                                            CountCase{0, 33}, CountCase{INT_MIN, 0}, CountCase{0, INT_MAX},
                                            CountCase{32, 33}, CountCase{-1, -1}));
+
+// The file reader and the reader of bytes are one parse: on the same bytes they agree on the
+// result, every record byte and the count of bytes taken.
+struct BufferCase {
+    const char* label;
+    std::function<void(MekBuilder&)> shape;
+    int result;
+    int32_t bytesRead;
+};
+
+void PrintTo(const BufferCase& c, std::ostream* os) { *os << c.label; }
+
+class FileAndBuffer : public MechTest, public ::testing::WithParamInterface<BufferCase> {};
+
+TEST_P(FileAndBuffer, AgreeOnTheSameBytes)
+{
+    MekBuilder mek = fullFeaturedMek(); // 4 weapons, 3 bins: 450 bytes
+    mek.variantName = "AS7-D  \t";
+    GetParam().shape(mek);
+    const std::vector<uint8_t> bytes = mek.bytes();
+    const std::string path = dir.write("atl1.mek", bytes);
+
+    ASSERT_EQ(variant.Load(path.c_str()), GetParam().result);
+    MechVariant fromBytes;
+    ASSERT_EQ(fromBytes.Load(bytes, path.c_str()), GetParam().result);
+    EXPECT_EQ(std::memcmp(fromBytes.m_pRecord, variant.m_pRecord, sizeof(MechRecord)), 0);
+    EXPECT_EQ(variant.m_nBytesRead, GetParam().bytesRead);
+    EXPECT_EQ(fromBytes.m_nBytesRead, GetParam().bytesRead);
+    if (GetParam().result == 1) {
+        EXPECT_STREQ(fromBytes.m_pRecord->chassisName, "ATLAS");
+        EXPECT_EQ(fromBytes.m_pRecord->variantName(), std::string(variant.m_pRecord->variantName()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, FileAndBuffer,
+    ::testing::Values(
+        BufferCase{"Whole", [](MekBuilder&) {}, 1, 450},
+        BufferCase{"Empty", [](MekBuilder& m) { m.truncateTo = 0; }, 1, 0},
+        BufferCase{"InsideTheHeader", [](MekBuilder& m) { m.truncateTo = 13; }, 1, 13},
+        BufferCase{"InsideTheWeaponList", [](MekBuilder& m) { m.truncateTo = 350; }, 1, 350},
+        BufferCase{"InsideTheTrailer", [](MekBuilder& m) { m.truncateTo = 449; }, 1, 449},
+        BufferCase{"BytesAfterTheTrailer", [](MekBuilder& m) { m.junk.assign(900, 0x55); }, 1, 450},
+        BufferCase{"FullLists", [](MekBuilder& m) { m.weapons.assign(32, 5600); m.ammo.assign(32, 15600); }, 1, 906},
+        BufferCase{"WeaponCountOver32", [](MekBuilder& m) { m.weaponCountOverride = 33; }, 0, 344},
+        BufferCase{"NegativeAmmoCount", [](MekBuilder& m) { m.ammoCountOverride = -1; }, 0, 344},
+        BufferCase{"BadCountInAShortFile", [](MekBuilder& m) { m.weaponCountOverride = 40; m.truncateTo = 30; }, 0, 30}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MechTest, BufferLoadStartsFromAZeroRecordEachTime)
+{
+    MekBuilder full = fullFeaturedMek();
+    const std::vector<uint8_t> bytes = full.bytes();
+    ASSERT_EQ(variant.Load(bytes, "atl1.mek"), 1);
+    const MechRecord* first = variant.m_pRecord;
+    ASSERT_EQ(variant.Load(std::span<const unsigned char>(), "zzz.mek"), 1);
+    EXPECT_EQ(variant.m_pRecord, first);
+    EXPECT_EQ(variant.m_nBytesRead, 0);
+    EXPECT_TRUE(zeroApartFromChassis(record()));
+    EXPECT_STREQ(record().chassisName, "(UNKNOWN CHASSIS)");
+}
 
 TEST_F(MechTest, ReportHeightFollowsTheLastDrawing)
 {

@@ -102,8 +102,9 @@ std::vector<uint8_t> randomBytes(Random& random)
     return bytes;
 }
 
-// What a load of `bytes` must give: returns 0 or 1 as Load must, and fills `expected`.
-int expectedLoad(const std::vector<uint8_t>& bytes, const char* path, MechRecord& expected)
+// What a load of `bytes` must give: returns 0 or 1 as Load must, and fills `expected` and
+// the count of bytes the load takes.
+int expectedLoad(const std::vector<uint8_t>& bytes, const char* path, MechRecord& expected, std::size_t& used)
 {
     std::memset(&expected, 0, sizeof expected);
     std::size_t at = 0;
@@ -117,6 +118,7 @@ int expectedLoad(const std::vector<uint8_t>& bytes, const char* path, MechRecord
     readInto(expected.locations, sizeof expected.locations);
     const int32_t weapons = expected.header.weaponCount;
     const int32_t ammo = expected.header.ammoCount;
+    used = at;
     if (weapons < 0 || weapons > 32 || ammo < 0 || ammo > 32) {
         std::memset(&expected, 0, sizeof expected);
         return 0;
@@ -124,6 +126,7 @@ int expectedLoad(const std::vector<uint8_t>& bytes, const char* path, MechRecord
     readInto(expected.weapons, 8 * static_cast<std::size_t>(weapons));
     readInto(expected.ammo, 8 * static_cast<std::size_t>(ammo));
     readInto(&expected.trailer, sizeof expected.trailer);
+    used = at;
     char* name = expected.variantName();
     for (std::size_t i = std::strlen(name); i > 0 && std::strchr(" \t\n\v\f\r", name[i - 1]); --i)
         name[i - 1] = '\0';
@@ -168,6 +171,7 @@ TEST_F(MechTest, RandomAndDamagedFilesLoadAndDrawSafely)
 {
     Random random(0x7a11u);
     const char* const names[] = {"atl1.mek", "Q.mek", "JNR-X.MEK", "zzzz.mek"};
+    MechVariant fromBuffer;
     int loaded = 0, rejected = 0;
     for (int round = 0; round < 3000; ++round) {
         const std::vector<uint8_t> bytes = round % 4 == 3 ? randomBytes(random) : randomMek(random).bytes();
@@ -175,11 +179,19 @@ TEST_F(MechTest, RandomAndDamagedFilesLoadAndDrawSafely)
         const std::string context = "round " + std::to_string(round);
 
         MechRecord expected;
-        const int expectedResult = expectedLoad(bytes, path.c_str(), expected);
+        std::size_t expectedUsed = 0;
+        const int expectedResult = expectedLoad(bytes, path.c_str(), expected, expectedUsed);
         const int result = variant.Load(path.c_str()); // one variant throughout: the record is reused
         ASSERT_EQ(result, expectedResult) << context;
         ASSERT_EQ(std::memcmp(&expected, variant.m_pRecord, sizeof expected), 0) << context;
+        ASSERT_EQ(variant.m_nBytesRead, static_cast<int32_t>(expectedUsed)) << context;
         ASSERT_LE(std::strlen(variant.m_pRecord->variantName()), 50u) << context;
+
+        // The same bytes handed over without a file give the same record.
+        const int fromBytes = fromBuffer.Load(bytes, path.c_str());
+        ASSERT_EQ(fromBytes, result) << context;
+        ASSERT_EQ(std::memcmp(fromBuffer.m_pRecord, variant.m_pRecord, sizeof(MechRecord)), 0) << context;
+        ASSERT_EQ(fromBuffer.m_nBytesRead, variant.m_nBytesRead) << context;
         (result ? loaded : rejected) += 1;
 
         checkDrawing(variant, context);
