@@ -6,6 +6,7 @@
 #include "VariantListing.h"
 
 #include <ostream>
+#include <string_view>
 
 #ifndef TALLY_VERSION
 #define TALLY_VERSION "0"
@@ -20,6 +21,7 @@ constexpr const char* kUsage =
     "\n"
     "  --raw        print each report line's exact text, tab characters kept\n"
     "  --tree DIR   list the .mek files of DIR grouped by chassis\n"
+    "The options above pick what is printed: give at most one of them.\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n";
 
@@ -28,6 +30,25 @@ constexpr const char* kUsage =
 bool loadVariant(const std::string& path, MechVariant& variant)
 {
     return hasMekExtension(path) && variant.Load(path.c_str());
+}
+
+// The options that pick what is printed; any two of them are a usage error.
+struct ModeOption {
+    std::string_view name;
+    ReportMode mode;
+};
+constexpr ModeOption kModeOptions[] = {
+    {"--raw", ReportMode::Raw},
+    {"--tree", ReportMode::Tree},
+};
+
+const ModeOption* findModeOption(std::string_view argument)
+{
+    for (const ModeOption& option : kModeOptions) {
+        if (option.name == argument)
+            return &option;
+    }
+    return nullptr;
 }
 
 void drawReport(MechVariant& variant, bool raw, std::ostream& out)
@@ -47,6 +68,7 @@ ParseResult parseReportArguments(const std::vector<std::string>& arguments)
 {
     ParseResult result;
     ReportOptions& options = result.options;
+    std::string_view modeOption; // the mode option given, if any
     bool endOfOptions = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -54,50 +76,49 @@ ParseResult parseReportArguments(const std::vector<std::string>& arguments)
             options.files.push_back(argument);
         } else if (argument == "--") {
             endOfOptions = true;
-        } else if (argument == "--raw") {
-            options.raw = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
-        } else if (argument == "--tree") {
-            if (i + 1 >= arguments.size()) {
-                result.error = "option '--tree' needs a directory";
+        } else if (const ModeOption* mode = findModeOption(argument)) {
+            if (!modeOption.empty()) {
+                result.error = "options '" + std::string(modeOption) + "' and '" + argument + "' exclude each other";
                 return result;
             }
-            options.tree = true;
-            options.treeDirectory = arguments[++i];
+            modeOption = mode->name;
+            options.mode = mode->mode;
+            if (mode->mode == ReportMode::Tree) {
+                if (i + 1 >= arguments.size()) {
+                    result.error = "option '--tree' needs a directory";
+                    return result;
+                }
+                options.treeDirectory = arguments[++i];
+            }
         } else {
             result.error = "unknown option '" + argument + "'";
             return result;
         }
     }
     if (!options.help && !options.version) {
-        if (options.tree && !options.files.empty())
+        if (options.mode == ReportMode::Tree && !options.files.empty())
             result.error = "'--tree' takes a directory, not files";
-        else if (!options.tree && options.files.empty())
+        else if (options.mode != ReportMode::Tree && options.files.empty())
             result.error = "no file given";
     }
     return result;
 }
 
-int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream& err)
+namespace {
+
+int listTree(const ReportOptions& options, std::ostream& out)
 {
-    if (options.help) {
-        out << kUsage;
-        return 0;
-    }
-    if (options.version) {
-        out << "tallyscope-report (Tallyscope) " << TALLY_VERSION << '\n';
-        return 0;
-    }
+    // An unreadable or missing directory is listed as the root alone, as the viewer shows it.
+    writeVariantListing(listVariants(withTrailingSeparator(options.treeDirectory)), out);
+    return 0;
+}
 
-    if (options.tree) {
-        // An unreadable or missing directory is listed as the root alone, as the viewer shows it.
-        writeVariantListing(listVariants(withTrailingSeparator(options.treeDirectory)), out);
-        return 0;
-    }
-
+int printReports(const ReportOptions& options, std::ostream& out, std::ostream& err)
+{
     int status = 0;
     bool printedOne = false;
     const bool headed = options.files.size() > 1;
@@ -111,10 +132,33 @@ int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream&
         // As head(1) does: a header per file, a blank line between reports.
         if (headed)
             out << (printedOne ? "\n" : "") << "==> " << path << " <==\n";
-        drawReport(variant, options.raw, out);
+        drawReport(variant, options.mode == ReportMode::Raw, out);
         printedOne = true;
     }
     return status;
+}
+
+} // namespace
+
+int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream& err)
+{
+    if (options.help) {
+        out << kUsage;
+        return 0;
+    }
+    if (options.version) {
+        out << "tallyscope-report (Tallyscope) " << TALLY_VERSION << '\n';
+        return 0;
+    }
+
+    switch (options.mode) {
+    case ReportMode::Tree:
+        return listTree(options, out);
+    case ReportMode::Report:
+    case ReportMode::Raw:
+        return printReports(options, out, err);
+    }
+    return 2;
 }
 
 int reportToolMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)

@@ -5,12 +5,18 @@
 #include <string>
 #include <vector>
 
+// What the tool prints. The options that pick a mode exclude each other.
+enum class ReportMode {
+    Report, // the report laid out for a terminal (no mode option)
+    Raw,    // --raw: each drawn line's exact text, tabs kept
+    Tree,   // --tree DIR: list a directory by chassis
+};
+
 struct ReportOptions {
-    bool raw = false;         // each drawn line's exact text, tabs kept
+    ReportMode mode = ReportMode::Report;
     bool help = false;
     bool version = false;
-    std::string treeDirectory; // --tree DIR: list a directory by chassis
-    bool tree = false;
+    std::string treeDirectory; // --tree DIR
     std::vector<std::string> files;
 };
 

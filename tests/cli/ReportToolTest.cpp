@@ -92,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(ReportTool, UsageErrors,
                                          UsageCase{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"},
                                          UsageCase{"UnknownOptionBeforeAFile",
                                                    {"-x", sample("atl1.mek")},
-                                                   "unknown option '-x'"}),
+                                                   "unknown option '-x'"},
+                                         UsageCase{"TwoModes",
+                                                   {"--raw", "--tree", kSamples},
+                                                   "options '--raw' and '--tree' exclude each other"},
+                                         UsageCase{"OneModeTwice",
+                                                   {"--raw", sample("atl1.mek"), "--raw"},
+                                                   "options '--raw' and '--raw' exclude each other"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReportTool, HelpAndVersionGoToStdoutWithStatusZero)
