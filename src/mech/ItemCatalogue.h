@@ -2,6 +2,8 @@
 // the Clan weapons; the Clan test relies on that order.
 #pragma once
 
+#include "MekFormat.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -18,21 +20,6 @@ struct ComponentSpec {
 struct EquipmentSpec {
     std::string_view name;
 };
-
-// Codes the analysis names directly.
-namespace ItemCode {
-inline constexpr int16_t Empty = 0;
-inline constexpr int16_t Masc = 7000;
-inline constexpr int16_t FirstActuator = 7300; // shoulders through feet, both sides
-inline constexpr int16_t LastActuator = 7652;
-inline constexpr int16_t Engine = 7850;
-inline constexpr int16_t HeatSink = 8001;
-inline constexpr int16_t EndoSteel = 9000;
-inline constexpr int16_t FerroFibrous = 9500;
-inline constexpr int16_t Case = 9550;
-inline constexpr int16_t FirstCase = 9551;
-inline constexpr int16_t LastCase = 9558;
-} // namespace ItemCode
 
 inline constexpr int kLastClanWeaponRow = 34;
 
@@ -65,6 +52,78 @@ inline constexpr int kLastSidedComponentRow = 13;  // foot
 inline constexpr std::array<EquipmentSpec, 5> EquipmentTable{{
     {"Heat Sink"}, {"Jump Jet"}, {"Endo Steel"}, {"Ferro-Fibrous"}, {"CASE"},
 }};
+
+// The item-code scheme. A code packs a catalogue row with an instance number, an ammunition
+// mark or a side; a name is found by three ordered tests: weapon, component, equipment.
+// Quotients truncate and remainders take the dividend's sign, as in every code computation.
+namespace ItemCode {
+
+// Weapons: stride x row + instance number (0 means none). Ammunition: the mark plus the
+// weapon's code; its low digits are not shown.
+inline constexpr int kWeaponStride = 100;
+inline constexpr int kAmmoMark = 10000;
+// Components: base + stride x row + side (0 none, 1 right, 2 left).
+inline constexpr int kComponentBase = 7000;
+inline constexpr int kComponentStride = 50;
+// Equipment: base + stride x row, any rest not shown. CASE lies inside the ferro-fibrous
+// band; its codes are moved onto its own row, the last.
+inline constexpr int kEquipmentBase = 8000;
+inline constexpr int kEquipmentStride = 500;
+inline constexpr int kCaseBase = 9550;
+inline constexpr int kCaseCodes = 50; // 9550-9599
+inline constexpr int kCaseRow = 4;
+
+constexpr int weaponCode(int row, int instance = 0) { return kWeaponStride * row + instance; }
+constexpr int ammoCode(int row) { return kAmmoMark + weaponCode(row); }
+// The weapon row of a weapon or an ammunition code: code / 100 below the mark.
+constexpr int weaponRow(int code) { return (code / kWeaponStride) % (kAmmoMark / kWeaponStride); }
+constexpr int weaponInstance(int code) { return code % kWeaponStride; }
+constexpr bool isAmmo(int code) { return code / kAmmoMark != 0; }
+
+inline constexpr int kRightSide = 1;
+inline constexpr int kLeftSide = 2; // any side but right is shown as left
+constexpr bool isSidedComponentRow(int row) { return row >= kFirstSidedComponentRow && row <= kLastSidedComponentRow; }
+
+constexpr int componentCode(int row, int side = 0) { return kComponentBase + kComponentStride * row + side; }
+constexpr int componentRow(int code) { return (code - kComponentBase) / kComponentStride; }
+constexpr int componentSide(int code) { return (code - kComponentBase) % kComponentStride; }
+
+constexpr int equipmentCode(int row) { return kEquipmentBase + kEquipmentStride * row; }
+constexpr bool isCase(int code) { return code - code % kCaseCodes == kCaseBase; }
+constexpr int equipmentRow(int code)
+{
+    if (isCase(code))
+        code += equipmentCode(kCaseRow) - kCaseBase;
+    return (code - kEquipmentBase) / kEquipmentStride;
+}
+
+// The rounding of a name without instance: to the component stride, which drops a
+// component's side and a weapon's instance number below 50.
+constexpr int withoutInstance(int code) { return code - code % kComponentStride; }
+
+// Rows the analysis names directly.
+inline constexpr int kMascRow = 0;
+inline constexpr int kEngineRow = 17;
+inline constexpr int kHeatSinkRow = 0;
+inline constexpr int kJumpJetRow = 1;
+inline constexpr int kEndoSteelRow = 2;
+inline constexpr int kFerroFibrousRow = 3;
+
+// Codes the analysis names directly.
+inline constexpr int16_t Empty = 0;
+inline constexpr int16_t Masc = componentCode(kMascRow);
+inline constexpr int16_t FirstActuator = componentCode(kFirstSidedComponentRow); // shoulders through feet, both sides
+inline constexpr int16_t LastActuator = componentCode(kLastSidedComponentRow, kLeftSide);
+inline constexpr int16_t Engine = componentCode(kEngineRow);
+inline constexpr int16_t HeatSink = equipmentCode(kHeatSinkRow) + 1;
+inline constexpr int16_t JumpJet = equipmentCode(kJumpJetRow);
+inline constexpr int16_t EndoSteel = equipmentCode(kEndoSteelRow);
+inline constexpr int16_t FerroFibrous = equipmentCode(kFerroFibrousRow);
+inline constexpr int16_t Case = kCaseBase; // the code the report names CASE by
+inline constexpr int16_t FirstCase = kCaseBase + 1; // one per location protected, head to left leg
+inline constexpr int16_t LastCase = kCaseBase + kLocationCount;
+
+} // namespace ItemCode
 
 // A weapon row's weight, 0 for a row outside the table (only a damaged file names one).
 constexpr int16_t weaponWeight(int row)

@@ -13,15 +13,15 @@ int nextNameBuffer = 0;
 
 bool nameWeapon(int code, char* out)
 {
-    const int row = (code / 100) % 100;
+    const int row = ItemCode::weaponRow(code);
     if (row < 0 || row >= static_cast<int>(WeaponTable.size()))
         return false;
     const std::string_view name = WeaponTable[row].shortName;
     const int nameLength = static_cast<int>(name.size());
-    if (code / 10000 != 0)
+    if (ItemCode::isAmmo(code))
         std::snprintf(out, kNameBufferSize, "%.*s Ammo", nameLength, name.data());
-    else if (code % 100 != 0)
-        std::snprintf(out, kNameBufferSize, "%.*s #%d", nameLength, name.data(), code % 100);
+    else if (ItemCode::weaponInstance(code) != 0)
+        std::snprintf(out, kNameBufferSize, "%.*s #%d", nameLength, name.data(), ItemCode::weaponInstance(code));
     else
         std::snprintf(out, kNameBufferSize, "%.*s", nameLength, name.data());
     return true;
@@ -30,14 +30,15 @@ bool nameWeapon(int code, char* out)
 bool nameComponent(int code, char* out)
 {
     // Truncating division: 6951..6999 land in row 0 with a negative side.
-    const int row = (code - 7000) / 50;
-    const int side = (code - 7000) % 50;
+    const int row = ItemCode::componentRow(code);
+    const int side = ItemCode::componentSide(code);
     if (row < 0 || row >= static_cast<int>(ComponentTable.size()))
         return false;
     const std::string_view name = ComponentTable[row].name;
     const int nameLength = static_cast<int>(name.size());
-    if (side > 0 && row >= kFirstSidedComponentRow && row <= kLastSidedComponentRow)
-        std::snprintf(out, kNameBufferSize, "%c. %.*s", side == 1 ? 'R' : 'L', nameLength, name.data());
+    if (side > 0 && ItemCode::isSidedComponentRow(row))
+        std::snprintf(out, kNameBufferSize, "%c. %.*s", side == ItemCode::kRightSide ? 'R' : 'L', nameLength,
+                      name.data());
     else
         std::snprintf(out, kNameBufferSize, "%.*s", nameLength, name.data());
     return true;
@@ -45,10 +46,8 @@ bool nameComponent(int code, char* out)
 
 bool nameEquipment(int code, char* out)
 {
-    // CASE sits inside the ferro-fibrous range; shifting it by 450 lands it on row 4.
-    if (code - code % 50 == ItemCode::Case)
-        code += 450;
-    const int row = (code - 8000) / 500;
+    // CASE sits inside the ferro-fibrous range; the row computation moves it onto row 4.
+    const int row = ItemCode::equipmentRow(code);
     if (row < 0 || row >= static_cast<int>(EquipmentTable.size()))
         return false;
     const std::string_view name = EquipmentTable[row].name;
@@ -75,7 +74,7 @@ const char* MechVariant::ItemName(int16_t code16, unsigned flags)
         return out;
     }
     if (flags & NAME_NO_INSTANCE)
-        code -= code % 50;
+        code = ItemCode::withoutInstance(code);
 
     if (nameWeapon(code, out) || nameComponent(code, out) || nameEquipment(code, out))
         return out;

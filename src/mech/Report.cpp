@@ -249,7 +249,8 @@ void drawCase(const ReportContext& c)
     c.out.addWeight(weight);
 }
 
-int groupKey(int32_t code) { return (code % 10000) / 100; }
+// Weapons and ammunition are grouped by weapon row.
+int groupKey(int32_t code) { return ItemCode::weaponRow(code); }
 
 // Takes every entry from `first` on whose 32-bit code is positive and has `key` out of the
 // list (zeroing it in the copy) and returns how many there were. The first entry joins only

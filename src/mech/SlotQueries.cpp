@@ -48,7 +48,7 @@ int MechVariant::IsClanTech(const MechRecord& record)
     if (record.header.weaponCount > 0) {
         // The first weapon's catalogue row decides: rows 0-34 are Clan.
         const int32_t code = record.weapons[0].code;
-        return (code % 10000) / 100 <= kLastClanWeaponRow ? 1 : 0;
+        return ItemCode::weaponRow(code) <= kLastClanWeaponRow ? 1 : 0;
     }
 
     const int engineSlots = countSlots(record, ItemCode::Engine);

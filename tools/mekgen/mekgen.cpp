@@ -44,11 +44,6 @@ constexpr std::array<std::string_view, kLocationCount> kLocationNames{"HD", "RT"
                                                                       "RA", "LA", "RL", "LL"};
 constexpr int kMaxNameLength = kTrailerDoubleHeatSinksOffset - 1; // keeps a zero before the flag
 
-constexpr int kAmmoMark = 10000;
-constexpr int kComponentBase = 7000;
-constexpr int kComponentStep = 50;
-constexpr int kHeatSinkCode = ItemCode::HeatSink;
-constexpr int kJumpJetCode = 8500;
 
 struct DescriptionError {
     int line;
@@ -294,7 +289,7 @@ WeaponList resolveWeapons(const std::vector<ItemText>& items)
         if (!row)
             fail(item.line, "unknown weapon '" + item.text + "'");
         std::vector<int>& instances = list.instancesByRow[*row];
-        const int code = 100 * *row + static_cast<int>(instances.size()) + 1;
+        const int code = ItemCode::weaponCode(*row, static_cast<int>(instances.size()) + 1);
         instances.push_back(code);
         list.codes.push_back(code);
         list.named.push_back(true);
@@ -308,7 +303,7 @@ std::optional<int> ammoCode(std::string_view text)
     if (text.size() <= suffix.size() || text.substr(text.size() - suffix.size()) != suffix)
         return std::nullopt;
     if (const std::optional<int> row = weaponRow(text.substr(0, text.size() - suffix.size())))
-        return kAmmoMark + 100 * *row;
+        return ItemCode::ammoCode(*row);
     return std::nullopt;
 }
 
@@ -330,16 +325,15 @@ std::optional<int> componentCode(std::string_view text)
 {
     int side = 0;
     if (text.starts_with("R. ") || text.starts_with("L. ")) {
-        side = text[0] == 'R' ? 1 : 2;
+        side = text[0] == 'R' ? ItemCode::kRightSide : ItemCode::kLeftSide;
         text.remove_prefix(3);
     }
     for (std::size_t row = 0; row < ComponentTable.size(); ++row) {
         if (ComponentTable[row].name != text)
             continue;
-        const bool sided = static_cast<int>(row) >= kFirstSidedComponentRow && static_cast<int>(row) <= kLastSidedComponentRow;
-        if (side != 0 && !sided)
+        if (side != 0 && !ItemCode::isSidedComponentRow(static_cast<int>(row)))
             return std::nullopt;
-        return kComponentBase + kComponentStep * static_cast<int>(row) + side;
+        return ItemCode::componentCode(static_cast<int>(row), side);
     }
     return std::nullopt;
 }
@@ -347,9 +341,9 @@ std::optional<int> componentCode(std::string_view text)
 std::optional<int> equipmentCode(std::string_view text, int location)
 {
     if (text == "Heat Sink")
-        return kHeatSinkCode;
+        return ItemCode::HeatSink;
     if (text == "Jump Jet")
-        return kJumpJetCode;
+        return ItemCode::JumpJet;
     if (text == "Endo Steel")
         return ItemCode::EndoSteel;
     if (text == "Ferro-Fibrous")
@@ -434,7 +428,7 @@ void checkConsistency(const Description& description, const WeaponList& weapons,
             fail(0, "the ammunition list has " + std::to_string(bins) + " bins of code " + std::to_string(code) +
                         ", but " + std::to_string(slots) + " slot(s) hold it");
     }
-    const int jumpJetSlots = countSlots(locations, kJumpJetCode);
+    const int jumpJetSlots = countSlots(locations, ItemCode::JumpJet);
     if (jumpJetSlots != description.jumpJets)
         fail(0, "jumpjets is " + std::to_string(description.jumpJets) + " but " + std::to_string(jumpJetSlots) +
                     " slots hold a Jump Jet");
