@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <memory>
 #include <ostream>
 #include <system_error>
 
@@ -44,31 +43,6 @@ std::string utf8Of(const fs::path& path)
 #else
     return path.native();
 #endif
-}
-
-// The names that "*.mek" matches, in the listing's order. Anything the file system refuses
-// (a missing directory, no permission, a symbolic-link loop) ends the search quietly.
-std::vector<std::string> matchingNames(const std::string& directory)
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    fs::directory_iterator it(pathFromUtf8(directory), fs::directory_options::skip_permission_denied, error);
-    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-        std::string name;
-#ifdef _WIN32
-        try {
-            name = utf8Of(it->path().filename());
-        } catch (const std::exception&) {
-            continue; // a name that is not valid UTF-16 cannot be passed on as UTF-8
-        }
-#else
-        name = utf8Of(it->path().filename());
-#endif
-        if (matchesMekPattern(name))
-            names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end(), lessIgnoringCase);
-    return names;
 }
 
 std::string leafText(std::string_view name, const std::string& fileName)
@@ -134,48 +108,108 @@ bool lessIgnoringCase(std::string_view a, std::string_view b)
     return byteOrder < 0;
 }
 
-VariantListing listVariants(const std::string& directory)
+std::vector<std::size_t> walkOrder(const std::vector<std::string>& names)
 {
-    VariantListing listing;
-    listing.rootText = withTrailingSeparator(directory);
-    if (listing.rootText.empty() || listing.rootText == kNoDirectorySet) {
-        listing.rootText = kNoDirectorySet;
-        return listing;
+    std::vector<std::size_t> order;
+    order.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (matchesMekPattern(names[i]))
+            order.push_back(i);
     }
+    std::stable_sort(order.begin(), order.end(),
+                     [&names](std::size_t a, std::size_t b) { return lessIgnoringCase(names[a], names[b]); });
+    return order;
+}
 
-    // A node's position in listing.nodes per chassis index, -1 until first met.
-    std::array<int, kUnknownChassis + 1> nodeOfChassis;
-    nodeOfChassis.fill(-1);
+VariantListingBuilder::VariantListingBuilder(std::string rootText)
+{
+    m_listing.rootText = std::move(rootText);
+    m_nodeOfChassis.fill(-1);
+}
 
-    std::string path = listing.rootText;
-    const std::size_t directoryLength = path.size();
-    for (const std::string& name : matchingNames(listing.rootText)) {
-        path.resize(directoryLength);
-        path.append(name);
+void VariantListingBuilder::add(const std::string& fileName, const MechVariant& variant, int loaded)
+{
+    const int chassis = std::clamp(MechVariant::ChassisIndex(fileName.c_str()), 0, kUnknownChassis);
+    const MechRecord* record = loaded ? variant.m_pRecord : nullptr;
 
-        auto variant = std::make_unique<MechVariant>();
-        variant->Load(path.c_str()); // a file that cannot be read is listed all the same
-        const int chassis = std::clamp(MechVariant::ChassisIndex(path.c_str()), 0, kUnknownChassis);
-
-        int& node = nodeOfChassis[static_cast<std::size_t>(chassis)];
-        if (node < 0) {
-            // A failed load leaves chassisName empty; the table still knows the chassis.
-            std::string text = variant->m_pRecord->chassisName;
-            if (text.empty())
-                text = chassisDisplayName(chassis);
-            node = static_cast<int>(listing.nodes.size());
-            listing.nodes.push_back(ChassisNode{chassis, std::move(text), {}});
-        }
-        const std::string_view variantName(variant->m_pRecord->variantName());
-        listing.nodes[static_cast<std::size_t>(node)].leaves.push_back(
-            VariantLeaf{leafText(variantName, name), name, variantName.size()});
+    int& node = m_nodeOfChassis[static_cast<std::size_t>(chassis)];
+    if (node < 0) {
+        // A failed load leaves chassisName empty; the table still knows the chassis.
+        std::string text = record ? std::string(record->chassisName) : std::string();
+        if (text.empty())
+            text = chassisDisplayName(chassis);
+        node = static_cast<int>(m_listing.nodes.size());
+        m_listing.nodes.push_back(ChassisNode{chassis, std::move(text), {}});
     }
+    // A failed load may leave part of a name read before the failure; the leaf shows what
+    // the record holds, as opening the file on its own would.
+    const std::string_view variantName(variant.m_pRecord ? variant.m_pRecord->variantName() : "");
+    m_listing.nodes[static_cast<std::size_t>(node)].leaves.push_back(
+        VariantLeaf{leafText(variantName, fileName), fileName, variantName.size()});
+    ++m_leafCount;
+}
 
-    for (ChassisNode& node : listing.nodes) {
+VariantListing VariantListingBuilder::finish() &&
+{
+    for (ChassisNode& node : m_listing.nodes) {
         std::stable_sort(node.leaves.begin(), node.leaves.end(),
                          [](const VariantLeaf& a, const VariantLeaf& b) { return lessIgnoringCase(a.text, b.text); });
     }
-    return listing;
+    return std::move(m_listing);
+}
+
+VariantListing groupVariants(std::string rootText, const std::vector<std::string>& names, const LoadEntry& load)
+{
+    if (rootText.empty() || rootText == kNoDirectorySet)
+        return VariantListing{std::string(kNoDirectorySet), {}};
+
+    VariantListingBuilder builder(std::move(rootText));
+    MechVariant variant; // one record for the whole listing; Load resets it
+    for (const std::size_t entry : walkOrder(names)) {
+        const int loaded = load(variant, entry);
+        builder.add(names[entry], variant, loaded);
+    }
+    return std::move(builder).finish();
+}
+
+std::vector<std::string> readVariantNames(const std::string& directory, std::error_code& error)
+{
+    std::vector<std::string> names;
+    error.clear();
+    fs::directory_iterator it(pathFromUtf8(directory), fs::directory_options::skip_permission_denied, error);
+    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
+        std::string name;
+#ifdef _WIN32
+        try {
+            name = utf8Of(it->path().filename());
+        } catch (const std::exception&) {
+            continue; // a name that is not valid UTF-16 cannot be passed on as UTF-8
+        }
+#else
+        name = utf8Of(it->path().filename());
+#endif
+        if (matchesMekPattern(name))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+VariantListing listVariants(const std::string& directory)
+{
+    const std::string rootText = withTrailingSeparator(directory);
+    if (rootText.empty() || rootText == kNoDirectorySet)
+        return VariantListing{std::string(kNoDirectorySet), {}};
+
+    // Anything the file system refuses (a missing directory, no permission, a symbolic-link
+    // loop) ends the search quietly: what was found is listed.
+    std::error_code error;
+    const std::vector<std::string> names = readVariantNames(rootText, error);
+    std::string path = rootText;
+    return groupVariants(rootText, names, [&](MechVariant& variant, std::size_t entry) {
+        path.resize(rootText.size());
+        path.append(names[entry]);
+        return variant.Load(path.c_str());
+    });
 }
 
 void writeVariantListing(const VariantListing& listing, std::ostream& out)

@@ -2,11 +2,18 @@
 // Plain data, no toolkit, so the pane and the command-line tool share one filling.
 #pragma once
 
+#include "ChassisTable.h"
+
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+class MechVariant;
 
 // The root's text while no directory has been chosen.
 inline constexpr std::string_view kNoDirectorySet = "(no directory set)";
@@ -43,10 +50,53 @@ bool matchesMekPattern(std::string_view name);
 // broken by byte order.
 bool lessIgnoringCase(std::string_view a, std::string_view b);
 
-// Lists `directory` (a UTF-8 path; a separator is added when it has none). Every entry that
-// matches "*.mek", directories too, is read with MechVariant::Load in name order. A missing
-// or unreadable directory, an empty string or kNoDirectorySet gives the root alone. Never
-// throws for anything the file system does.
+// The listing is made in two steps that every caller shares: the names to list (from a
+// directory, or from a list of picked files), then their grouping and order. Only the first
+// step touches the file system, so a caller with bytes in memory gets the same listing.
+
+// Loads the entry `entry` (an index into the names given to groupVariants) into `variant`
+// and returns what MechVariant::Load returned. The variant is the same object for every
+// entry of one listing; Load resets its record.
+using LoadEntry = std::function<int(MechVariant& variant, std::size_t entry)>;
+
+// The indices of the `names` that match "*.mek", in the order the directory walk meets them
+// (lessIgnoringCase). The chassis nodes stand in the order this walk first meets them.
+std::vector<std::size_t> walkOrder(const std::vector<std::string>& names);
+
+// Collects a listing one file at a time, in walk order, so a caller can spread a long listing
+// over several steps. finish() sorts each node's leaves.
+class VariantListingBuilder {
+public:
+    // rootText: the directory as listVariants shows it (withTrailingSeparator).
+    explicit VariantListingBuilder(std::string rootText);
+
+    // Adds the file `fileName` (a name, no directory) from the variant it was just loaded
+    // into; a failed load (loaded == 0) is listed all the same, with an empty variant name.
+    void add(const std::string& fileName, const MechVariant& variant, int loaded);
+
+    std::size_t leafCount() const { return m_leafCount; }
+    VariantListing finish() &&;
+
+private:
+    VariantListing m_listing;
+    std::array<int, kUnknownChassis + 1> m_nodeOfChassis; // position in m_listing.nodes, or -1
+    std::size_t m_leafCount = 0;
+};
+
+// The listing of `names` under the root `rootText`: the entries that match "*.mek", each
+// loaded through `load` into one variant, grouped by chassis and ordered exactly as
+// listVariants orders a directory. The web page lists picked files with it, loading bytes.
+// A root of "" or kNoDirectorySet gives the root alone.
+VariantListing groupVariants(std::string rootText, const std::vector<std::string>& names, const LoadEntry& load);
+
+// The names of the entries of `directory` (files, directories and anything else) that match
+// "*.mek", in no particular order. A directory that cannot be read gives what was read before
+// the failure and sets `error`. Never throws for anything the file system does.
+std::vector<std::string> readVariantNames(const std::string& directory, std::error_code& error);
+
+// Lists `directory` (a UTF-8 path; a separator is added when it has none): readVariantNames,
+// then groupVariants, each entry read with MechVariant::Load from its file. A missing or
+// unreadable directory, an empty string or kNoDirectorySet gives the root alone.
 VariantListing listVariants(const std::string& directory);
 
 // The root, then each node indented by two spaces and each of its leaves by four.

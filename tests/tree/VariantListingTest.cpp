@@ -2,6 +2,7 @@
 // directories and entries.
 #include "VariantListing.h"
 
+#include "MechVariant.h"
 #include "MekBuilder.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,45 @@ TEST(VariantListing, OrderIgnoresLetterCaseAsUpperCaseAndBreaksTiesByBytes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(lessIgnoringCase(c.a, c.b), c.less) << c.a << " < " << c.b;
+}
+
+TEST(VariantListing, GroupingAListOfNamesGivesWhatTheDirectoryGives)
+{
+    // The same files as a directory and as a list of names in another order, with names that
+    // are no variants among them: one listing, and only the variants are loaded, into one
+    // variant object.
+    TempDir dir;
+    const std::vector<std::string> names = {"readme.txt", "awe1.mek", "ATL2.MEK", "xyz.mek", "atl1.mek",
+                                            "bhk.mekx", "Awe3.Mek", "atl(2).mek"};
+    for (const std::string& name : names)
+        dir.write(name, variantNamed("V " + name));
+    dir.write("awe3.mek.bak", {}); // in the directory only; not listed either way
+
+    std::vector<std::string> loaded;
+    std::vector<const MechVariant*> variants;
+    const VariantListing grouped = groupVariants(directoryOf(dir), names, [&](MechVariant& variant, std::size_t entry) {
+        loaded.push_back(names[entry]);
+        variants.push_back(&variant);
+        return variant.Load((directoryOf(dir) + names[entry]).c_str());
+    });
+    const VariantListing listed = listVariants(directoryOf(dir));
+
+    EXPECT_EQ(grouped.rootText, listed.rootText);
+    EXPECT_EQ(outline(grouped), outline(listed));
+    EXPECT_EQ(fileNames(grouped), fileNames(listed));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"atl(2).mek", "atl1.mek", "ATL2.MEK", "awe1.mek", "Awe3.Mek", "xyz.mek"}));
+    EXPECT_TRUE(std::all_of(variants.begin(), variants.end(), [&](const MechVariant* v) { return v == variants[0]; }));
+}
+
+TEST(VariantListing, GroupingKeepsTheOrderWhenLoadsFail)
+{
+    // Nothing on disk: every load fails, so the nodes are named from the table and the leaves
+    // have empty names; the order is still the walk's.
+    const std::vector<std::string> names = {"awe1.mek", "ATL2.MEK", "atl1.mek"};
+    const VariantListing listing =
+        groupVariants("/nowhere/", names, [](MechVariant& variant, std::size_t) { return variant.Load("/nowhere/x.mek"); });
+    EXPECT_EQ(outline(listing), (std::vector<std::string>{"ATLAS", "   (atl1.mek)", "   (atl2.mek)", "AWESOME", "   (awe1.mek)"}));
+    EXPECT_EQ(groupVariants("", names, [](MechVariant&, std::size_t) { return 0; }).rootText, "(no directory set)");
 }
 
 TEST(VariantListing, UnknownPrefixesShareOneNode)
