@@ -132,14 +132,19 @@ TEST(VariantListing, OrderIgnoresLetterCaseAsUpperCaseAndBreaksTiesByBytes)
 
 TEST(VariantListing, GroupingAListOfNamesGivesWhatTheDirectoryGives)
 {
-    // The same files as a directory and as a list of names in another order, with names that
-    // are no variants among them: one listing, and only the variants are loaded, into one
-    // variant object.
+    // The same files as a directory and as (name, bytes) pairs in another order, with names
+    // that are no variants among them: one listing, and only the variants are loaded, into
+    // one variant object.
     TempDir dir;
     const std::vector<std::string> names = {"readme.txt", "awe1.mek", "ATL2.MEK", "xyz.mek", "atl1.mek",
                                             "bhk.mekx", "Awe3.Mek", "atl(2).mek"};
-    for (const std::string& name : names)
-        dir.write(name, variantNamed("V " + name));
+    std::vector<std::vector<uint8_t>> bytes;
+    for (const std::string& name : names) {
+        bytes.push_back(variantNamed("V " + name));
+        dir.write(name, bytes.back());
+    }
+    bytes[4].resize(10); // short: a partial record, as from the file
+    dir.write(names[4], bytes[4]);
     dir.write("awe3.mek.bak", {}); // in the directory only; not listed either way
 
     std::vector<std::string> loaded;
@@ -147,7 +152,7 @@ TEST(VariantListing, GroupingAListOfNamesGivesWhatTheDirectoryGives)
     const VariantListing grouped = groupVariants(directoryOf(dir), names, [&](MechVariant& variant, std::size_t entry) {
         loaded.push_back(names[entry]);
         variants.push_back(&variant);
-        return variant.Load((directoryOf(dir) + names[entry]).c_str());
+        return variant.Load(std::span<const unsigned char>(bytes[entry]), names[entry].c_str());
     });
     const VariantListing listed = listVariants(directoryOf(dir));
 
