@@ -1,6 +1,7 @@
 // Chassis identification from the file name.
 #include "ChassisTable.h"
 #include "MechVariant.h"
+#include "MekPaths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,20 +9,14 @@
 
 namespace {
 
-// Up to three characters after the last directory separator, A-Z lower-cased. Both '/' and
-// '\' separate directories, so paths from either kind of system name the same chassis.
+// Up to three characters of the file name, A-Z lower-cased.
 int chassisRow(const char* path)
 {
-    std::string_view full(path ? path : "");
-    const std::size_t separator = full.find_last_of("/\\");
-    std::string_view name = separator == std::string_view::npos ? full : full.substr(separator + 1);
-    name = name.substr(0, 3);
+    const std::string_view name = fileNameOf(path ? path : "").substr(0, 3);
 
     char code[3];
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        code[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    for (std::size_t i = 0; i < name.size(); ++i)
+        code[i] = lowerAscii(name[i]);
     const std::string_view lowered(code, name.size());
 
     for (std::size_t row = 0; row < ChassisTable.size(); ++row) {

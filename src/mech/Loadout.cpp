@@ -202,8 +202,6 @@ void sumUp(const MechRecord& record, LoadoutSummary& s)
 
 } // namespace
 
-int shownSlots(const MekLocation& location) { return std::clamp<int>(location.slotCount, 0, kSlotsPerLocation); }
-
 void summarizeLoadout(const MechRecord& record, LoadoutSummary& s)
 {
     s = LoadoutSummary{};

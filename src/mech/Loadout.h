@@ -65,6 +65,3 @@ struct LoadoutSummary {
 
 // Fills `summary` from `record`; the record is not changed.
 void summarizeLoadout(const MechRecord& record, LoadoutSummary& summary);
-
-// The slots of a location that count: the first slotCount, at most 12, none for 0 or less.
-int shownSlots(const MekLocation& location);

@@ -2,6 +2,7 @@
 // Only layout lives here; MechVariant.cpp is the one place that reads file bytes.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,13 @@ static_assert(sizeof(MekLocation) == 40);
 static_assert(offsetof(MekLocation, armorB) == 4);
 static_assert(offsetof(MekLocation, slots) == 12);
 static_assert(offsetof(MekLocation, slotCount) == 36);
+
+// The slots of a location that count: the first slotCount, at most 12, none for 0 or less.
+// A damaged file may claim more than a location has.
+constexpr int shownSlots(const MekLocation& location)
+{
+    return std::clamp<int>(location.slotCount, 0, kSlotsPerLocation);
+}
 
 struct MekItemEntry {
     int32_t code;        // ItemCode in the low 16 bits

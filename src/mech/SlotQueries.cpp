@@ -6,12 +6,6 @@
 
 namespace {
 
-// A damaged file may claim more than the twelve slots a location has.
-int examinedSlots(const MekLocation& location)
-{
-    return std::clamp<int>(location.slotCount, 0, kSlotsPerLocation);
-}
-
 // Codes are compared on their low 16 bits.
 bool holds(int16_t slot, int code) { return static_cast<uint16_t>(slot) == static_cast<uint16_t>(code); }
 
@@ -19,7 +13,7 @@ int countSlots(const MechRecord& record, int code)
 {
     int count = 0;
     for (const MekLocation& location : record.locations) {
-        for (int slot = 0; slot < examinedSlots(location); ++slot)
+        for (int slot = 0; slot < shownSlots(location); ++slot)
             count += holds(location.slots[slot], code) ? 1 : 0;
     }
     return count;
@@ -35,7 +29,7 @@ int MechVariant::FindItem(const MechRecord& record, int code)
     static constexpr int searchOrder[kLocationCount] = {HD, RA, LA, RT, CT, LT, RL, LL};
     for (int index : searchOrder) {
         const MekLocation& location = record.locations[index];
-        for (int slot = 0; slot < examinedSlots(location); ++slot) {
+        for (int slot = 0; slot < shownSlots(location); ++slot) {
             if (holds(location.slots[slot], code))
                 return index * 256 + slot;
         }

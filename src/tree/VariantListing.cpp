@@ -2,6 +2,7 @@
 
 #include "ChassisTable.h"
 #include "MechVariant.h"
+#include "MekPaths.h"
 
 #include <algorithm>
 #include <array>
@@ -12,18 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
-
-unsigned char upperAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
-
-void lowerAsciiInPlace(std::string& text, std::size_t from)
-{
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (text[i] >= 'A' && text[i] <= 'Z')
-            text[i] = static_cast<char>(text[i] - 'A' + 'a');
-    }
-}
 
 // Paths are UTF-8 throughout; only Windows needs them converted for <filesystem>.
 fs::path pathFromUtf8(const std::string& utf8)
@@ -69,22 +58,9 @@ std::size_t VariantListing::leafCount() const
 
 std::string withTrailingSeparator(std::string directory)
 {
-    if (!directory.empty() && directory != kNoDirectorySet && !isSeparator(directory.back()))
+    if (!directory.empty() && directory != kNoDirectorySet && !isPathSeparator(directory.back()))
         directory.push_back(static_cast<char>(fs::path::preferred_separator));
     return directory;
-}
-
-bool matchesMekPattern(std::string_view name)
-{
-    constexpr std::string_view extension = ".MEK";
-    if (name.size() < extension.size())
-        return false;
-    const std::string_view tail = name.substr(name.size() - extension.size());
-    for (std::size_t i = 0; i < extension.size(); ++i) {
-        if (upperAscii(static_cast<unsigned char>(tail[i])) != static_cast<unsigned char>(extension[i]))
-            return false;
-    }
-    return true;
 }
 
 bool lessIgnoringCase(std::string_view a, std::string_view b)
@@ -96,8 +72,8 @@ bool lessIgnoringCase(std::string_view a, std::string_view b)
         const auto cb = static_cast<unsigned char>(b[i]);
         if (ca == cb)
             continue;
-        const unsigned char ua = upperAscii(ca);
-        const unsigned char ub = upperAscii(cb);
+        const unsigned char ua = upperAsciiByte(a[i]);
+        const unsigned char ub = upperAsciiByte(b[i]);
         if (ua != ub)
             return ua < ub;
         if (byteOrder == 0)

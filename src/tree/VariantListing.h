@@ -43,9 +43,6 @@ struct VariantListing {
 // string and kNoDirectorySet are returned unchanged.
 std::string withTrailingSeparator(std::string directory);
 
-// True for the names that the pattern "*.mek" matches, the extension in any letter case.
-bool matchesMekPattern(std::string_view name);
-
 // The listing's order: letter case ignored (compared as upper case, as NTFS collates), ties
 // broken by byte order.
 bool lessIgnoringCase(std::string_view a, std::string_view b);
