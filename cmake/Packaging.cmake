@@ -2,6 +2,12 @@
 # type and the icons under the prefix; `cpack -G DEB` builds a Debian package of the same.
 # Included from the top-level CMakeLists.txt after the source directories.
 
+# The Windows build packs the terminal tool into a zip instead.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
+  return()
+endif()
+
 if(TALLY_GUI)
   # The desktop files come from the program's own code (ShellFileType) and its painted icons.
   add_executable(tallyscope-shellfiles ${PROJECT_SOURCE_DIR}/packaging/ShellFilesTool.cpp)

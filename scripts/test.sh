@@ -20,6 +20,10 @@ cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
+# ---- the Windows terminal tool (scripts/test-win.sh) ----
+echo "== tallyscope-report.exe cross-built with mingw-w64, its command-line tests under wine, the zip =="
+TALLY_JOBS="$jobs" bash scripts/test-win.sh
+
 # ---- GUI tests under the sanitizers (the stress work owns this block) ----
 echo "== GUI tests under AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer =="
 # A build of its own, and in it only the GUI tests' executables (test and target share their

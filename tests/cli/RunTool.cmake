@@ -7,11 +7,18 @@ cmake_minimum_required(VERSION 3.25)
 #   STDOUT_REGEX   a regex stdout must match (optional)
 #   STDERR_REGEX   a regex stderr must match; without it stderr must be empty
 #   ACTUAL         where to leave stdout when it differs from EXPECT_STDOUT
+#   EMULATOR       what runs the program when it was cross-built (wine for the .exe), optional
 string(REPLACE "|" ";" arguments "${ARGS}")
-execute_process(COMMAND "${PROGRAM}" ${arguments}
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+execute_process(COMMAND ${emulator} "${PROGRAM}" ${arguments}
                 RESULT_VARIABLE status
                 OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
+# A Windows program writes CRLF line ends; the expectations are written with LF.
+if(PROGRAM MATCHES "\\.exe$")
+  string(REPLACE "\r\n" "\n" out "${out}")
+  string(REPLACE "\r\n" "\n" err "${err}")
+endif()
 
 set(problems "")
 if(NOT status STREQUAL EXPECT_EXIT)
