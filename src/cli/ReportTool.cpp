@@ -2,6 +2,7 @@
 
 #include "MechVariant.h"
 #include "MekPaths.h"
+#include "RecordSheet.h"
 #include "TerminalSurface.h"
 #include "VariantListing.h"
 
@@ -15,11 +16,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tallyscope-report [--raw] FILE...\n"
+    "Usage: tallyscope-report [--raw | --sheet | --check] FILE...\n"
     "       tallyscope-report --tree DIR\n"
     "Print the loadout report of each MW2 Mercenaries .mek file.\n"
     "\n"
     "  --raw        print each report line's exact text, tab characters kept\n"
+    "  --sheet      print the record sheet: armour and structure by location, every\n"
+    "               critical slot, movement and heat, and the construction notes\n"
+    "  --check      print one line per construction note, as FILE: LOC: message [id]\n"
+    "               (exit status 3 when there is any)\n"
     "  --tree DIR   list the .mek files of DIR grouped by chassis\n"
     "The options above pick what is printed: give at most one of them.\n"
     "  --help       show this help and exit\n"
@@ -39,6 +44,8 @@ struct ModeOption {
 };
 constexpr ModeOption kModeOptions[] = {
     {"--raw", ReportMode::Raw},
+    {"--sheet", ReportMode::Sheet},
+    {"--check", ReportMode::Check},
     {"--tree", ReportMode::Tree},
 };
 
@@ -117,25 +124,54 @@ int listTree(const ReportOptions& options, std::ostream& out)
     return 0;
 }
 
-int printReports(const ReportOptions& options, std::ostream& out, std::ostream& err)
+// Prints the construction notes of one file; returns how many.
+std::size_t printNotes(const std::string& path, const MechVariant& variant, std::ostream& out)
 {
-    int status = 0;
+    const RecordSheet sheet = buildRecordSheet(variant);
+    for (const ConstructionNote& note : sheet.notes) {
+        out << path << ": ";
+        if (note.location >= 0)
+            out << kLocationIds[static_cast<std::size_t>(note.location)] << ": ";
+        out << note.text << " [" << note.id << "]\n";
+    }
+    return sheet.notes.size();
+}
+
+// As head(1) does: a header per file, a blank line between outputs.
+void printHeader(const ReportOptions& options, const std::string& path, bool printedOne, std::ostream& out)
+{
+    if (options.files.size() > 1)
+        out << (printedOne ? "\n" : "") << "==> " << path << " <==\n";
+}
+
+int printFiles(const ReportOptions& options, std::ostream& out, std::ostream& err)
+{
+    bool unopened = false;
+    bool noted = false;
     bool printedOne = false;
-    const bool headed = options.files.size() > 1;
     for (const std::string& path : options.files) {
         MechVariant variant;
         if (!loadVariant(path, variant)) {
             err << "Unable to open " << path << '\n';
-            status = 1;
+            unopened = true;
             continue;
         }
-        // As head(1) does: a header per file, a blank line between reports.
-        if (headed)
-            out << (printedOne ? "\n" : "") << "==> " << path << " <==\n";
-        drawReport(variant, options.mode == ReportMode::Raw, out);
+        switch (options.mode) {
+        case ReportMode::Check:
+            noted = printNotes(path, variant, out) > 0 || noted;
+            break;
+        case ReportMode::Sheet:
+            printHeader(options, path, printedOne, out);
+            writeSheetText(buildRecordSheet(variant), out);
+            break;
+        default:
+            printHeader(options, path, printedOne, out);
+            drawReport(variant, options.mode == ReportMode::Raw, out);
+            break;
+        }
         printedOne = true;
     }
-    return status;
+    return unopened ? 1 : noted ? 3 : 0;
 }
 
 } // namespace
@@ -156,7 +192,9 @@ int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream&
         return listTree(options, out);
     case ReportMode::Report:
     case ReportMode::Raw:
-        return printReports(options, out, err);
+    case ReportMode::Sheet:
+    case ReportMode::Check:
+        return printFiles(options, out, err);
     }
     return 2;
 }

@@ -9,6 +9,8 @@
 enum class ReportMode {
     Report, // the report laid out for a terminal (no mode option)
     Raw,    // --raw: each drawn line's exact text, tabs kept
+    Sheet,  // --sheet: the record sheet as aligned text
+    Check,  // --check: one line per construction note
     Tree,   // --tree DIR: list a directory by chassis
 };
 
@@ -27,7 +29,8 @@ struct ParseResult {
 
 ParseResult parseReportArguments(const std::vector<std::string>& arguments);
 
-// Exit status: 0 every report printed, 1 some file could not be opened, 2 usage error.
+// Exit status: 0 every report printed, 1 some file could not be opened, 2 usage error, 3 (with
+// --check) some construction note printed; 1 wins over 3.
 int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream& err);
 
 int reportToolMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -1,0 +1,174 @@
+// The record sheet as aligned text for a terminal, at most 100 columns: movement and heat,
+// a table of the locations' armour and structure, the slots in four columns of location
+// blocks, the weapon and ammunition lines with where they sit, the totals and the notes.
+#include "RecordSheet.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kBlockWidth = 25;   // one location block of the slot table, gap included
+constexpr int kBlocksPerBand = 4;
+constexpr std::size_t kGroupNameWidth = 32;
+
+std::string padRight(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string padLeft(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string trimmed(std::string line)
+{
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+std::string tonsText(long long tenths)
+{
+    const long long magnitude = tenths < 0 ? -tenths : tenths;
+    return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
+}
+
+std::string numberOrDash(const std::optional<int>& value) { return value ? std::to_string(*value) : "-"; }
+
+std::string locationList(unsigned mask)
+{
+    std::string out;
+    for (int i = 0; i < kLocationCount; ++i) {
+        if (mask & (1u << i))
+            out += (out.empty() ? "" : " ") + std::string(kLocationIds[static_cast<std::size_t>(i)]);
+    }
+    return out.empty() ? "-" : out;
+}
+
+void writeMovementAndHeat(const RecordSheet& sheet, std::ostream& out)
+{
+    std::string movement = "Movement: walk " + std::to_string(sheet.walk) + ", run " + numberOrDash(sheet.run)
+                           + ", jump " + std::to_string(sheet.jump);
+    if (sheet.sprint)
+        movement += ", sprint " + std::to_string(*sheet.sprint) + " with MASC";
+    out << movement << '\n';
+    out << "Engine: " << sheet.engineRating << (sheet.engineXl ? " XL" : "") << '\n';
+    out << "Heat sinks: " << sheet.heatSinkCount << (sheet.doubleHeatSinks ? " double" : " single")
+        << ", dissipating " << sheet.heatDissipation << '\n';
+}
+
+void writeArmorTable(const RecordSheet& sheet, std::ostream& out)
+{
+    out << "LOCATION  FRONT   REAR  TOTAL    MAX  STRUCTURE  SLOTS\n";
+    int front = 0, rear = 0;
+    for (int i = 0; i < kLocationCount; ++i) {
+        const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
+        front += location.armorFront;
+        rear += location.armorRear;
+        out << trimmed(padRight(std::string(kLocationIds[static_cast<std::size_t>(i)]), 8)
+                       + padLeft(std::to_string(location.armorFront), 7) + padLeft(std::to_string(location.armorRear), 7)
+                       + padLeft(std::to_string(location.armorFront + location.armorRear), 7)
+                       + padLeft(numberOrDash(location.maxArmor), 7) + padLeft(numberOrDash(location.structure), 11)
+                       + padLeft(std::to_string(location.slotCount), 7))
+            << '\n';
+    }
+    out << padRight("all", 8) << padLeft(std::to_string(front), 7) << padLeft(std::to_string(rear), 7)
+        << padLeft(std::to_string(front + rear), 7) << '\n';
+}
+
+std::string blockHeading(int index, const SheetLocation& location)
+{
+    std::string heading = std::string(kLocationIds[static_cast<std::size_t>(index)]) + " ";
+    if (location.shownSlots == 0)
+        heading += "(no slots)";
+    else if (location.slotCount > location.shownSlots)
+        heading += "(" + std::to_string(location.shownSlots) + " of " + std::to_string(location.slotCount) + " slots)";
+    else
+        heading += "(" + std::to_string(location.slotCount) + " slots)";
+    return heading;
+}
+
+// Four location blocks side by side, one row per slot.
+void writeSlotBand(const RecordSheet& sheet, int first, std::ostream& out)
+{
+    int rows = 0;
+    std::string heading;
+    for (int i = first; i < first + kBlocksPerBand; ++i) {
+        const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
+        rows = std::max(rows, location.shownSlots);
+        heading += padRight(blockHeading(i, location), kBlockWidth);
+    }
+    out << trimmed(heading) << '\n';
+    for (int row = 0; row < rows; ++row) {
+        std::string line;
+        for (int i = first; i < first + kBlocksPerBand; ++i) {
+            const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
+            std::string cell;
+            if (row < location.shownSlots)
+                cell = padLeft(std::to_string(row + 1), 2) + " " + slotText(location.slots[static_cast<std::size_t>(row)]);
+            line += padRight(cell, kBlockWidth);
+        }
+        out << trimmed(line) << '\n';
+    }
+}
+
+void writeGroups(const char* title, const std::vector<SheetGroup>& groups, std::ostream& out)
+{
+    out << padRight(title, kGroupNameWidth) << "  TONS  SLOTS  LOCATIONS\n";
+    if (groups.empty())
+        out << "  none\n";
+    for (const SheetGroup& group : groups) {
+        std::string name = "  " + group.name;
+        if (group.count > 1)
+            name += " x" + std::to_string(group.count);
+        out << padRight(name, kGroupNameWidth) << padLeft(tonsText(group.tons), 6)
+            << padLeft(std::to_string(group.slots), 7) << "  " << locationList(group.locationMask) << '\n';
+    }
+}
+
+void writeTotals(const RecordSheet& sheet, std::ostream& out)
+{
+    out << "Total: " << tonsText(sheet.totalTons) << " tons, " << sheet.totalSlots << " slots\n";
+    if (sheet.freeTons < 0)
+        out << "Over the tonnage by " << tonsText(-static_cast<long long>(sheet.freeTons)) << " tons; " << sheet.freeSlots
+            << " slots free\n";
+    else
+        out << "Free: " << tonsText(sheet.freeTons) << " tons, " << sheet.freeSlots << " slots\n";
+}
+
+void writeNotes(const RecordSheet& sheet, std::ostream& out)
+{
+    if (sheet.notes.empty()) {
+        out << "No construction notes\n";
+        return;
+    }
+    out << "Construction notes:\n";
+    for (const ConstructionNote& note : sheet.notes)
+        out << "  " << note.text << " [" << note.id << "]\n";
+}
+
+} // namespace
+
+void writeSheetText(const RecordSheet& sheet, std::ostream& out)
+{
+    out << sheet.chassisName << ": " << sheet.variantName << " (" << sheet.tonnage << " tons)\n";
+    writeMovementAndHeat(sheet, out);
+    out << '\n';
+    writeArmorTable(sheet, out);
+    out << '\n';
+    writeSlotBand(sheet, 0, out);
+    out << '\n';
+    writeSlotBand(sheet, kBlocksPerBand, out);
+    out << '\n';
+    writeGroups("WEAPONS", sheet.weapons, out);
+    writeGroups("AMMUNITION", sheet.ammo, out);
+    out << '\n';
+    writeTotals(sheet, out);
+    out << '\n';
+    writeNotes(sheet, out);
+}
