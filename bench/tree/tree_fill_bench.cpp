@@ -51,8 +51,8 @@ int makeVariants(const std::string& directory, int count)
 class NullHost : public VariantTreeHost {
 public:
     void openDocumentFile(const QString&) override {}
-    QString profileString(const QString&, const QString&, const QString& defaultValue) override { return defaultValue; }
-    void writeProfileString(const QString&, const QString&, const QString&) override {}
+    QString treeDirectory() override { return QString(); }
+    void setTreeDirectory(const QString&) override {}
     QWidget* dialogParent() override { return nullptr; }
 };
 

@@ -4,6 +4,7 @@
 // Outlines are drawn outside a shape and measured in device pixels, so they neither vanish
 // at 22 px nor turn into heavy borders at 256 px.
 #include "Artwork.h"
+#include "Product.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,7 +26,7 @@
 namespace Artwork {
 namespace {
 
-constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr const auto& kIconSizes = Product::iconSizes;
 constexpr int kSmallGrid = 16;
 constexpr int kLargeGrid = 32;
 

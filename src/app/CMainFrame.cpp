@@ -10,11 +10,13 @@
 #include "MdiArrange.h"
 #include "MdiChildFrame.h"
 #include "MultiDocTemplate.h"
+#include "Product.h"
 #include "RecentFileList.h"
 #include "View.h"
 #include "WN_VariantTree.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -190,15 +192,9 @@ void CMainFrame::createVariantTree()
 
 void CMainFrame::openDocumentFile(const QString& path) { m_pApp->OpenDocumentFile(path); }
 
-QString CMainFrame::profileString(const QString& section, const QString& key, const QString& defaultValue)
-{
-    return m_pApp->settings().profileString(section, key, defaultValue);
-}
+QString CMainFrame::treeDirectory() { return m_pApp->settings().curMekDir(QString()); }
 
-void CMainFrame::writeProfileString(const QString& section, const QString& key, const QString& value)
-{
-    m_pApp->settings().writeProfileString(section, key, value);
-}
+void CMainFrame::setTreeDirectory(const QString& directory) { m_pApp->settings().setCurMekDir(directory); }
 
 QWidget* CMainFrame::dialogParent() { return isVisible() ? this : nullptr; }
 
@@ -269,6 +265,7 @@ void CMainFrame::updateMenus()
 void CMainFrame::updateWindowMenu()
 {
     m_pWindowMenu->clear();
+    qDeleteAll(m_pWindowMenu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
     for (int id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
         m_pWindowMenu->addAction(m_pRouter->action(id));
 
@@ -277,11 +274,19 @@ void CMainFrame::updateWindowMenu()
         return;
     m_pWindowMenu->addSeparator();
     const QMdiSubWindow* current = m_pMdiArea->currentSubWindow();
+    // Only the active window carries a mark; an unchecked checkable entry would show an
+    // empty box.
+    auto* group = new QActionGroup(m_pWindowMenu);
+    group->setExclusive(true);
     for (qsizetype i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows.at(i);
+        // Keys 1 to 9 only: a tenth "&1" would share the first window's key.
         const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1);
-        QAction* entry = m_pWindowMenu->addAction(number + window->windowTitle());
-        entry->setCheckable(true);
+        QString title = window->windowTitle();
+        title.replace(u'&', QStringLiteral("&&"));
+        QAction* entry = m_pWindowMenu->addAction(number + title);
+        group->addAction(entry);
+        entry->setCheckable(window == current);
         entry->setChecked(window == current);
         connect(entry, &QAction::triggered, window, [window] {
             if (auto* frame = qobject_cast<MdiChildFrame*>(window))
@@ -296,9 +301,9 @@ void CMainFrame::updateFrameTitle()
     const Document* document = child ? child->document() : nullptr;
     // A maximised child's caption the MDI area adds itself, as " - [caption]".
     if (!document || child->isMaximized())
-        setWindowTitle(tr("Tallyscope"));
+        setWindowTitle(Product::name);
     else
-        setWindowTitle(tr("Tallyscope - %1").arg(document->title()));
+        setWindowTitle(QStringLiteral("%1 - %2").arg(Product::name, document->title()));
 }
 
 void CMainFrame::OnWindowNew()
@@ -322,6 +327,7 @@ void CMainFrame::openDroppedFiles(const QStringList& paths)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    m_pApp->saveWindowLayout();
     m_pApp->CloseAllDocuments();
     QMainWindow::closeEvent(event);
 }

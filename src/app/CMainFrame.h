@@ -41,8 +41,8 @@ public:
     // The Variant Tree's host: documents through the application, its directory in the
     // settings, and this window as its dialog's owner once it is shown (before, none).
     void openDocumentFile(const QString& path) override;
-    QString profileString(const QString& section, const QString& key, const QString& defaultValue) override;
-    void writeProfileString(const QString& section, const QString& key, const QString& value) override;
+    QString treeDirectory() override;
+    void setTreeDirectory(const QString& directory) override;
     QWidget* dialogParent() override;
 
 protected:

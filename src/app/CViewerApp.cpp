@@ -10,22 +10,23 @@
 #include "FilePaths.h"
 #include "MessageBoxes.h"
 #include "MultiDocTemplate.h"
+#include "Product.h"
 #include "RecentFileList.h"
 #include "ShellFileType.h"
 #include "SingleInstance.h"
 #include "VW_MechView.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
 CViewerApp::CViewerApp(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("Tallyscope"));
-    setOrganizationName(QStringLiteral("Quillworks"));
+    setApplicationName(Product::name);
+    setOrganizationName(Product::maker);
     setWindowIcon(Artwork::applicationIcon());
     bindCommands();
+    m_ddeWait.setSingleShot(true);
+    connect(&m_ddeWait, &QTimer::timeout, this, &CViewerApp::endDdeWait);
 }
 
 CViewerApp::~CViewerApp() { ExitInstance(); }
@@ -60,22 +61,23 @@ bool CViewerApp::InitInstance(const QStringList& commandLine)
         return true;
     }
     registerDocTemplate();
-    if (!loadMainFrame())
-        return false;
+    loadMainFrame();
+    askTreeDirectory();
     acceptDroppedFiles();
     enableShellOpen();
     registerShellFileTypes();
     if (!processShellCommand())
         return false;
-    if (!m_bEnded && m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileDDE)
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileDDE)
+        waitForDdeCommands();
+    else if (!m_bEnded)
         showMainWindow();
     return true;
 }
 
 void CViewerApp::loadStdProfileSettings()
 {
-    // Qt's dialogs have their platform look already, and the store is fixed by AppSettings
-    // (the maker and application keys): steps 1 and 2 need nothing more.
+    // Qt's dialogs have their platform look already, and AppSettings fixes the store.
     m_pRecentFileList = std::make_unique<RecentFileList>(m_settings);
     connect(m_pRecentFileList.get(), &RecentFileList::fileChosen, this, &CViewerApp::openRecentFile);
     m_nPreviewPages = m_settings.previewPages();
@@ -84,8 +86,8 @@ void CViewerApp::loadStdProfileSettings()
 
 QString CViewerApp::instanceServerName() const
 {
-    if (m_bServerNameSet)
-        return m_strServerName;
+    if (m_options.serverName)
+        return *m_options.serverName;
     const QString fromEnvironment = qEnvironmentVariable("TALLYSCOPE_SOCKET");
     return fromEnvironment.isEmpty() ? SingleInstance::defaultServerName() : fromEnvironment;
 }
@@ -93,7 +95,7 @@ QString CViewerApp::instanceServerName() const
 bool CViewerApp::startSingleInstance()
 {
     m_pSingleInstance = std::make_unique<SingleInstance>(instanceServerName());
-    const QList<DdeCommand> commands = DdeCommand::fromCommandLine(m_cmdInfo, QDir::currentPath());
+    const QList<DdeCommand> commands = DdeCommand::fromCommandLine(m_cmdInfo, FilePaths::currentDirectory());
     switch (m_pSingleInstance->start(commands)) {
     case SingleInstance::Role::HandedOver:
         m_pSingleInstance.reset();
@@ -128,20 +130,24 @@ void CViewerApp::registerDocTemplate()
     });
 }
 
-bool CViewerApp::loadMainFrame()
+void CViewerApp::loadMainFrame()
 {
-    // The frame makes the Variant Tree, which on a first start asks for its directory now,
-    // before anything is shown.
     m_pMainWnd = new CMainFrame(this);
     docTemplate()->setMdiArea(m_pMainWnd->mdiArea());
-    return true;
+}
+
+void CViewerApp::askTreeDirectory()
+{
+    // Before anything is shown or opened, even when the command line names a file.
+    if (WN_VariantTree* tree = m_pMainWnd->variantTree())
+        tree->AskFirstDirectory();
 }
 
 VariantTreeStart CViewerApp::variantTreeStart() const
 {
     // Absolute, so the root names the directory wherever the program was started from.
     const QString& directory = m_cmdInfo.m_strTreeDirectory;
-    return VariantTreeStart{directory.isEmpty() ? QString() : QFileInfo(directory).absoluteFilePath(), m_treePickFile};
+    return VariantTreeStart{FilePaths::absolute(directory), m_options.pickTreeFile};
 }
 
 void CViewerApp::acceptDroppedFiles() { m_pMainWnd->setAcceptDrops(true); }
@@ -164,13 +170,14 @@ bool CViewerApp::processShellCommand()
     switch (m_cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
         return m_pDocManager->OnFileNew() != nullptr;
-    case CCommandLineInfo::FileOpen:
-        if (!OpenDocumentFile(m_cmdInfo.m_strFileName))
-            return false;
+    case CCommandLineInfo::FileOpen: {
         // A launcher passes every selected file; one that fails is reported and the rest open.
+        bool anyOpened = OpenDocumentFile(m_cmdInfo.m_strFileName) != nullptr;
         for (const QString& path : m_cmdInfo.m_moreFileNames)
-            OpenDocumentFile(path);
-        return true;
+            anyOpened = OpenDocumentFile(path) != nullptr || anyOpened;
+        // With nothing open there is nothing to show, unless the tree was asked for too.
+        return anyOpened || !m_cmdInfo.m_strTreeDirectory.isEmpty();
+    }
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         if (!printFile(m_cmdInfo.m_strFileName))
@@ -202,8 +209,12 @@ void CViewerApp::unregister()
     m_bSaveSettings = false;
     if (!m_cmdInfo.m_bRunEmbedded) {
         MessageBoxes::Message message;
+#ifdef Q_OS_WIN
         message.text = tr("System registry entries have been removed and the INI file (if any) was deleted.");
-        message.caption = tr("Tallyscope");
+#else
+        message.text = tr("The file-type entries and the settings file have been removed.");
+#endif
+        message.caption = Product::name;
         message.icon = QMessageBox::Information;
         MessageBoxes::show(message);
     }
@@ -211,6 +222,12 @@ void CViewerApp::unregister()
 
 void CViewerApp::showMainWindow()
 {
+    if (!m_bMainWindowShown) {
+        // Qt moves a window whose screen is gone onto one that is there.
+        m_pMainWnd->restoreGeometry(m_settings.windowGeometry());
+        m_pMainWnd->restoreState(m_settings.windowState());
+        m_bMainWindowShown = true;
+    }
     m_pMainWnd->show();
     m_pMainWnd->commandRouter()->updateActions();
 }
@@ -227,10 +244,34 @@ void CViewerApp::bringMainWindowForward()
     m_pMainWnd->activateWindow();
 }
 
+void CViewerApp::saveWindowLayout()
+{
+    if (m_bSaveSettings && m_bMainWindowShown && m_pMainWnd)
+        m_settings.setWindowLayout(m_pMainWnd->saveGeometry(), m_pMainWnd->saveState());
+}
+
+void CViewerApp::waitForDdeCommands()
+{
+    m_ddeWait.start(m_options.ddeWait);
+}
+
+void CViewerApp::endDdeWait()
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_options.ddeWait).count();
+    qWarning().noquote() << tr("tallyscope: no file was handed over within %n second(s); ending.", nullptr,
+                               int(seconds));
+    // Nothing was done: the settings stay as the program that owns them left them.
+    m_bSaveSettings = false;
+    m_bEnded = true;
+    ExitInstance();
+    QCoreApplication::exit(0);
+}
+
 void CViewerApp::OnShellCommand(const DdeCommand& command)
 {
     if (!m_pMainWnd)
         return;
+    m_ddeWait.stop();
     if (command.verb == DdeCommand::Open) {
         bringMainWindowForward();
         OpenDocumentFile(command.path);
@@ -253,6 +294,9 @@ void CViewerApp::openRecentFile(const QString& path)
 
 void CViewerApp::ExitInstance()
 {
+    m_ddeWait.stop();
+    saveWindowLayout();
+    m_bMainWindowShown = false;
     CloseAllDocuments();
     delete m_pMainWnd.data();
     m_pDocManager.reset();

@@ -15,14 +15,29 @@
 #include <QApplication>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class Document;
 class MultiDocTemplate;
 class QPrinter;
 class RecentFileList;
 class SingleInstance;
+
+// What a test (or a benchmark) may set in place of the real thing. The options are kept
+// from one start-up to the next.
+struct ViewerOptions {
+    // The single-instance socket (Linux) or pipe (Windows); an empty name: no server at all.
+    // Unset: the environment's TALLYSCOPE_SOCKET, else the user's own socket.
+    std::optional<QString> serverName;
+    // The Variant Tree's directory question; empty: the file dialog.
+    PickFileDialog pickTreeFile;
+    // How long a -dde start waits, hidden, for its first command before it ends.
+    std::chrono::milliseconds ddeWait = std::chrono::seconds(60);
+};
 
 class CViewerApp : public QApplication, public CommandTarget {
     Q_OBJECT
@@ -53,7 +68,6 @@ public:
     void OnAppAbout();
     void OnFilePrintSetup();
 
-    const CCommandLineInfo& commandLineInfo() const { return m_cmdInfo; }
     RecentFileList* recentFileList() const { return m_pRecentFileList.get(); }
     int previewPages() const { return m_nPreviewPages; }
     AppSettings& settings() { return m_settings; }
@@ -62,11 +76,11 @@ public:
     // The server of this run, or null (no other program to serve, or none running).
     SingleInstance* singleInstance() const { return m_pSingleInstance.get(); }
 
-    // For tests: the Variant Tree's file dialog, and the single-instance socket (empty: none),
-    // both kept from one start-up to the next. Without a socket name the environment's
-    // TALLYSCOPE_SOCKET is used, else the user's own socket.
-    void setTreePickFileDialog(PickFileDialog pickFile) { m_treePickFile = std::move(pickFile); }
-    void setInstanceServerName(const QString& name) { m_strServerName = name; m_bServerNameSet = true; }
+    ViewerOptions& options() { return m_options; }
+
+    // Keeps the main window's place and size, and its toolbar's and pane's, for the next
+    // start; only from a program that owns the settings and showed the window.
+    void saveWindowLayout();
 
     // A command from a second start: brings the main window forward and opens the file.
     void OnShellCommand(const DdeCommand& command);
@@ -75,13 +89,16 @@ private:
     void loadStdProfileSettings();
     bool startSingleInstance();
     void registerDocTemplate();
-    bool loadMainFrame();
+    void loadMainFrame();
+    void askTreeDirectory();
     void acceptDroppedFiles();
     void enableShellOpen();
     void registerShellFileTypes();
     bool processShellCommand();
     void showMainWindow();
     void bindCommands();
+    void waitForDdeCommands();
+    void endDdeWait();
 
     void unregister();
     bool printFile(const QString& path);
@@ -96,9 +113,9 @@ private:
     bool m_bSaveSettings = false;
     bool m_bEnded = false;
     std::unique_ptr<SingleInstance> m_pSingleInstance;
-    PickFileDialog m_treePickFile;
-    QString m_strServerName;
-    bool m_bServerNameSet = false;
+    ViewerOptions m_options;
+    bool m_bMainWindowShown = false;
+    QTimer m_ddeWait;
 
     std::unique_ptr<DocManager> m_pDocManager;
     QPointer<CMainFrame> m_pMainWnd;

@@ -1,6 +1,7 @@
 // tallyscope: the viewer of MW2 Mercenaries mech variants.
 #include "CViewerApp.h"
 #include "CommandLine.h"
+#include "FilePaths.h"
 #include "Version.h"
 
 #include <QFileInfo>
@@ -10,11 +11,18 @@
 
 namespace {
 
+// The arguments after the program's name. On POSIX every byte of a file name is kept, which
+// Qt's own list would turn into U+FFFD when it is not UTF-8.
 QStringList argumentsOf(int argc, char** argv)
 {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
+#ifdef Q_OS_WIN
         arguments << QString::fromLocal8Bit(argv[i]);
+#else
+        arguments << FilePaths::fromNative(QByteArrayView(argv[i]));
+#endif
+    }
     return arguments;
 }
 
@@ -44,7 +52,13 @@ int main(int argc, char** argv)
 
     // The application object needs the command line, so it is made here and not before main.
     CViewerApp app(argc, argv);
-    if (!app.InitInstance(app.arguments().mid(1)))
+#ifdef Q_OS_WIN
+    const QStringList arguments = app.arguments().mid(1); // from the wide command line
+#else
+    // The application has taken its own switches (-platform, ...) out of argc and argv.
+    const QStringList arguments = argumentsOf(argc, argv);
+#endif
+    if (!app.InitInstance(arguments))
         return 1;
     if (app.hasEnded())
         return 0;

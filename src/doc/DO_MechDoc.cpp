@@ -1,5 +1,6 @@
 #include "DO_MechDoc.h"
 
+#include "FilePaths.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "MessageBoxes.h"
@@ -8,22 +9,21 @@
 
 DO_MechDoc::DO_MechDoc(QObject* parent) : Document(parent) {}
 
-DO_MechDoc::~DO_MechDoc() { delete m_pVariant; }
+DO_MechDoc::~DO_MechDoc() = default;
 
 bool DO_MechDoc::OnOpenDocument(const QString& path)
 {
-    delete m_pVariant;
-    m_pVariant = new MechVariant;
+    m_pVariant = std::make_unique<MechVariant>();
 
     const bool opened = Document::OnOpenDocument(path);
-    const QByteArray bytes = path.toUtf8();
+    const QByteArray bytes = FilePaths::toNative(path);
     const bool isMek = hasMekExtension(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (opened && isMek && m_pVariant->Load(bytes.constData()) == 1) {
         SetTitle(path);
         return true;
     }
 
-    MessageBoxes::show({nullptr, tr("Unable to open %1").arg(path), tr("Tallyscope error"), QMessageBox::Ok,
+    MessageBoxes::show({nullptr, tr("Unable to open %1").arg(FilePaths::display(path)), tr("Tallyscope error"), QMessageBox::Ok,
                         QMessageBox::NoIcon});
     return false;
 }

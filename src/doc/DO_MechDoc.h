@@ -5,6 +5,8 @@
 
 #include "Document.h"
 
+#include <memory>
+
 class MechVariant;
 class ReportSurface;
 
@@ -26,5 +28,5 @@ public:
     int ReportHeight() const;
     int LineHeight() const;
 
-    MechVariant* m_pVariant = nullptr;
+    std::unique_ptr<MechVariant> m_pVariant;
 };

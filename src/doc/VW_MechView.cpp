@@ -4,7 +4,6 @@
 #include "DroppedFiles.h"
 #include "FilePaths.h"
 #include "MdiChildFrame.h"
-#include "MekPaths.h"
 #include "MessageBoxes.h"
 #include "PainterSurface.h"
 
@@ -144,8 +143,6 @@ void VW_MechView::OnDropFiles(const QStringList& paths)
     // The document now stands for the dropped file, so opening that file again finds this
     // window, and opening the one it showed before opens it anew.
     doc->setFilePath(doc->OnOpenDocument(path) ? FilePaths::absolute(path) : QString());
-    const QByteArray bytes = path.toUtf8();
-    const std::string_view name = fileNameOf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    doc->SetTitle(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    doc->SetTitle(FilePaths::titleName(path));
     viewport()->update();
 }

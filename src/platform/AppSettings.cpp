@@ -1,5 +1,7 @@
 #include "AppSettings.h"
 
+#include "FilePaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,9 +60,9 @@ QStringList AppSettings::recentFiles(int maxCount) const
     const std::unique_ptr<QSettings> settings = open();
     QStringList files;
     for (int number = 1; number <= maxCount; ++number) {
-        const QVariant value = settings->value(key(recentFileSection, QStringLiteral("File%1").arg(number)));
+        const QVariant value = settings->value(key(recentFileSection, recentFileEntry.arg(number)));
         if (value.canConvert<QString>() && !value.toString().isEmpty())
-            files.append(value.toString());
+            files.append(FilePaths::fromPortable(value.toString()));
     }
     return files;
 }
@@ -70,28 +72,53 @@ void AppSettings::setRecentFiles(const QStringList& files)
     const std::unique_ptr<QSettings> settings = open();
     settings->remove(recentFileSection);
     for (qsizetype i = 0; i < files.size(); ++i)
-        settings->setValue(key(recentFileSection, QStringLiteral("File%1").arg(i + 1)), files[i]);
+        settings->setValue(key(recentFileSection, recentFileEntry.arg(i + 1)), FilePaths::toPortable(files[i]));
+}
+
+QStringList AppSettings::updateRecentFiles(int maxCount, const std::function<void(QStringList&)>& change)
+{
+    QStringList files = recentFiles(maxCount);
+    change(files);
+    setRecentFiles(files);
+    return files;
 }
 
 int AppSettings::previewPages() const
 {
-    return profileInt(settingsSection, QStringLiteral("PreviewPages"), 0);
+    return profileInt(settingsSection, previewPagesKey, 0);
 }
 
 void AppSettings::savePreviewPages(int pages)
 {
     if (pages != 0)
-        writeProfileInt(settingsSection, QStringLiteral("PreviewPages"), pages);
+        writeProfileInt(settingsSection, previewPagesKey, pages);
 }
 
 QString AppSettings::curMekDir(const QString& defaultValue) const
 {
-    return profileString(settingsSection, QStringLiteral("CurMekDir"), defaultValue);
+    return profileString(settingsSection, curMekDirKey, defaultValue);
 }
 
 void AppSettings::setCurMekDir(const QString& directory)
 {
-    writeProfileString(settingsSection, QStringLiteral("CurMekDir"), directory);
+    writeProfileString(settingsSection, curMekDirKey, directory);
+}
+
+QByteArray AppSettings::windowGeometry() const
+{
+    return open()->value(key(settingsSection, windowGeometryKey)).toByteArray();
+}
+
+QByteArray AppSettings::windowState() const
+{
+    return open()->value(key(settingsSection, windowStateKey)).toByteArray();
+}
+
+void AppSettings::setWindowLayout(const QByteArray& geometry, const QByteArray& state)
+{
+    const std::unique_ptr<QSettings> settings = open();
+    settings->setValue(key(settingsSection, windowGeometryKey), geometry);
+    settings->setValue(key(settingsSection, windowStateKey), state);
 }
 
 void AppSettings::removeAll()

@@ -1,12 +1,22 @@
-// Where Tallyscope keeps its few settings, and typed access to them.
+// Where Tallyscope keeps its few settings, and typed access to them. Every section and key
+// is named here and nowhere else.
 //
-// The store is QSettings("Quillworks", "Tallyscope") in the native format: on Windows the
+// The store is QSettings(Product::maker, Product::name) in the native format: on Windows the
 // registry key HKEY_CURRENT_USER\Software\Quillworks\Tallyscope, on Linux the file
 // ~/.config/Quillworks/Tallyscope.conf (under QStandardPaths test mode ~/.qttest/config).
 // Sections and values:
 //   "Recent File List" / "File1".."File4"  the recent-file list, most recent first
 //   "Settings" / "PreviewPages"            integer, default 0, written only when not 0
 //   "Settings" / "CurMekDir"               the Variant Tree's directory
+//   "Settings" / "WindowGeometry"          the main window's place, size and maximised state
+//   "Settings" / "WindowState"             where its toolbar and pane stand, the pane's width
+//
+// Recent files are kept in the portable form of FilePaths (a name that is not UTF-8 as a
+// file: URL), so every name survives the text store.
+//
+// Several programs may run at once (a second start without files is a program of its own),
+// so a change is written as "read what is stored, apply this change, write": one program
+// never writes back another's entries as they were when it started.
 //
 // Nothing here can stop start-up: a corrupt or unreadable store reads as the defaults and a
 // write that fails is dropped without a word. AppSettings holds no state of its own, so
@@ -17,19 +27,28 @@
 // which calls removeAll() instead). The Variant Tree reads and writes curMekDir.
 #pragma once
 
+#include "Product.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QSettings;
 
 class AppSettings {
 public:
-    static inline const QString organizationName = QStringLiteral("Quillworks");
-    static inline const QString applicationName = QStringLiteral("Tallyscope");
+    static inline const QString organizationName = Product::maker;
+    static inline const QString applicationName = Product::name;
     static inline const QString recentFileSection = QStringLiteral("Recent File List");
+    static inline const QString recentFileEntry = QStringLiteral("File%1"); // numbered from 1
     static inline const QString settingsSection = QStringLiteral("Settings");
+    static inline const QString previewPagesKey = QStringLiteral("PreviewPages");
+    static inline const QString curMekDirKey = QStringLiteral("CurMekDir");
+    static inline const QString windowGeometryKey = QStringLiteral("WindowGeometry");
+    static inline const QString windowStateKey = QStringLiteral("WindowState");
 
     // The store itself, for callers that need a value not named here.
     std::unique_ptr<QSettings> open() const;
@@ -46,6 +65,8 @@ public:
     QStringList recentFiles(int maxCount) const;
     // Replaces the whole section, so an entry removed from the list does not come back.
     void setRecentFiles(const QStringList& files);
+    // Reads the stored list, lets `change` edit it, writes it back and returns it.
+    QStringList updateRecentFiles(int maxCount, const std::function<void(QStringList&)>& change);
 
     int previewPages() const;
     // Writes only a value other than 0; 0 leaves the store as it is.
@@ -53,6 +74,11 @@ public:
 
     QString curMekDir(const QString& defaultValue) const;
     void setCurMekDir(const QString& directory);
+
+    // The main window's saveGeometry() and saveState(); empty when none is stored.
+    QByteArray windowGeometry() const;
+    QByteArray windowState() const;
+    void setWindowLayout(const QByteArray& geometry, const QByteArray& state);
 
     // Removes every setting of the program and then the maker's key (on Linux its
     // directory) when nothing else is left in it.

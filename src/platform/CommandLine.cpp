@@ -100,5 +100,8 @@ QString CommandLine::helpText(const QString& programName, bool slashStartsSwitch
     };
     for (const char* line : lines)
         text += tr(line) + u'\n';
+    text += tr("Environment:\n");
+    text += tr("  TALLYSCOPE_SOCKET             the socket on which one running Tallyscope takes the files of\n"
+               "                                the next starts (default: one of the user's own)\n");
     return text;
 }

@@ -17,8 +17,7 @@
 //   --tree-dir DIR                  the Variant Tree lists DIR for this run (nothing asked
 //                                   or stored); also --tree-dir=DIR
 //   --                              every later argument is a file name
-// Unknown switches are ignored, as they always were; they are listed for a caller who
-// wants to mention them.
+// Unknown switches are ignored; they are listed for a caller who wants to mention them.
 //
 // Wiring: CViewerApp parses QCoreApplication::arguments() minus the program with
 // CommandLine::parse(arguments, CommandLine::nativeSlashSwitches) and prints helpText()

@@ -1,6 +1,7 @@
 #include "DdeCommand.h"
 
 #include "CommandLine.h"
+#include "FilePaths.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -61,6 +62,7 @@ private:
         } while (take(u','));
         if (!take(u')') || !take(u']') || arguments.size() != verb->argumentCount)
             return std::nullopt;
+        arguments[0] = FilePaths::fromPortable(arguments[0]);
         if (arguments[0].isEmpty() || !QDir::isAbsolutePath(arguments[0]))
             return std::nullopt;
 
@@ -156,14 +158,14 @@ QByteArray DdeCommand::format(const QList<DdeCommand>& commands)
     for (const DdeCommand& command : commands) {
         switch (command.verb) {
         case Open:
-            text += QStringLiteral("[open(%1)]").arg(quoted(command.path));
+            text += QStringLiteral("[open(%1)]").arg(quoted(FilePaths::toPortable(command.path)));
             break;
         case Print:
-            text += QStringLiteral("[print(%1)]").arg(quoted(command.path));
+            text += QStringLiteral("[print(%1)]").arg(quoted(FilePaths::toPortable(command.path)));
             break;
         case PrintTo:
             text += QStringLiteral("[printto(%1,%2,%3,%4)]")
-                        .arg(quoted(command.path), quoted(command.printer),
+                        .arg(quoted(FilePaths::toPortable(command.path)), quoted(command.printer),
                              quoted(command.driver), quoted(command.port));
             break;
         }

@@ -5,7 +5,10 @@
 // A message is one or more commands, optionally separated by white space, in UTF-8, at most
 // maxMessageSize bytes. The parser is strict and all or nothing: verbs in lower case, no
 // white space inside a command, every argument in double quotes, a double quote inside an
-// argument written twice (""), no NUL character, and PATH not empty and absolute. Anything
+// argument written twice (""), no NUL character, and PATH not empty and absolute. A PATH
+// that is not valid text (a file name's bytes that are not UTF-8) is sent in the portable
+// form of FilePaths, a file: URL with those bytes percent-encoded, "file:///g/atl%E9.mek";
+// no absolute path begins "file:", so every other PATH is sent as it is. Anything
 // else rejects the whole message, so a hostile or garbled message can only be ignored, and
 // a command never asks for more than opening (or printing) one file.
 //

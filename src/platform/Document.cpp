@@ -1,6 +1,7 @@
 #include "Document.h"
 
 #include "CommandIds.h"
+#include "FilePaths.h"
 #include "MdiChildFrame.h"
 #include "MessageBoxes.h"
 #include "View.h"
@@ -9,6 +10,50 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Empty when `path` is a plain file that can be read; else why not, in the system's words.
+QString whyNotReadable(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    // By the name's own bytes: Qt's file classes would lose those that are not UTF-8.
+    const QByteArray native = FilePaths::toNative(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return Document::tr("it is a folder, not a file");
+        if (!S_ISREG(info.st_mode))
+            return Document::tr("it is not a plain file"); // opening a FIFO would wait for a writer
+    }
+    const int descriptor = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(descriptor);
+    return QString();
+#else
+    QFile file(path);
+    const QFileInfo info(path);
+    if (info.isDir())
+        return Document::tr("it is a folder, not a file");
+    if (info.exists() && !info.isFile())
+        return Document::tr("it is not a plain file");
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return QString();
+#endif
+}
+
+} // namespace
 
 Document::Document(QObject* parent) : QObject(parent)
 {
@@ -26,19 +71,12 @@ bool Document::OnNewDocument() { return true; }
 
 bool Document::OnOpenDocument(const QString& path)
 {
-    QString reason;
-    QFile file(path);
-    const QFileInfo info(path);
-    if (info.isDir())
-        reason = tr("it is a folder, not a file");
-    else if (info.exists() && !info.isFile())
-        reason = tr("it is not a plain file"); // opening a FIFO would wait for a writer
-    else if (!file.open(QIODevice::ReadOnly))
-        reason = file.errorString();
+    const QString reason = whyNotReadable(path);
     if (reason.isEmpty())
         return true;
 
-    MessageBoxes::show({nullptr, tr("Cannot open %1: %2.").arg(QDir::toNativeSeparators(path), reason),
+    MessageBoxes::show({nullptr,
+                        tr("Cannot open %1: %2.").arg(QDir::toNativeSeparators(FilePaths::display(path)), reason),
                         QGuiApplication::applicationDisplayName(), QMessageBox::Ok, QMessageBox::Warning});
     return false;
 }
@@ -56,7 +94,7 @@ void Document::SetTitle(const QString& title)
 void Document::SetPathName(const QString& path)
 {
     m_strPathName = path;
-    SetTitle(QFileInfo(path).fileName());
+    SetTitle(FilePaths::titleName(path));
 }
 
 void Document::addView(View* view)
@@ -71,14 +109,6 @@ void Document::removeView(View* view)
     UpdateFrameCounts();
     if (m_views.isEmpty())
         Q_EMIT lastViewRemoved(this);
-}
-
-void Document::UpdateAllViews(View* sender)
-{
-    for (View* view : m_views) {
-        if (view != sender)
-            view->OnUpdate();
-    }
 }
 
 void Document::OnCloseDocument()

@@ -39,9 +39,6 @@ public:
     void addView(View* view);
     void removeView(View* view);
 
-    // Repaints every view but `sender`.
-    void UpdateAllViews(View* sender = nullptr);
-
     // Closes every window of the document; the document goes with the last one.
     void OnCloseDocument();
 

@@ -1,20 +1,10 @@
 #include "DroppedFiles.h"
 
-#include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
+#include "FilePaths.h"
 
-QStringList droppedLocalFiles(const QMimeData* mime)
-{
-    QStringList paths;
-    if (!mime)
-        return paths;
-    for (const QUrl& url : mime->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    return paths;
-}
+#include <QDropEvent>
+
+QStringList droppedLocalFiles(const QMimeData* mime) { return FilePaths::localFilesOf(mime); }
 
 void acceptLocalFileDrag(QDropEvent* event)
 {

@@ -1,17 +1,15 @@
 #include "RecentFileList.h"
 
+#include "FilePaths.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
-namespace {
+#include <algorithm>
 
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity pathCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity pathCase = Qt::CaseSensitive;
-#endif
+namespace {
 
 bool isSeparator(QChar c)
 {
@@ -51,41 +49,62 @@ qsizetype endOfVolume(const QString& path, qsizetype nameStart)
 RecentFileList::RecentFileList(const AppSettings& settings, int size, QObject* parent)
     : QObject(parent), m_settings(settings), m_nSize(size)
 {
-    for (const QString& file : m_settings.recentFiles(m_nSize)) {
-        const QString path = normalized(file);
-        if (indexOf(path) < 0)
-            m_files.append(path);
-    }
+    m_files = cleaned(m_settings.recentFiles(m_nSize));
 }
 
 void RecentFileList::add(const QString& path)
 {
-    const QString file = normalized(path);
+    const QString file = FilePaths::absolute(path);
     if (file.isEmpty())
         return;
-    const qsizetype index = indexOf(file);
-    if (index == 0 && m_files[0] == file)
-        return;
-    if (index >= 0)
-        m_files.removeAt(index);
-    m_files.prepend(file);
-    while (m_files.size() > m_nSize)
-        m_files.removeLast();
-    listChanged();
+    change([&file](QStringList& files) { files.prepend(file); });
 }
 
 void RecentFileList::remove(const QString& path)
 {
-    const qsizetype index = indexOf(normalized(path));
-    if (index < 0)
-        return;
-    m_files.removeAt(index);
-    listChanged();
+    const QString file = FilePaths::absolute(path);
+    change([&file](QStringList& files) {
+        files.removeIf([&file](const QString& entry) { return FilePaths::samePath(entry, file); });
+    });
 }
 
 void RecentFileList::save()
 {
-    m_settings.setRecentFiles(m_files);
+    // Every change is written when it is made, on top of what is stored then; writing the
+    // list held here again would put back what another program has changed since.
+    change([](QStringList&) {});
+}
+
+QStringList RecentFileList::cleaned(const QStringList& files) const
+{
+    QStringList result;
+    for (const QString& entry : files) {
+        const QString file = FilePaths::absolute(entry);
+        const bool listed = std::any_of(result.cbegin(), result.cend(),
+                                        [&file](const QString& other) { return FilePaths::samePath(other, file); });
+        if (!file.isEmpty() && !listed)
+            result.append(file);
+    }
+    while (result.size() > m_nSize)
+        result.removeLast();
+    return result;
+}
+
+void RecentFileList::change(const std::function<void(QStringList&)>& edit)
+{
+    QStringList merged;
+    m_settings.updateRecentFiles(m_nSize, [&](QStringList& stored) {
+        stored = cleaned(stored);
+        edit(stored);
+        stored = cleaned(stored);
+        merged = stored;
+    });
+    if (merged == m_files)
+        return;
+    m_files = merged;
+    for (MenuSlot& slot : m_menus)
+        updateMenu(slot);
+    Q_EMIT changed();
 }
 
 void RecentFileList::attachMenu(QMenu* menu, QAction* placeholder)
@@ -96,7 +115,7 @@ void RecentFileList::attachMenu(QMenu* menu, QAction* placeholder)
 
 QString RecentFileList::menuText(int index, const QString& path)
 {
-    QString name = abbreviatePath(QDir::toNativeSeparators(path), displayLength);
+    QString name = abbreviatePath(QDir::toNativeSeparators(FilePaths::display(path)), displayLength);
     name.replace(u'&', QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(index + 1).arg(name);
 }
@@ -125,30 +144,6 @@ QString RecentFileList::abbreviatePath(const QString& path, int maxLength)
     return path.left(volumeLength) + path[volumeLength] + QStringLiteral("...") + path.mid(cur);
 }
 
-QString RecentFileList::normalized(const QString& path)
-{
-    if (path.isEmpty())
-        return QString();
-    return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath());
-}
-
-qsizetype RecentFileList::indexOf(const QString& path) const
-{
-    for (qsizetype i = 0; i < m_files.size(); ++i) {
-        if (m_files[i].compare(path, pathCase) == 0)
-            return i;
-    }
-    return -1;
-}
-
-void RecentFileList::listChanged()
-{
-    save();
-    for (MenuSlot& slot : m_menus)
-        updateMenu(slot);
-    Q_EMIT changed();
-}
-
 void RecentFileList::updateMenu(MenuSlot& slot)
 {
     // The entry being triggered may be the one removed here: let it finish first.
@@ -168,7 +163,7 @@ void RecentFileList::updateMenu(MenuSlot& slot)
     for (qsizetype i = 0; i < m_files.size(); ++i) {
         const QString file = m_files[i];
         auto* entry = new QAction(menuText(int(i), file), slot.menu);
-        entry->setStatusTip(QDir::toNativeSeparators(file));
+        entry->setStatusTip(QDir::toNativeSeparators(FilePaths::display(file)));
         connect(entry, &QAction::triggered, this, [this, file] { Q_EMIT fileChosen(file); });
         slot.menu->insertAction(slot.placeholder, entry);
         slot.entries.append(entry);

@@ -1,8 +1,9 @@
 // The four-entry recent-file list of the File menu.
 //
 // Entries are absolute paths, most recent first, at most size() of them; adding a path that
-// is already listed moves it to the top. The list is read from AppSettings when constructed
-// and written back on every change (so a crash loses nothing) and by save() at exit.
+// is already listed moves it to the top. The list is read from AppSettings when constructed;
+// every change is made to the stored list as it is then and written at once (so a crash
+// loses nothing, and another program's entries stay), and the result is what shows.
 //
 // In a menu the entries take the place of a placeholder action (the grayed "Recent File"):
 // with an empty list the placeholder shows, disabled; otherwise it hides and the entries
@@ -17,6 +18,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 #include "AppSettings.h"
 
@@ -38,7 +41,7 @@ public:
 
     void add(const QString& path);
     void remove(const QString& path);
-    // Writes the list to the settings; it is also written after every change.
+    // Takes in what the settings hold now (changes are written as they are made).
     void save();
 
     // Shows the entries in menu in place of placeholder, now and after every change.
@@ -63,9 +66,9 @@ private:
         QList<QPointer<QAction>> entries;
     };
 
-    static QString normalized(const QString& path);
-    qsizetype indexOf(const QString& path) const;
-    void listChanged();
+    // Absolute, each file once, at most m_nSize.
+    QStringList cleaned(const QStringList& files) const;
+    void change(const std::function<void(QStringList&)>& edit);
     void updateMenu(MenuSlot& slot);
 
     AppSettings m_settings;

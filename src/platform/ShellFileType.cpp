@@ -296,7 +296,7 @@ QByteArray ShellFileType::mimePackage() const
 {
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<!-- %1: the mech variant files of MW2 Mercenaries, opened by Tallyscope. -->\n"
+               "<!-- %1: the mech variant files of MW2 Mercenaries, opened by %5. -->\n"
                "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                "  <mime-type type=\"%2\">\n"
                "    <comment>%3</comment>\n"
@@ -304,7 +304,7 @@ QByteArray ShellFileType::mimePackage() const
                "    <glob pattern=\"*.mek\"/>\n"
                "  </mime-type>\n"
                "</mime-info>\n")
-        .arg(typeId, mimeType, tr("MW2 Mercenaries mech").toHtmlEscaped(), documentIconName)
+        .arg(typeId, mimeType, tr("MW2 Mercenaries mech").toHtmlEscaped(), documentIconName, Product::name)
         .toUtf8();
 }
 
@@ -313,7 +313,7 @@ QByteArray ShellFileType::desktopEntry() const
     return QStringLiteral(
                "[Desktop Entry]\n"
                "Type=Application\n"
-               "Name=Tallyscope\n"
+               "Name=%6\n"
                "GenericName=%1\n"
                "Comment=%2\n"
                "Exec=%3 %F\n"
@@ -322,7 +322,7 @@ QByteArray ShellFileType::desktopEntry() const
                "Categories=Game;\n"
                "Terminal=false\n")
         .arg(tr("Mech Variant Viewer"), tr("Show the loadout of MW2 Mercenaries mech files"),
-             desktopExec(m_strProgram), applicationIconName, mimeType)
+             desktopExec(m_strProgram), applicationIconName, mimeType, Product::name)
         .toUtf8();
 }
 

@@ -22,6 +22,8 @@
 // directory with the program's bare name.
 #pragma once
 
+#include "Product.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QString>
@@ -35,12 +37,12 @@ class ShellFileType {
 public:
     using ImageSource = std::function<QImage(int size)>;
 
-    static inline const QString typeId = QStringLiteral("Tallyscope.Document");
-    static inline const QString mimeType = QStringLiteral("application/x-mw2-mek");
-    static inline const QString desktopId = QStringLiteral("tallyscope.desktop");
-    static inline const QString applicationIconName = QStringLiteral("tallyscope");
-    static inline const QString documentIconName = QStringLiteral("application-x-mw2-mek");
-    static constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+    static inline const QString typeId = Product::typeId;
+    static inline const QString mimeType = Product::mimeType;
+    static inline const QString desktopId = Product::desktopId;
+    static inline const QString applicationIconName = Product::applicationIconName;
+    static inline const QString documentIconName = Product::documentIconName;
+    static constexpr const auto& iconSizes = Product::iconSizes;
 
     ShellFileType(const QString& program, ImageSource applicationImage, ImageSource documentImage);
 

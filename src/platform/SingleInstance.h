@@ -31,6 +31,7 @@
 #include <QString>
 
 #include "DdeCommand.h"
+#include "Product.h"
 
 class QLocalServer;
 class QLocalSocket;
@@ -56,7 +57,7 @@ public:
     ~SingleInstance() override;
 
     // The user's own socket for application; empty when no private place exists.
-    static QString defaultServerName(const QString& application = QStringLiteral("Tallyscope"));
+    static QString defaultServerName(const QString& application = Product::name);
     QString serverName() const { return m_strServerName; }
 
     // Decides this program's role; with no commands it never hands anything over.

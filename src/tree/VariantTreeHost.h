@@ -1,5 +1,5 @@
-// What the Variant Tree needs of the main window that hosts it: opening documents, the
-// application's settings, and a parent for its dialog.
+// What the Variant Tree needs of the main window that hosts it: opening documents, its
+// directory from the application's settings, and a parent for its dialog.
 #pragma once
 
 #include <QString>
@@ -14,10 +14,11 @@ public:
     // forward. Failures are reported by the document.
     virtual void openDocumentFile(const QString& path) = 0;
 
-    virtual QString profileString(const QString& section, const QString& key, const QString& defaultValue) = 0;
-    virtual void writeProfileString(const QString& section, const QString& key, const QString& value) = 0;
+    // The directory the pane lists, as the settings keep it; empty when none is stored.
+    virtual QString treeDirectory() = 0;
+    virtual void setTreeDirectory(const QString& directory) = 0;
 
-    // The owner of the pane's dialog. On a first start the pane asks while the main window is
-    // being built, so this may be a window that is not shown yet, or null.
+    // The owner of the pane's dialog. On a first start the pane asks before the main window
+    // is shown, so this may be null.
     virtual QWidget* dialogParent() = 0;
 };

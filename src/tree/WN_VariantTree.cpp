@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kSettingsSection = QStringLiteral("Settings");
-const QString kCurMekDirKey = QStringLiteral("CurMekDir");
 const QString kNoDirectory = QString::fromLatin1(kNoDirectorySet.data(), qsizetype(kNoDirectorySet.size()));
 
 // The listing takes UTF-8 paths everywhere; on Unix the file system's own bytes.
@@ -113,14 +111,14 @@ WN_VariantTree::WN_VariantTree(VariantTreeHost* pMainFrame, QWidget* parent, Var
     setFixedWidth(kPaneWidth);
     setWidget(m_pTreeCtrl);
 
-    if (!start.directory.isEmpty()) {
-        m_strCurMekDir = normalizedDirectory(start.directory);
-    } else {
-        m_strCurMekDir = normalizedDirectory(m_pMainFrame->profileString(kSettingsSection, kCurMekDirKey, kNoDirectory));
-        if (m_strCurMekDir == kNoDirectory)
-            PickDirectory(false);
-    }
+    m_strCurMekDir = normalizedDirectory(start.directory.isEmpty() ? m_pMainFrame->treeDirectory() : start.directory);
     FillTree();
+}
+
+void WN_VariantTree::AskFirstDirectory()
+{
+    if (m_strCurMekDir == kNoDirectory)
+        PickDirectory(true);
 }
 
 WN_VariantTree::~WN_VariantTree() = default;
@@ -128,11 +126,10 @@ WN_VariantTree::~WN_VariantTree() = default;
 void WN_VariantTree::FillTree()
 {
     const VariantListing listing = listVariants(toListingPath(m_strCurMekDir));
-    const QString rootText = m_strCurMekDir == kNoDirectory ? tr("(no directory set)") : m_strCurMekDir;
 
     m_pTreeCtrl->setUpdatesEnabled(false);
     m_pTreeCtrl->clear();
-    QTreeWidgetItem* root = buildTree(listing, rootText);
+    QTreeWidgetItem* root = buildTree(listing, m_strCurMekDir); // the placeholder when none is set
     m_pTreeCtrl->addTopLevelItem(root);
     root->setExpanded(true);
     m_pTreeCtrl->setCurrentItem(nullptr);
@@ -160,7 +157,7 @@ void WN_VariantTree::PickDirectory(bool refill)
     if (chosen.isEmpty())
         return;
     m_strCurMekDir = directoryOfFile(chosen);
-    m_pMainFrame->writeProfileString(kSettingsSection, kCurMekDirKey, m_strCurMekDir);
+    m_pMainFrame->setTreeDirectory(m_strCurMekDir);
     if (refill)
         FillTree();
 }
@@ -169,9 +166,4 @@ void WN_VariantTree::setDirectoryForRun(const QString& directory)
 {
     m_strCurMekDir = normalizedDirectory(directory);
     FillTree();
-}
-
-void WN_VariantTree::setPickFileDialog(PickFileDialog pickFile)
-{
-    m_pickFile = pickFile ? std::move(pickFile) : filePickerDialog();
 }

@@ -27,12 +27,13 @@ class WN_VariantTree : public QDockWidget {
 public:
     static constexpr int kPaneWidth = 300;
 
-    // Reads the directory from the settings and fills the tree; with none stored (a first
-    // start) it asks for one first, so the question comes before the main window is shown.
-    // The host must outlive the pane.
+    // Reads the directory from the host's settings and fills the tree; with none stored the
+    // tree holds the root alone until AskFirstDirectory(). The host must outlive the pane.
     explicit WN_VariantTree(VariantTreeHost* pMainFrame, QWidget* parent = nullptr, VariantTreeStart start = {});
     ~WN_VariantTree() override;
 
+    // On a first start (no directory stored, none given for the run) asks for one and lists it.
+    void AskFirstDirectory();
     // Rebuilds the tree from the current directory.
     void FillTree();
     // Opens the selected leaf's file through the host; the root and the chassis nodes open nothing.
@@ -42,7 +43,6 @@ public:
 
     // Lists `directory` for this run without asking and without storing it.
     void setDirectoryForRun(const QString& directory);
-    void setPickFileDialog(PickFileDialog pickFile);
 
     const QString& currentDirectory() const { return m_strCurMekDir; }
     WN_VariantTreeCtrl* treeCtrl() const { return m_pTreeCtrl; }

@@ -24,8 +24,13 @@
 namespace {
 
 const QString kSamples = QStringLiteral(TALLY_SAMPLES_DIR);
+#ifdef Q_OS_WIN
 const QString kUnregistered =
     QStringLiteral("System registry entries have been removed and the INI file (if any) was deleted.");
+#else
+// Linux has neither: it names what it removed.
+const QString kUnregistered = QStringLiteral("The file-type entries and the settings file have been removed.");
+#endif
 
 QMenu* fileMenu(CMainFrame* frame)
 {
@@ -100,7 +105,7 @@ private:
 void TestDesktop::initTestCase()
 {
     m_socket = m_socketDir.filePath("tallyscope.socket");
-    m_app.setInstanceServerName(m_socket);
+    m_app.options().serverName = m_socket;
 }
 
 void TestDesktop::init()

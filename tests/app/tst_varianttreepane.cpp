@@ -99,7 +99,7 @@ void TestVariantTreePane::init()
 {
     m_app.settings().removeAll();
     m_questions = std::make_shared<Questions>();
-    m_app.setTreePickFileDialog(answering(m_questions));
+    m_app.options().pickTreeFile = answering(m_questions);
     m_messages = std::make_unique<MessageRecorder>();
 }
 
@@ -240,7 +240,7 @@ int main(int argc, char** argv)
     IsolatedHome home;
     CViewerApp app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    app.setInstanceServerName(QString());
+    app.options().serverName = QString();
     TestVariantTreePane test(app);
     return QTest::qExec(&test, argc, argv);
 }

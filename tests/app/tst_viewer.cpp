@@ -485,7 +485,7 @@ int main(int argc, char** argv)
     IsolatedHome home;
     CViewerApp app(argc, argv);
     // No second program here, and the tree lists the samples without asking.
-    app.setInstanceServerName(QString());
+    app.options().serverName = QString();
     app.settings().setCurMekDir(kSamples + '/');
     TestViewer test(app);
     return QTest::qExec(&test, argc, argv);

@@ -225,7 +225,7 @@ void TestMechView::severalFilesDroppedOpenNothing()
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(kSamples + "/atl1.mek"));
     const QString title = doc.title();
-    const MechVariant* variant = doc.m_pVariant;
+    const MechVariant* variant = doc.m_pVariant.get();
     VW_MechView view(&doc);
 
     QVERIFY(dropFiles(view.viewport(), {kSamples + "/atl2.mek", kSamples + "/awe1.mek"}));
@@ -234,7 +234,7 @@ void TestMechView::severalFilesDroppedOpenNothing()
     QCOMPARE(messages.messages.constFirst().caption, QStringLiteral("Tallyscope error"));
     QCOMPARE(messages.messages.constFirst().owner.data(), &view);
     QCOMPARE(doc.title(), title);
-    QCOMPARE(doc.m_pVariant, variant);
+    QCOMPARE(doc.m_pVariant.get(), variant);
 }
 
 QTEST_MAIN(TestMechView)

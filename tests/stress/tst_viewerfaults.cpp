@@ -142,7 +142,7 @@ private:
 void TestViewerFaults::initTestCase()
 {
     m_app.setQuitOnLastWindowClosed(false);
-    m_app.setTreePickFileDialog([](QWidget*, const QString&, const QString&) { return QString(); });
+    m_app.options().pickTreeFile = [](QWidget*, const QString&, const QString&) { return QString(); };
 }
 
 void TestViewerFaults::init()
@@ -435,7 +435,7 @@ int main(int argc, char** argv)
 {
     IsolatedHome home;
     CViewerApp app(argc, argv);
-    app.setInstanceServerName(QString());
+    app.options().serverName = QString();
     TestViewerFaults test(app, home.path());
     return QTest::qExec(&test, argc, argv);
 }

@@ -230,7 +230,7 @@ int main(int argc, char** argv)
 {
     IsolatedHome home;
     CViewerApp app(argc, argv);
-    app.setInstanceServerName(QString());
+    app.options().serverName = QString();
     app.settings().setCurMekDir(kSamples + '/');
     TestViewerStress test(app);
     return QTest::qExec(&test, argc, argv);

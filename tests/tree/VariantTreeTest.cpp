@@ -22,13 +22,10 @@ public:
     int writes = 0;
 
     void openDocumentFile(const QString& path) override { opened << path; }
-    QString profileString(const QString& section, const QString& key, const QString& defaultValue) override
+    QString treeDirectory() override { return settings.value(QStringLiteral("Settings/CurMekDir")); }
+    void setTreeDirectory(const QString& directory) override
     {
-        return settings.value(section + QLatin1Char('/') + key, defaultValue);
-    }
-    void writeProfileString(const QString& section, const QString& key, const QString& value) override
-    {
-        settings[section + QLatin1Char('/') + key] = value;
+        settings[QStringLiteral("Settings/CurMekDir")] = directory;
         ++writes;
     }
     QWidget* dialogParent() override { return nullptr; }
@@ -290,6 +287,8 @@ private Q_SLOTS:
         FakeDialog dialog({answer});
 
         WN_VariantTree pane(&host, nullptr, VariantTreeStart{{}, dialog.function()});
+        QCOMPARE(dialog.asked(), 0); // the application asks, as a step of its start-up
+        pane.AskFirstDirectory();
 
         QCOMPARE(dialog.asked(), 1);
         QCOMPARE(pane.treeCtrl()->topLevelItemCount(), 1);
@@ -304,10 +303,12 @@ private Q_SLOTS:
         {
             FakeDialog dialog({m_othersPath + "zeu1.mek"});
             WN_VariantTree first(&host, nullptr, VariantTreeStart{{}, dialog.function()});
+            first.AskFirstDirectory();
             QCOMPARE(host.storedDirectory(), m_othersPath);
         }
         FakeDialog dialog;
         WN_VariantTree next(&host, nullptr, VariantTreeStart{{}, dialog.function()});
+        next.AskFirstDirectory();
 
         QCOMPARE(dialog.asked(), 0);
         QCOMPARE(next.currentDirectory(), m_othersPath);
@@ -322,6 +323,7 @@ private Q_SLOTS:
         withoutSeparator.chop(1);
 
         WN_VariantTree pane(&host, nullptr, VariantTreeStart{withoutSeparator, dialog.function()});
+        pane.AskFirstDirectory();
 
         QCOMPARE(dialog.asked(), 0);
         QCOMPARE(host.writes, 0);

@@ -1,0 +1,23 @@
+// Who the program is: every name under which it meets the user and the desktop. Each is
+// spelled here only; the settings keys are in AppSettings.h.
+#pragma once
+
+#include <QLatin1StringView>
+
+namespace Product {
+
+// The program's name: window titles, the settings' application key, the socket's name.
+inline constexpr QLatin1StringView name{"Tallyscope"};
+// The maker: the settings' maker key (the registry key or the directory under ~/.config).
+inline constexpr QLatin1StringView maker{"Quillworks"};
+// The desktop's type for .mek files, and the icon named after it.
+inline constexpr QLatin1StringView mimeType{"application/x-mw2-mek"};
+inline constexpr QLatin1StringView documentIconName{"application-x-mw2-mek"};
+// The file type's id (Windows) and the desktop entry's and application icon's names.
+inline constexpr QLatin1StringView typeId{"Tallyscope.Document"};
+inline constexpr QLatin1StringView desktopId{"tallyscope.desktop"};
+inline constexpr QLatin1StringView applicationIconName{"tallyscope"};
+// The sizes at which the icons are drawn and installed.
+inline constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+} // namespace Product
