@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-liberation fonts-dejavu-core
   shared-mime-info desktop-file-utils dpkg-dev debootstrap
   g++-mingw-w64-x86-64-posix wine wine64 unzip
+  nlohmann-json3-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "RecordSheet.h"
+#include "SheetJson.h"
 #include "TerminalSurface.h"
 #include "VariantListing.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tallyscope-report [--raw | --sheet | --check] FILE...\n"
+    "Usage: tallyscope-report [--raw | --sheet | --check | --json] FILE...\n"
     "       tallyscope-report --tree DIR\n"
     "Print the loadout report of each MW2 Mercenaries .mek file.\n"
     "\n"
@@ -25,6 +26,9 @@ constexpr const char* kUsage =
     "               critical slot, movement and heat, and the construction notes\n"
     "  --check      print one line per construction note, as FILE: LOC: message [id]\n"
     "               (exit status 3 when there is any)\n"
+    "  --json       print one JSON object per file, one a line (JSON Lines); a file that\n"
+    "               cannot be opened gives {\"file\", \"error\"}; in \"file\" a path that is\n"
+    "               not UTF-8 shows replacement characters (U+FFFD)\n"
     "  --tree DIR   list the .mek files of DIR grouped by chassis\n"
     "The options above pick what is printed: give at most one of them.\n"
     "  --help       show this help and exit\n"
@@ -46,6 +50,7 @@ constexpr ModeOption kModeOptions[] = {
     {"--raw", ReportMode::Raw},
     {"--sheet", ReportMode::Sheet},
     {"--check", ReportMode::Check},
+    {"--json", ReportMode::Json},
     {"--tree", ReportMode::Tree},
 };
 
@@ -152,11 +157,17 @@ int printFiles(const ReportOptions& options, std::ostream& out, std::ostream& er
     for (const std::string& path : options.files) {
         MechVariant variant;
         if (!loadVariant(path, variant)) {
-            err << "Unable to open " << path << '\n';
+            if (options.mode == ReportMode::Json)
+                out << unopenedJson(path) << '\n';
+            else
+                err << "Unable to open " << path << '\n';
             unopened = true;
             continue;
         }
         switch (options.mode) {
+        case ReportMode::Json:
+            out << variantJson(variant, path) << '\n';
+            break;
         case ReportMode::Check:
             noted = printNotes(path, variant, out) > 0 || noted;
             break;
@@ -194,6 +205,7 @@ int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream&
     case ReportMode::Raw:
     case ReportMode::Sheet:
     case ReportMode::Check:
+    case ReportMode::Json:
         return printFiles(options, out, err);
     }
     return 2;

@@ -11,6 +11,7 @@ enum class ReportMode {
     Raw,    // --raw: each drawn line's exact text, tabs kept
     Sheet,  // --sheet: the record sheet as aligned text
     Check,  // --check: one line per construction note
+    Json,   // --json: one JSON object per file, one a line
     Tree,   // --tree DIR: list a directory by chassis
 };
 
@@ -30,7 +31,8 @@ struct ParseResult {
 ParseResult parseReportArguments(const std::vector<std::string>& arguments);
 
 // Exit status: 0 every report printed, 1 some file could not be opened, 2 usage error, 3 (with
-// --check) some construction note printed; 1 wins over 3.
+// --check) some construction note printed; 1 wins over 3. With --json a file that cannot be
+// opened gives an error object on `out` as well as its status 1.
 int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream& err);
 
 int reportToolMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -7,6 +7,7 @@
 #include "MechVariant.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -81,7 +82,9 @@ std::string idOf(int location) { return std::string(kLocationIds[static_cast<std
 std::string tonsText(long long tenths)
 {
     const long long magnitude = tenths < 0 ? -tenths : tenths;
-    return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%lld", tenths < 0 ? "-" : "", magnitude / 10, magnitude % 10);
+    return text;
 }
 
 // True when the catalogue has a name for the code: ItemName gives unknown codes as their number.

@@ -4,6 +4,7 @@
 #include "RecordSheet.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -35,7 +36,9 @@ std::string trimmed(std::string line)
 std::string tonsText(long long tenths)
 {
     const long long magnitude = tenths < 0 ? -tenths : tenths;
-    return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%lld", tenths < 0 ? "-" : "", magnitude / 10, magnitude % 10);
+    return text;
 }
 
 std::string numberOrDash(const std::optional<int>& value) { return value ? std::to_string(*value) : "-"; }
@@ -44,8 +47,11 @@ std::string locationList(unsigned mask)
 {
     std::string out;
     for (int i = 0; i < kLocationCount; ++i) {
-        if (mask & (1u << i))
-            out += (out.empty() ? "" : " ") + std::string(kLocationIds[static_cast<std::size_t>(i)]);
+        if (mask & (1u << i)) {
+            if (!out.empty())
+                out += ' ';
+            out += kLocationIds[static_cast<std::size_t>(i)];
+        }
     }
     return out.empty() ? "-" : out;
 }
@@ -83,13 +89,14 @@ void writeArmorTable(const RecordSheet& sheet, std::ostream& out)
 
 std::string blockHeading(int index, const SheetLocation& location)
 {
-    std::string heading = std::string(kLocationIds[static_cast<std::size_t>(index)]) + " ";
+    char heading[48];
+    const std::string_view id = kLocationIds[static_cast<std::size_t>(index)];
     if (location.shownSlots == 0)
-        heading += "(no slots)";
+        std::snprintf(heading, sizeof heading, "%.2s (no slots)", id.data());
     else if (location.slotCount > location.shownSlots)
-        heading += "(" + std::to_string(location.shownSlots) + " of " + std::to_string(location.slotCount) + " slots)";
+        std::snprintf(heading, sizeof heading, "%.2s (%d of %d slots)", id.data(), location.shownSlots, location.slotCount);
     else
-        heading += "(" + std::to_string(location.slotCount) + " slots)";
+        std::snprintf(heading, sizeof heading, "%.2s (%d slots)", id.data(), location.slotCount);
     return heading;
 }
 
@@ -110,7 +117,7 @@ void writeSlotBand(const RecordSheet& sheet, int first, std::ostream& out)
             const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
             std::string cell;
             if (row < location.shownSlots)
-                cell = padLeft(std::to_string(row + 1), 2) + " " + slotText(location.slots[static_cast<std::size_t>(row)]);
+                cell = padLeft(std::to_string(row + 1), 2) + ' ' + slotText(location.slots[static_cast<std::size_t>(row)]);
             line += padRight(cell, kBlockWidth);
         }
         out << trimmed(line) << '\n';
@@ -123,7 +130,8 @@ void writeGroups(const char* title, const std::vector<SheetGroup>& groups, std::
     if (groups.empty())
         out << "  none\n";
     for (const SheetGroup& group : groups) {
-        std::string name = "  " + group.name;
+        std::string name = "  ";
+        name += group.name;
         if (group.count > 1)
             name += " x" + std::to_string(group.count);
         out << padRight(name, kGroupNameWidth) << padLeft(tonsText(group.tons), 6)
