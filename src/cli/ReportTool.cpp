@@ -1,5 +1,6 @@
 #include "ReportTool.h"
 
+#include "Compare.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "RecordSheet.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tallyscope-report [--raw | --sheet | --check | --json] FILE...\n"
     "       tallyscope-report --tree DIR\n"
+    "       tallyscope-report --diff A.mek B.mek\n"
     "Print the loadout report of each MW2 Mercenaries .mek file.\n"
     "\n"
     "  --raw        print each report line's exact text, tab characters kept\n"
@@ -30,6 +32,8 @@ constexpr const char* kUsage =
     "               cannot be opened gives {\"file\", \"error\"}; in \"file\" a path that is\n"
     "               not UTF-8 shows replacement characters (U+FFFD)\n"
     "  --tree DIR   list the .mek files of DIR grouped by chassis\n"
+    "  --diff A B   compare two variants row by row, differing figures marked '*'; exit\n"
+    "               status 0 when they are the same (names aside), 3 when they differ\n"
     "The options above pick what is printed: give at most one of them.\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n";
@@ -52,6 +56,7 @@ constexpr ModeOption kModeOptions[] = {
     {"--check", ReportMode::Check},
     {"--json", ReportMode::Json},
     {"--tree", ReportMode::Tree},
+    {"--diff", ReportMode::Diff},
 };
 
 const ModeOption* findModeOption(std::string_view argument)
@@ -114,6 +119,8 @@ ParseResult parseReportArguments(const std::vector<std::string>& arguments)
     if (!options.help && !options.version) {
         if (options.mode == ReportMode::Tree && !options.files.empty())
             result.error = "'--tree' takes a directory, not files";
+        else if (options.mode == ReportMode::Diff && options.files.size() != 2)
+            result.error = "'--diff' compares exactly two files";
         else if (options.mode != ReportMode::Tree && options.files.empty())
             result.error = "no file given";
     }
@@ -127,6 +134,24 @@ int listTree(const ReportOptions& options, std::ostream& out)
     // An unreadable or missing directory is listed as the root alone, as the viewer shows it.
     writeVariantListing(listVariants(withTrailingSeparator(options.treeDirectory)), out);
     return 0;
+}
+
+int printDiff(const ReportOptions& options, std::ostream& out, std::ostream& err)
+{
+    MechVariant variants[2];
+    bool unopened = false;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!loadVariant(options.files[i], variants[i])) {
+            err << "Unable to open " << options.files[i] << '\n';
+            unopened = true;
+        }
+    }
+    if (unopened)
+        return 1;
+    const VariantComparison comparison = compareVariants(compareSourceOf(variants[0], options.files[0]),
+                                                         compareSourceOf(variants[1], options.files[1]));
+    writeComparisonText(comparison, out);
+    return comparison.same() ? 0 : 3;
 }
 
 // Prints the construction notes of one file; returns how many.
@@ -201,6 +226,8 @@ int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream&
     switch (options.mode) {
     case ReportMode::Tree:
         return listTree(options, out);
+    case ReportMode::Diff:
+        return printDiff(options, out, err);
     case ReportMode::Report:
     case ReportMode::Raw:
     case ReportMode::Sheet:

@@ -13,6 +13,7 @@ enum class ReportMode {
     Check,  // --check: one line per construction note
     Json,   // --json: one JSON object per file, one a line
     Tree,   // --tree DIR: list a directory by chassis
+    Diff,   // --diff A B: two variants compared
 };
 
 struct ReportOptions {
@@ -32,7 +33,8 @@ ParseResult parseReportArguments(const std::vector<std::string>& arguments);
 
 // Exit status: 0 every report printed, 1 some file could not be opened, 2 usage error, 3 (with
 // --check) some construction note printed; 1 wins over 3. With --json a file that cannot be
-// opened gives an error object on `out` as well as its status 1.
+// opened gives an error object on `out` as well as its status 1. With --diff: 0 the two are
+// the same, 3 they differ.
 int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream& err);
 
 int reportToolMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -1,0 +1,176 @@
+// Two variants compared: rows matched by label and group name, differences marked and
+// spelled out, armour and slots per location, and names alone never a difference.
+#include "Compare.h"
+
+#include "MechTestSupport.h"
+
+#include <sstream>
+
+namespace {
+
+class CompareTest : public ::testing::Test {
+protected:
+    VariantComparison compare(const MekBuilder& a, const MekBuilder& b, const std::string& nameA = "atl1.mek",
+                              const std::string& nameB = "atl2.mek")
+    {
+        EXPECT_EQ(left.Load(dir.write(nameA, a.bytes()).c_str()), 1);
+        EXPECT_EQ(right.Load(dir.write(nameB, b.bytes()).c_str()), 1);
+        return compareVariants(compareSourceOf(left, nameA), compareSourceOf(right, nameB));
+    }
+
+    static const CompareRow& row(const VariantComparison& c, const std::string& label)
+    {
+        for (const CompareRow& r : c.rows)
+            if (r.label == label)
+                return r;
+        ADD_FAILURE() << "no row " << label;
+        static const CompareRow none;
+        return none;
+    }
+
+    static std::vector<std::string> differingRows(const VariantComparison& c)
+    {
+        std::vector<std::string> labels;
+        for (const CompareRow& r : c.rows)
+            if (r.differs())
+                labels.push_back(r.label);
+        return labels;
+    }
+
+    TempDir dir;
+    MechVariant left;
+    MechVariant right;
+};
+
+TEST_F(CompareTest, NamesAloneAreNoDifference)
+{
+    MekBuilder a = baselineMek();
+    a.weapons = {3501};
+    a.slots(MekBuilder::RT, {3501, 3501, 3501});
+    MekBuilder b = a;
+    b.variantName = "SOMETHING ELSE";
+    const VariantComparison c = compare(a, b, "atl1.mek", "xyz9.mek");
+    EXPECT_TRUE(c.same());
+    EXPECT_NE(c.chassis[0], c.chassis[1]);
+    EXPECT_EQ(c.variants[0], "TEST");
+    EXPECT_EQ(c.variants[1], "SOMETHING ELSE");
+    EXPECT_TRUE(differingRows(c).empty());
+    EXPECT_TRUE(c.slots.empty());
+    std::ostringstream text;
+    writeComparisonText(c, text);
+    EXPECT_NE(text.str().find("Same: every figure"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("\n> "), std::string::npos) << text.str();
+}
+
+TEST_F(CompareTest, EveryDifferingFigureMarkedWithItsDifference)
+{
+    MekBuilder a = baselineMek();
+    a.weapons = {3501, 3502};
+    a.slots(MekBuilder::RT, {3501, 3501, 3501}).slots(MekBuilder::LT, {3502, 3502});
+    a.armor(MekBuilder::CT, 10, 5);
+    MekBuilder b = baselineMek();
+    b.weapons = {3501};
+    b.slots(MekBuilder::RT, {7850, 3501, 3501, 3501}); // an XL engine starts in the right torso
+    b.armor(MekBuilder::CT, 10, 7);
+    b.jumpJets = 2;
+    b.heatSinks = 20;
+    b.doubleHeatSinks = 1;
+    b.slotCount(MekBuilder::HD, 6);
+
+    const VariantComparison c = compare(a, b);
+    EXPECT_FALSE(c.same());
+
+    struct Expected {
+        const char* label;
+        bool detail, tons, slots;
+        const char* difference;
+    };
+    const Expected expected[] = {
+        {"Cockpit and Sensors", false, false, false, ""},
+        {"Engine", true, true, true, "200 → 200XL, -4.0, +1 slot"},
+        {"Armor", true, false, false, "15 → 17"},
+        {"Jump Jets", true, true, true, "only in B, +1.0, +2 slots"},
+        {"Heat Sinks", true, false, false, "10 → 10 (20)"},
+        {"LRM20", true, true, true, "LRM20 x2 → x1, -10.0, -3 slots"},
+        {"Total", false, true, true, "-13.0"},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.label);
+        const CompareRow& r = row(c, e.label);
+        EXPECT_EQ(r.detailDiffers, e.detail);
+        EXPECT_EQ(r.tonsDiffers, e.tons);
+        EXPECT_EQ(r.slotsDiffers, e.slots);
+        if (std::string(e.label) != "Total")
+            EXPECT_EQ(r.difference, e.difference);
+        else
+            EXPECT_TRUE(r.difference.starts_with(e.difference)) << r.difference;
+    }
+    // Jump jets only in B sit where B has them, between armour and heat sinks.
+    std::vector<std::string> order;
+    for (const CompareRow& r : c.rows)
+        order.push_back(r.label);
+    const auto at = [&](const char* label) { return std::find(order.begin(), order.end(), label) - order.begin(); };
+    EXPECT_EQ(at("Jump Jets"), at("Armor") + 1);
+    EXPECT_EQ(at("Heat Sinks"), at("Jump Jets") + 1);
+    EXPECT_FALSE(row(c, "Jump Jets").sides[0].has_value());
+
+    const CompareArmour& ct = c.armour[CT];
+    EXPECT_FALSE(ct.frontDiffers);
+    EXPECT_TRUE(ct.rearDiffers);
+    EXPECT_EQ(ct.difference, "+2 rear");
+    EXPECT_FALSE(c.armour[HD].differs());
+
+    // RT slot 1 went from the first LRM20 to the engine, LT lost the second LRM20.
+    // The head's slot count comes first, then RT slot 1, which went from the first LRM20 to
+    // the engine.
+    ASSERT_GE(c.slots.size(), 2u);
+    EXPECT_EQ(c.slots[0].location, HD);
+    EXPECT_EQ(c.slots[0].slot, -1);
+    EXPECT_EQ(c.slots[0].text[1], "6 slots");
+    EXPECT_EQ(c.slots[1].location, RT);
+    EXPECT_EQ(c.slots[1].slot, 0);
+    EXPECT_EQ(c.slots[1].text[1], slotText(7850));
+}
+
+TEST_F(CompareTest, GroupsMatchedByNameWhateverTheirOrder)
+{
+    MekBuilder a = baselineMek();
+    a.weapons = {5600, 3500};
+    a.ammo = {13500};
+    MekBuilder b = baselineMek();
+    b.weapons = {3500, 5600, 5601};
+    b.ammo = {13500, 13501};
+    const VariantComparison c = compare(a, b);
+    EXPECT_EQ(differingRows(c), (std::vector<std::string>{"MLAS", "LRM20 Ammo", "Total", "Unused tons, crits"}));
+    EXPECT_EQ(row(c, "MLAS").difference, "MLAS x1 → x2, +1.0");
+    EXPECT_EQ(row(c, "LRM20").difference, "");
+    EXPECT_EQ(row(c, "LRM20 Ammo").kind, CompareRowKind::Ammo);
+}
+
+TEST_F(CompareTest, AWeaponMovedToAnotherLocationIsADifferenceInTheSlotsAlone)
+{
+    MekBuilder a = baselineMek();
+    a.weapons = {5600};
+    a.slots(MekBuilder::RA, {5600});
+    MekBuilder b = a;
+    b.locations[MekBuilder::RA].slots[0] = 0;
+    b.slots(MekBuilder::LA, {5600});
+    const VariantComparison c = compare(a, b);
+    EXPECT_TRUE(differingRows(c).empty());
+    EXPECT_FALSE(c.same());
+    ASSERT_EQ(c.slots.size(), 2u);
+    EXPECT_EQ(c.slots[0].location, RA);
+    EXPECT_EQ(c.slots[0].text[0], slotText(5600));
+    EXPECT_EQ(c.slots[0].text[1], "-");
+    EXPECT_EQ(c.slots[1].location, LA);
+}
+
+TEST(CompareText, TonsDifference)
+{
+    EXPECT_EQ(tonsDifferenceText(10), "+1.0");
+    EXPECT_EQ(tonsDifferenceText(-5), "-0.5");
+    EXPECT_EQ(tonsDifferenceText(-125), "-12.5");
+    EXPECT_EQ(tonsDifferenceText(0), "0.0");
+}
+
+} // namespace
