@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "CChildFrame.h"
+#include "CCompareDialog.h"
 #include "CViewerApp.h"
 #include "CommandIds.h"
 #include "CommandRouter.h"
@@ -12,7 +13,9 @@
 #include "MultiDocTemplate.h"
 #include "Product.h"
 #include "RecentFileList.h"
+#include "FilePaths.h"
 #include "View.h"
+#include "WN_CompareWindow.h"
 #include "WN_VariantTree.h"
 
 #include <QAction>
@@ -268,6 +271,8 @@ void CMainFrame::updateWindowMenu()
     qDeleteAll(m_pWindowMenu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
     for (int id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
         m_pWindowMenu->addAction(m_pRouter->action(id));
+    m_pWindowMenu->addSeparator();
+    m_pWindowMenu->addAction(tr("Co&mpare..."), this, &CMainFrame::OnWindowCompare);
 
     const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
     if (windows.isEmpty())
@@ -316,6 +321,43 @@ void CMainFrame::OnWindowNew()
         MdiChildFrame* frame = docTemplate->CreateNewFrame(document);
         docTemplate->InitialUpdateFrame(frame);
     }
+}
+
+void CMainFrame::OnWindowCompare()
+{
+    MultiDocTemplate* docTemplate = m_pApp->docTemplate();
+    const CChildFrame* child = activeChild();
+    QStringList filters;
+    if (docTemplate)
+        filters << docTemplate->GetDocString(MultiDocTemplate::filterName);
+    filters << tr("All Files (*.*)");
+    CCompareDialog dialog(docTemplate ? docTemplate->documents() : QList<Document*>{},
+                          child ? child->document() : nullptr, filters, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.path(0).isEmpty() || dialog.path(1).isEmpty())
+        return;
+    openCompareWindow(dialog.path(0), dialog.path(1));
+}
+
+WN_CompareWindow* CMainFrame::openCompareWindow(const QString& pathA, const QString& pathB)
+{
+    const QString a = FilePaths::absolute(pathA);
+    const QString b = FilePaths::absolute(pathB);
+    WN_CompareWindow* window = nullptr;
+    for (WN_CompareWindow* open : findChildren<WN_CompareWindow*>(Qt::FindDirectChildrenOnly)) {
+        if (open->path(0) == a && open->path(1) == b)
+            window = open;
+    }
+    if (!window) {
+        window = WN_CompareWindow::open(a, b, this);
+        if (!window)
+            return nullptr;
+    }
+    window->show();
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 void CMainFrame::openDroppedFiles(const QStringList& paths)

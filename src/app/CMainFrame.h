@@ -17,6 +17,7 @@ class CViewerApp;
 class CommandRouter;
 class QMdiArea;
 class QMenu;
+class WN_CompareWindow;
 class WN_VariantTree;
 
 class CMainFrame : public QMainWindow, public CommandTarget, public VariantTreeHost {
@@ -37,6 +38,10 @@ public:
 
     // Opens each file through the application, one after the other.
     void openDroppedFiles(const QStringList& paths);
+
+    // The window comparing file A with file B, brought forward when it is open already;
+    // null when a file cannot be opened (the user has been told).
+    WN_CompareWindow* openCompareWindow(const QString& pathA, const QString& pathB);
 
     // The Variant Tree's host: documents through the application, its directory in the
     // settings, and this window as its dialog's owner once it is shown (before, none).
@@ -66,6 +71,7 @@ private:
     std::vector<const CommandTarget*> commandRoute() const;
 
     void OnWindowNew();
+    void OnWindowCompare();
 
     CViewerApp* m_pApp;
     QMdiArea* m_pMdiArea = nullptr;

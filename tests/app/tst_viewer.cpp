@@ -309,12 +309,12 @@ void TestViewer::windowMenuListsTheChildWindows()
     QStringList items;
     for (QAction* action : window->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(items, (QStringList{"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-",
+    QCOMPARE(items, (QStringList{"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-", "Co&mpare...", "-",
                                  "&1 Atlas AS7-D - atl1.mek", "&2 " + children().at(1)->windowTitle()}));
     QVERIFY(window->actions().constLast()->isChecked());
 
     // Choosing an entry activates its window.
-    window->actions().at(5)->trigger();
+    window->actions().at(7)->trigger();
     QCOMPARE(frame->mdiArea()->currentSubWindow(), children().at(0));
 
     itemOf(window, "&Tile")->trigger();

@@ -1,0 +1,82 @@
+#include "CCompareDialog.h"
+
+#include "Document.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QDir>
+#include <QPushButton>
+
+CCompareDialog::CCompareDialog(const QList<Document*>& documents, const Document* current,
+                               const QStringList& fileFilters, QWidget* parent)
+    : QDialog(parent), m_fileFilters(fileFilters)
+{
+    setWindowTitle(tr("Compare Variants"));
+    auto* form = new QFormLayout(this);
+
+    QList<const Document*> withFiles;
+    for (const Document* document : documents)
+        if (!document->pathName().isEmpty())
+            withFiles << document;
+    const qsizetype first = std::max<qsizetype>(0, withFiles.indexOf(current));
+
+    for (int side = 0; side < 2; ++side) {
+        auto* box = new QComboBox(this);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumContentsLength(40);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        for (const Document* document : withFiles)
+            box->addItem(document->title(), document->pathName());
+        // A: the active document; B: the one after it, or none to choose yet.
+        const qsizetype index = side == 0 ? first : (withFiles.size() > 1 ? (first + 1) % withFiles.size() : -1);
+        box->setCurrentIndex(static_cast<int>(index));
+        if (index < 0)
+            box->setEditText(QString());
+        m_boxes[static_cast<std::size_t>(side)] = box;
+
+        auto* browse = new QPushButton(tr("&Browse..."), this);
+        browse->setObjectName(side == 0 ? QStringLiteral("browseA") : QStringLiteral("browseB"));
+        connect(browse, &QPushButton::clicked, this, [this, side] { this->browse(side); });
+        auto* row = new QHBoxLayout;
+        row->addWidget(box, 1);
+        row->addWidget(browse);
+        form->addRow(side == 0 ? tr("Variant &A:") : tr("Variant &B:"), row);
+    }
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Compare"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+QString CCompareDialog::path(int side) const
+{
+    const QComboBox* box = m_boxes[static_cast<std::size_t>(side)];
+    // A listed document shows its title; anything else typed is a path.
+    if (box->currentIndex() >= 0 && box->itemText(box->currentIndex()) == box->currentText())
+        return box->currentData().toString();
+    return box->currentText().trimmed();
+}
+
+void CCompareDialog::browse(int side)
+{
+    QFileDialog dialog(this, tr("Open"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(m_fileFilters);
+    const QString current = path(side);
+    if (!current.isEmpty())
+        dialog.setDirectory(QFileInfo(current).absolutePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QComboBox* box = m_boxes[static_cast<std::size_t>(side)];
+    box->setCurrentIndex(-1);
+    box->setEditText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+}

@@ -1,0 +1,303 @@
+// Two variants compared in the viewer: Window > Compare... through the real main window, the
+// differing rows highlighted, the same pair brought forward, and drops on either side.
+#include "GuiTestSupport.h"
+#include "IsolatedHome.h"
+
+#include "CCompareDialog.h"
+#include "CMainFrame.h"
+#include "CViewerApp.h"
+#include "MdiChildFrame.h"
+#include "WN_CompareWindow.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kSamples = QStringLiteral(TALLY_SAMPLES_DIR);
+
+QList<WN_CompareWindow*> compareWindows(CMainFrame* frame)
+{
+    return frame->findChildren<WN_CompareWindow*>(Qt::FindDirectChildrenOnly);
+}
+
+// The labels of the rows that have a highlighted cell, in order.
+QStringList highlightedRows(const QTableWidget* table)
+{
+    QStringList labels;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 1; column < table->columnCount(); ++column) {
+            if (WN_CompareWindow::isHighlighted(table->item(row, column))) {
+                labels << table->item(row, 0)->text();
+                break;
+            }
+        }
+    }
+    return labels;
+}
+
+int rowOf(const QTableWidget* table, const QString& label)
+{
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 0) && table->item(row, 0)->text() == label)
+            return row;
+    return -1;
+}
+
+// The point in the middle of a table cell, in its viewport.
+QPoint cellCentre(const QTableWidget* table, int row, int column)
+{
+    return table->visualRect(table->model()->index(row, column)).center();
+}
+
+} // namespace
+
+class TestCompare : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestCompare(CViewerApp& app) : m_app(app) {}
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void compareOfTwoSamplesHighlightsTheDifferingRows();
+    void theSamePairIsBroughtForward();
+    void aTypedFileAndNamesAloneShowTheSame();
+    void dropsOnEitherSideChangeThatSide();
+
+private:
+    CMainFrame* start(const QStringList& files);
+    // Chooses Window > Compare... and lets `pick` fill in the dialog before Compare is clicked.
+    WN_CompareWindow* compareFromMenu(const std::function<void(CCompareDialog*)>& pick = {});
+
+    CViewerApp& m_app;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void TestCompare::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_app.setQuitOnLastWindowClosed(false);
+}
+
+void TestCompare::cleanup()
+{
+    m_app.ExitInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_messages.reset();
+}
+
+CMainFrame* TestCompare::start(const QStringList& files)
+{
+    m_messages = std::make_unique<MessageRecorder>();
+    if (!m_app.InitInstance(files))
+        return nullptr;
+    CMainFrame* frame = m_app.mainFrame();
+    frame->activateWindow();
+    return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
+}
+
+WN_CompareWindow* TestCompare::compareFromMenu(const std::function<void(CCompareDialog*)>& pick)
+{
+    CMainFrame* frame = m_app.mainFrame();
+    QMenu* window = nullptr;
+    for (QAction* action : frame->menuBar()->actions())
+        if (action->text() == QLatin1String("&Window"))
+            window = action->menu();
+    if (!window)
+        return nullptr;
+    window->popup(QPoint(0, 0)); // fills the menu, as opening it does
+    window->hide();
+    QAction* compare = nullptr;
+    for (QAction* action : window->actions())
+        if (action->text() == QLatin1String("Co&mpare..."))
+            compare = action;
+    if (!compare)
+        return nullptr;
+
+    bool handled = false;
+    QString pathA;
+    QString pathB;
+    auto modal = whenModalShows([&](QWidget* widget) {
+        auto* dialog = qobject_cast<CCompareDialog*>(widget);
+        if (!dialog) {
+            widget->close();
+            return;
+        }
+        handled = true;
+        if (pick)
+            pick(dialog);
+        pathA = dialog->path(0);
+        pathB = dialog->path(1);
+        QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    compare->trigger();
+    if (!handled)
+        return nullptr;
+    // The new window, or the one brought forward.
+    for (WN_CompareWindow* w : compareWindows(frame))
+        if (w->path(0) == pathA && w->path(1) == pathB)
+            return w;
+    return nullptr;
+}
+
+void TestCompare::compareOfTwoSamplesHighlightsTheDifferingRows()
+{
+    CMainFrame* frame = start({kSamples + "/atl2.mek", kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    QString defaultA;
+    QString defaultB;
+    WN_CompareWindow* window = compareFromMenu([&](CCompareDialog* dialog) {
+        defaultA = dialog->sideBox(0)->currentText();
+        defaultB = dialog->sideBox(1)->currentText();
+    });
+    QVERIFY(window);
+    // A is the active window's variant, B the other open one.
+    QCOMPARE(defaultA, QStringLiteral("Atlas AS7-D - atl1.mek"));
+    QCOMPARE(defaultB, QStringLiteral("Atlas AS7-D Gauss refit - atl2.mek"));
+    QCOMPARE(window->path(0), kSamples + "/atl1.mek");
+    QCOMPARE(window->path(1), kSamples + "/atl2.mek");
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QVERIFY(window->sideLabel(1)->text().contains("Atlas AS7-D Gauss refit"));
+
+    const QTableWidget* rows = window->rowsTable();
+    QCOMPARE(highlightedRows(rows),
+             (QStringList{"GAUSS", "AC20", "GAUSS Ammo", "AC20 Ammo", "Total", "Unused tons, crits"}));
+    const int ac20 = rowOf(rows, "AC20");
+    QVERIFY(ac20 >= 0);
+    for (int column : {WN_CompareWindow::DetailA, WN_CompareWindow::TonsA, WN_CompareWindow::CritsA})
+        QVERIFY(WN_CompareWindow::isHighlighted(rows->item(ac20, column)));
+    QCOMPARE(rows->item(ac20, WN_CompareWindow::TonsA)->text(), QStringLiteral("14.0"));
+    QCOMPARE(rows->item(ac20, WN_CompareWindow::DetailB)->text(), QStringLiteral("-"));
+    QCOMPARE(rows->item(ac20, WN_CompareWindow::Difference)->text(),
+             QString::fromUtf8("AC20 x1 → x0, -14.0, -10 slots"));
+    // Highlighted in the palette's own colours.
+    QCOMPARE(rows->item(ac20, WN_CompareWindow::TonsA)->background().color(),
+             window->palette().color(QPalette::Highlight));
+    const int total = rowOf(rows, "Total");
+    QCOMPARE(rows->item(total, WN_CompareWindow::TonsB)->text(), QStringLiteral("101.0"));
+    QCOMPARE(rows->item(total, WN_CompareWindow::Difference)->text(), QStringLiteral("+1.0, -3 slots"));
+
+    // The armour is the same, the right torso's slots are not.
+    QVERIFY(highlightedRows(window->armourTable()).isEmpty());
+    QCOMPARE(window->armourTable()->rowCount(), 8);
+    QCOMPARE(window->armourTable()->item(2, 1)->text(), QStringLiteral("47"));
+    const QTableWidget* slots = window->slotsTable();
+    QCOMPARE(slots->item(0, 0)->text(), QStringLiteral("RT 1"));
+    QCOMPARE(slots->item(0, 1)->text(), QStringLiteral("AC20 #1"));
+    QCOMPARE(slots->item(0, 2)->text(), QStringLiteral("GAUSS #1"));
+    QVERIFY(window->verdictLabel()->text().startsWith("Different"));
+    QVERIFY(m_messages->messages.isEmpty());
+}
+
+void TestCompare::theSamePairIsBroughtForward()
+{
+    CMainFrame* frame = start({kSamples + "/atl2.mek", kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    WN_CompareWindow* first = compareFromMenu();
+    QVERIFY(first);
+    frame->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), frame);
+
+    QCOMPARE(compareFromMenu(), first);
+    QCOMPARE(compareWindows(frame).size(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), first);
+
+    // The other way round is another comparison.
+    WN_CompareWindow* reversed = compareFromMenu([](CCompareDialog* dialog) {
+        dialog->sideBox(0)->setCurrentIndex(0);
+        dialog->sideBox(1)->setCurrentIndex(1);
+    });
+    QVERIFY(reversed);
+    QVERIFY(reversed != first);
+    QCOMPARE(reversed->path(0), kSamples + "/atl2.mek");
+    QCOMPARE(compareWindows(frame).size(), 2);
+}
+
+void TestCompare::aTypedFileAndNamesAloneShowTheSame()
+{
+    // The same bytes under another file name: another chassis name, no other difference.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("xyz1.mek");
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", copy));
+    CMainFrame* frame = start({kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    WN_CompareWindow* window = compareFromMenu([&](CCompareDialog* dialog) {
+        QCOMPARE(dialog->sideBox(1)->currentText(), QString()); // one document: B is not chosen yet
+        dialog->sideBox(1)->setEditText(copy);
+    });
+    QVERIFY(window);
+    QCOMPARE(window->path(1), copy);
+    QVERIFY(highlightedRows(window->rowsTable()).isEmpty());
+    QVERIFY(highlightedRows(window->armourTable()).isEmpty());
+    QCOMPARE(window->slotsTable()->item(0, 0)->text(), QStringLiteral("Every critical slot is the same."));
+    QVERIFY(window->verdictLabel()->text().startsWith("The same"));
+    QVERIFY(window->sideLabel(0)->text().contains("ATLAS"));
+    QVERIFY(!window->sideLabel(1)->text().contains("ATLAS"));
+}
+
+void TestCompare::dropsOnEitherSideChangeThatSide()
+{
+    const QString atl1 = kSamples + "/atl1.mek";
+    const QString atl2 = kSamples + "/atl2.mek";
+    const QString jen1 = kSamples + "/jen1.mek";
+    CMainFrame* frame = start({atl1});
+    QVERIFY(frame);
+    WN_CompareWindow* window = frame->openCompareWindow(atl1, atl2);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    // On A's columns of the rows table: A changes.
+    QTableWidget* rows = window->rowsTable();
+    QVERIFY(dropFiles(rows->viewport(), {jen1}, cellCentre(rows, 3, WN_CompareWindow::TonsA)));
+    QCOMPARE(window->path(0), jen1);
+    QCOMPARE(window->path(1), atl2);
+    QVERIFY(window->sideLabel(0)->text().contains("Jenner"));
+    QVERIFY(highlightedRows(rows).contains("Jump Jets"));
+
+    // On B's columns of the armour table, then on B's heading: B changes.
+    QTableWidget* armour = window->armourTable();
+    QVERIFY(dropFiles(armour->viewport(), {atl1}, cellCentre(armour, 0, 5)));
+    QCOMPARE(window->path(0), jen1);
+    QCOMPARE(window->path(1), atl1);
+    QVERIFY(dropFiles(window->sideLabel(1), {atl2}));
+    QCOMPARE(window->path(1), atl2);
+
+    // A file that cannot be opened is reported and changes nothing.
+    QTemporaryDir dir;
+    const QString text = dir.filePath("notes.txt");
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(dropFiles(window->sideLabel(0), {text}));
+    QCOMPARE(m_messages->texts(), QStringList{"Unable to open " + text});
+    QCOMPARE(window->path(0), jen1);
+
+    // The window now holds another pair: the first one opens a window of its own.
+    WN_CompareWindow* again = frame->openCompareWindow(atl1, atl2);
+    QVERIFY(again && again != window);
+    QCOMPARE(frame->openCompareWindow(jen1, atl2), window);
+}
+
+int main(int argc, char** argv)
+{
+    IsolatedHome home;
+    CViewerApp app(argc, argv);
+    app.options().serverName = QString();
+    app.settings().setCurMekDir(kSamples + '/');
+    TestCompare test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_compare.moc"
