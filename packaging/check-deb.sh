@@ -8,21 +8,47 @@
 #
 # ROOT is an empty or missing directory for the new root; without it a temporary one under
 # /var/tmp is made and deleted afterwards. Needs root, the network and a few minutes, so
-# CI does not run it. Environment: BUILD_DIR (default build/deb), MIRROR (default
-# http://deb.debian.org/debian), JOBS (default 6), KEEP_ROOT=1 keeps a temporary root.
+# CI does not run it. Environment: BUILD_DIR (default build/deb), MIRROR (default: the
+# Debian archive this machine's own apt sources name for bookworm), JOBS (default 6),
+# KEEP_ROOT=1 keeps a temporary root.
 # When Xvfb is on this machine the viewer also runs on a real X display, and with
 # ImageMagick's import a screenshot of it is saved in BUILD_DIR.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$source_dir/build/deb}
-mirror=${MIRROR:-http://deb.debian.org/debian}
 jobs=${JOBS:-6}
 
 step() { printf '\n=== %s (%ds)\n' "$*" "$SECONDS"; }
 die() { echo "check-deb: $*" >&2; exit 1; }
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# The first archive for bookworm itself (not its security or updates suites) in this
+# machine's apt sources: deb822 files first, then the one-line format.
+apt_mirror() {
+  local file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -r "$file" ] || continue
+    awk 'BEGIN { RS = ""; FS = "\n" }
+      {
+        types = ""; uris = ""; suites = ""
+        for (i = 1; i <= NF; i++) {
+          if ($i ~ /^Types:/) types = $i
+          else if ($i ~ /^URIs:/) uris = $i
+          else if ($i ~ /^Suites:/) suites = $i
+        }
+        if (types ~ /[ \t]deb([ \t]|$)/ && suites ~ /[ \t]bookworm([ \t]|$)/) {
+          sub(/^URIs:[ \t]*/, "", uris); split(uris, list, /[ \t]+/); print list[1]; exit
+        }
+      }' "$file"
+  done | head -n 1
+  [ -r /etc/apt/sources.list ] &&
+    sed -E 's/\[[^]]*\]//' /etc/apt/sources.list | awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }'
+  return 0
+}
+mirror=${MIRROR:-$(apt_mirror | head -n 1)}
+[ -n "$mirror" ] || die "no bookworm archive in this machine's apt sources; set MIRROR"
 
 [ "$(id -u)" -eq 0 ] || die "needs root for debootstrap and chroot (run it with sudo)"
 for tool in cmake cpack ninja dpkg-deb dpkg-shlibdeps debootstrap; do
