@@ -8,6 +8,7 @@
 #include "TerminalSurface.h"
 #include "VariantListing.h"
 
+#include <filesystem>
 #include <ostream>
 #include <string_view>
 
@@ -129,9 +130,15 @@ ParseResult parseReportArguments(const std::vector<std::string>& arguments)
 
 namespace {
 
-int listTree(const ReportOptions& options, std::ostream& out)
+int listTree(const ReportOptions& options, std::ostream& out, std::ostream& err)
 {
-    // An unreadable or missing directory is listed as the root alone, as the viewer shows it.
+    // The viewer shows a directory it cannot read as the root alone; here that is an error.
+    std::error_code error;
+    std::filesystem::directory_iterator probe(std::filesystem::path(options.treeDirectory), error);
+    if (error) {
+        err << "tallyscope-report: cannot list " << options.treeDirectory << ": " << error.message() << '\n';
+        return 1;
+    }
     writeVariantListing(listVariants(withTrailingSeparator(options.treeDirectory)), out);
     return 0;
 }
@@ -225,7 +232,7 @@ int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream&
 
     switch (options.mode) {
     case ReportMode::Tree:
-        return listTree(options, out);
+        return listTree(options, out, err);
     case ReportMode::Diff:
         return printDiff(options, out, err);
     case ReportMode::Report:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <system_error>
 #include <string>
 
 namespace {
@@ -53,14 +54,23 @@ TEST(TreeCommand, PrintsRootNodesAndLeavesIndented)
     EXPECT_EQ(run.err, "");
 }
 
-TEST(TreeCommand, MissingDirectoryPrintsTheRootAloneAndSucceeds)
+// What cannot be listed is an error, in the system's words; nothing goes to stdout.
+TEST(TreeCommand, WhatCannotBeListedIsReportedWithStatusOne)
 {
     TempDir dir;
-    const std::string directory = dir.path().string() + "/missing/";
-
-    const ToolRun run = runTool({"--tree", directory});
-
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, directory + "\n");
-    EXPECT_EQ(run.err, "");
+    dir.write("atl1.mek", variantNamed("AS7-D"));
+    struct Case {
+        std::string directory;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir.path().string() + "/missing/", std::make_error_code(std::errc::no_such_file_or_directory).message()},
+        {dir.path().string() + "/atl1.mek", std::make_error_code(std::errc::not_a_directory).message()},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool({"--tree", c.directory});
+        EXPECT_EQ(run.status, 1) << c.directory;
+        EXPECT_EQ(run.out, "") << c.directory;
+        EXPECT_EQ(run.err, "tallyscope-report: cannot list " + c.directory + ": " + c.reason + "\n");
+    }
 }
