@@ -227,9 +227,12 @@ private slots:
         QTest::newRow("good") << frame(good) << SingleInstance::acceptedAnswer;
         QTest::newRow("malformed command") << frame("[exec(\"/bin/sh\")]") << SingleInstance::rejectedAnswer;
         QTest::newRow("empty message") << frame("") << SingleInstance::rejectedAnswer;
-        QTest::newRow("more bytes than announced") << frame(good) + "x" << SingleInstance::rejectedAnswer;
+        // White space the parser would take: only the length check refuses the extra bytes.
+        QTest::newRow("more bytes than announced") << frame(good) + "  " << SingleInstance::rejectedAnswer;
         QTest::newRow("length over the limit")
             << QByteArray("\xff\xff\xff\xff", 4) + good << SingleInstance::rejectedAnswer;
+        const QByteArray largest = good + QByteArray(DdeCommand::maxMessageSize - good.size(), ' ');
+        QTest::newRow("exactly the largest message") << frame(largest) << SingleInstance::acceptedAnswer;
         QTest::newRow("text without a header") << good << SingleInstance::rejectedAnswer;
     }
 
@@ -289,6 +292,22 @@ private slots:
         QCOMPARE(info.st_mode & 077, 0u);
         if (directory.startsWith("/tmp/"))
             QDir().rmdir(directory);
+    }
+
+    void socketDirectoryOpenToOthersIsNeverUsed()
+    {
+        struct stat runtime {};
+        const QByteArray runtimeDirectory = "/run/user/" + QByteArray::number(::getuid());
+        if (::lstat(runtimeDirectory.constData(), &runtime) == 0 && (runtime.st_mode & 077) == 0)
+            QSKIP("the private runtime directory comes first here");
+        // Made beforehand by someone else's program, open to group and others.
+        const QByteArray premade = "/tmp/tallyscope-open-" + QByteArray::number(::getuid());
+        ::rmdir(premade.constData());
+        QCOMPARE(::mkdir(premade.constData(), 0700), 0);
+        QCOMPARE(::chmod(premade.constData(), 0707), 0);
+        const QString name = SingleInstance::defaultServerName("tallyscope-open");
+        ::rmdir(premade.constData());
+        QCOMPARE(name, QString());
     }
 };
 
