@@ -158,7 +158,8 @@ TEST_P(OpenFailures, ReportedAndTheOtherFileStillPrinted)
 }
 
 std::string missingFile() { return sample("nosuchfile.mek"); }
-std::string descriptionText() { return sample("descriptions/jen1.txt"); }
+// A real variant under another name: only the open rule refuses it.
+std::string mekUnderATxtName() { return copyOfSample("jen1.mek", "jen1-copy.txt"); }
 std::string folderNamedMek()
 {
     const fs::path folder = workFolder() / "jen2.mek";
@@ -169,7 +170,7 @@ std::string folderNamedMek()
 INSTANTIATE_TEST_SUITE_P(ReportTool, OpenFailures,
                          testing::Values(OpenFailureCase{"MissingFileFirst", missingFile, true},
                                          OpenFailureCase{"MissingFileLast", missingFile, false},
-                                         OpenFailureCase{"TxtName", descriptionText, true},
+                                         OpenFailureCase{"TxtName", mekUnderATxtName, true},
                                          OpenFailureCase{"FolderNamedMek", folderNamedMek, true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
