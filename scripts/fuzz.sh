@@ -23,24 +23,16 @@ declare -A extra_seeds=(
   [load_report]=samples
 )
 
-# The Qt targets come with the GUI part of the build, which needs Qt: look for it first, in
-# a project of its own, so that a machine without Qt still fuzzes the rest.
-probe="$build/qt-probe"
-mkdir -p "$probe/src"
-cat >"$probe/src/CMakeLists.txt" <<'PROBE'
-cmake_minimum_required(VERSION 3.25)
-project(QtProbe LANGUAGES CXX)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Test PrintSupport)
-PROBE
-gui=OFF
-if CC=clang CXX=clang++ cmake -S "$probe/src" -B "$probe/build" -G Ninja >/dev/null 2>&1; then
-  gui=ON
-else
-  echo "-- Qt 6.4 not found: the Qt fuzz targets are left out"
+# The Qt targets come with the GUI part of the build, which needs Qt: where the project's
+# own configuring cannot find it, the rest is fuzzed without it.
+configure() {
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTALLY_WERROR=ON -DTALLY_FUZZ=ON -DTALLY_TESTS=OFF -DTALLY_GUI="$1" >/dev/null
+}
+if ! configure ON 2>/dev/null; then
+  echo "-- the GUI part does not configure (no Qt 6.4?): the Qt fuzz targets are left out"
+  configure OFF
 fi
-
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTALLY_WERROR=ON -DTALLY_FUZZ=ON -DTALLY_GUI="$gui" -DTALLY_TESTS=OFF >/dev/null
 
 mapfile -t targets < <(grep -v '^$' "$build/fuzz/fuzzers.txt")
 # Only the fuzz targets and what they link: the rest of the GUI is not needed here.

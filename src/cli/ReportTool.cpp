@@ -7,14 +7,11 @@
 #include "SheetJson.h"
 #include "TerminalSurface.h"
 #include "VariantListing.h"
+#include "Version.h"
 
 #include <filesystem>
 #include <ostream>
 #include <string_view>
-
-#ifndef TALLY_VERSION
-#define TALLY_VERSION "0"
-#endif
 
 namespace {
 

@@ -72,7 +72,7 @@ void addIconRows()
 class tst_Artwork : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void everySizeIsPaintedToFit_data() { addIconRows(); }

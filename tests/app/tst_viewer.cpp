@@ -83,7 +83,7 @@ class TestViewer : public QObject {
 public:
     explicit TestViewer(CViewerApp& app) : m_app(app) {}
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanup();
 

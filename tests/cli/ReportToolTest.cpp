@@ -1,6 +1,7 @@
 // tallyscope-report as a Unix citizen: exit status, what goes to stdout and to stderr, and
 // how several reports are put together. Run through reportToolMain with string streams.
 #include "ReportTool.h"
+#include "Version.h"
 
 #include <gtest/gtest.h>
 

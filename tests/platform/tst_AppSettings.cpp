@@ -10,7 +10,7 @@
 class tst_AppSettings : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init() { AppSettings().removeAll(); }
 
     void valuesLandInTheirSections()

@@ -52,7 +52,7 @@ char* toString(const CCommandLineInfo& info)
 class tst_CommandLine : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void parse_data()
     {
         using Info = CCommandLineInfo;

@@ -37,7 +37,7 @@ char* toString(const DdeCommand& command)
 class tst_DdeCommand : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void parsesWellFormedMessages_data()
     {
         QTest::addColumn<QByteArray>("message");

@@ -23,7 +23,7 @@ QStringList menuTexts(const QMenu& menu)
 class tst_RecentFileList : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init() { AppSettings().removeAll(); }
 
     void abbreviatePath_data()

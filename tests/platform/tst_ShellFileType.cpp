@@ -67,7 +67,7 @@ QStringList rewritten(const QStringList& files)
 class tst_ShellFileType : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         QDir(ShellFileType::userDataDirectory()).removeRecursively();

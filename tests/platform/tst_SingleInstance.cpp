@@ -122,7 +122,7 @@ private:
     QTemporaryDir m_directory;
     QDir m_files;
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         QVERIFY(m_directory.isValid());

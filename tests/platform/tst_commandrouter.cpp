@@ -29,7 +29,7 @@ constexpr int kCommand = 100;
 class TestCommandRouter : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void firstHandlerOnTheRouteRuns_data();
     void firstHandlerOnTheRouteRuns();

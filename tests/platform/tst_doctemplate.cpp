@@ -57,7 +57,7 @@ void processDeferredDeletes()
 class TestDocTemplate : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init();
     void cleanup();

@@ -9,7 +9,7 @@
 class TestMdiArrange : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void tilesIntoBandsAndColumns_data();
     void tilesIntoBandsAndColumns();

@@ -9,7 +9,7 @@
 class tst_DdeReplay : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void passesTheFuzzTargetsChecks_data()
     {
         QTest::addColumn<QString>("path");

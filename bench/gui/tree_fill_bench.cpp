@@ -1,11 +1,7 @@
-// tree_fill_bench: makes a directory of variants, and times the Variant Tree's filling of it.
+// tree_fill_bench: times the Variant Tree's filling of a directory of variants.
 //
-//   tree_fill_bench make DIR COUNT   writes COUNT small variants into DIR (spread over the
-//                                    chassis codes, every third name in upper case)
 //   tree_fill_bench fill DIR [RUNS]  fills the pane from DIR RUNS times (default 5) and prints
 //                                    the best times of the listing alone and of the whole filling
-#include "ChassisTable.h"
-#include "MekFormat.h"
 #include "VariantListing.h"
 #include "VariantTreeHost.h"
 #include "WN_VariantTree.h"
@@ -15,38 +11,12 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 namespace {
-
-// A fixed part with no weapons and no ammunition: header, locations, then the trailer whose
-// first bytes are the variant name.
-int makeVariants(const std::string& directory, int count)
-{
-    char bytes[kMekFixedSize];
-    for (int i = 0; i < count; ++i) {
-        const std::string_view code = ChassisTable[static_cast<std::size_t>(i) % ChassisTable.size()].code;
-        std::string name = std::string(code) + std::to_string(i) + ".mek";
-        if (i % 3 == 0)
-            std::transform(name.begin(), name.end(), name.begin(), [](char c) { return char(std::toupper(c)); });
-        std::memset(bytes, 0, sizeof bytes);
-        const std::string variantName = "Variant " + std::to_string(count - i);
-        std::memcpy(bytes + kMekWeaponListOffset, variantName.data(), variantName.size());
-        std::ofstream out(directory + "/" + name, std::ios::binary);
-        out.write(bytes, sizeof bytes);
-        if (!out) {
-            std::cerr << "tree_fill_bench: cannot write " << directory << "/" << name << '\n';
-            return 1;
-        }
-    }
-    return 0;
-}
 
 class NullHost : public VariantTreeHost {
 public:
@@ -100,11 +70,8 @@ int timeFilling(int argc, char** argv, const std::string& directory, int runs)
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "make" && argc == 4)
-        return makeVariants(argv[2], std::atoi(argv[3]));
     if (mode == "fill" && (argc == 3 || argc == 4))
         return timeFilling(argc, argv, argv[2], argc == 4 ? std::max(1, std::atoi(argv[3])) : 5);
-    std::cerr << "Usage: tree_fill_bench make DIR COUNT\n"
-                 "       tree_fill_bench fill DIR [RUNS]\n";
+    std::cerr << "Usage: tree_fill_bench fill DIR [RUNS]\n";
     return 2;
 }
