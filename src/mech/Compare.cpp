@@ -7,11 +7,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <string_view>
 
 namespace {
+
+// Joins by appending: GCC 12 at -O3 misreads `"literal" + std::string` as an overlapping copy.
+std::string joined(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (std::string_view part : parts)
+        text.append(part);
+    return text;
+}
 
 std::string_view trimmed(std::string_view text)
 {
@@ -172,10 +182,10 @@ ParsedReport parseReport(const CompareSource& source)
         if (row.key.empty())
             row.key = row.label;
         if (row.kind == CompareRowKind::Weapon || row.kind == CompareRowKind::Ammo) {
-            row.cell.detail = "x" + std::to_string(row.cell.count);
+            row.cell.detail = joined({"x", std::to_string(row.cell.count)});
             const int n = seen[{row.kind, row.key}]++;
             if (n > 0)
-                row.key += "#" + std::to_string(n);
+                row.key += joined({"#", std::to_string(n)});
         }
     }
     return parsed;
@@ -183,7 +193,7 @@ ParsedReport parseReport(const CompareSource& source)
 
 std::string signedText(int value)
 {
-    return (value > 0 ? "+" : "") + std::to_string(value);
+    return joined({value > 0 ? "+" : "", std::to_string(value)});
 }
 
 std::string slotsDifferenceText(int difference)
@@ -315,8 +325,8 @@ CompareSource compareSourceOf(MechVariant& variant, std::string title)
 std::string tonsDifferenceText(int tenths)
 {
     const int magnitude = std::abs(tenths);
-    return (tenths > 0 ? "+" : tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "."
-           + std::to_string(magnitude % 10);
+    return joined({tenths > 0 ? "+" : tenths < 0 ? "-" : "", std::to_string(magnitude / 10), ".",
+                   std::to_string(magnitude % 10)});
 }
 
 bool VariantComparison::same() const
@@ -385,7 +395,7 @@ std::string padded(std::string text, std::size_t width, bool right)
 
 std::string weightText(int tenths)
 {
-    return (tenths < 0 ? "-" : "") + std::to_string(std::abs(tenths) / 10) + "." + std::to_string(std::abs(tenths) % 10);
+    return joined({tenths < 0 ? "-" : "", std::to_string(std::abs(tenths) / 10), ".", std::to_string(std::abs(tenths) % 10)});
 }
 
 // detail (11), tons (6), crits (5), each followed by its mark.
@@ -404,7 +414,7 @@ std::string locationSlotText(int location, int slot)
 {
     std::string text(kLocationIds[static_cast<std::size_t>(location)]);
     if (slot >= 0)
-        text += " " + std::to_string(slot + 1);
+        text += joined({" ", std::to_string(slot + 1)});
     return text;
 }
 
