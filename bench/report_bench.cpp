@@ -79,7 +79,7 @@ public:
 std::unique_ptr<MechVariant> fullLoadout()
 {
     auto variant = std::make_unique<MechVariant>();
-    variant->m_pRecord = new MechRecord{};
+    variant->m_pRecord = std::make_unique<MechRecord>();
     MechRecord& record = *variant->m_pRecord;
     std::strcpy(record.chassisName, "ATLAS");
     record.header = {100, 5, 4, 40, kMaxListEntries, kMaxListEntries};

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Artwork {
 namespace {
@@ -537,21 +538,18 @@ constexpr Picture kAbout{aboutSmall, aboutLarge};
 // application object, before the pixmaps could outlive it.
 enum IconSlot { ConeSlot, MechSlot, OpenSlot, PrintSlot, AboutSlot, IconSlotCount };
 
-QIcon*& iconCache()
+std::unique_ptr<QIcon[]>& iconCache()
 {
-    static QIcon* icons = nullptr;
+    static std::unique_ptr<QIcon[]> icons;
     return icons;
 }
 
 QIcon cachedIcon(IconSlot slot, const Picture &picture)
 {
-    QIcon*& icons = iconCache();
+    std::unique_ptr<QIcon[]>& icons = iconCache();
     if (!icons) {
-        icons = new QIcon[IconSlotCount];
-        qAddPostRoutine([] {
-            delete[] iconCache();
-            iconCache() = nullptr;
-        });
+        icons = std::make_unique<QIcon[]>(IconSlotCount);
+        qAddPostRoutine([] { iconCache().reset(); });
     }
     if (icons[slot].isNull())
         icons[slot] = makeIcon(picture);

@@ -87,13 +87,13 @@ bool listCountFits(int32_t count) { return count >= 0 && count <= kMaxListEntrie
 
 } // namespace
 
-MechVariant::~MechVariant() { delete m_pRecord; }
+MechVariant::~MechVariant() = default;
 
 int MechVariant::Load(const char* path)
 {
     if (!m_pRecord)
-        m_pRecord = new MechRecord;
-    std::memset(m_pRecord, 0, sizeof *m_pRecord);
+        m_pRecord = std::make_unique<MechRecord>();
+    std::memset(m_pRecord.get(), 0, sizeof *m_pRecord);
     m_nBytesRead = 0;
 
     FileHandle file = openForReading(path);
@@ -110,7 +110,7 @@ int MechVariant::Load(const char* path)
 int MechVariant::Load(std::span<const unsigned char> bytes, const char* path)
 {
     if (!m_pRecord)
-        m_pRecord = new MechRecord;
+        m_pRecord = std::make_unique<MechRecord>();
     MechRecord& record = *m_pRecord;
     std::memset(&record, 0, sizeof record);
 

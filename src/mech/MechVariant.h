@@ -5,6 +5,7 @@
 #include "MekFormat.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class ReportSurface;
@@ -52,7 +53,7 @@ public:
     // Draws the loadout report; returns 0 (drawing nothing) when nothing has been loaded.
     int DrawReport(ReportSurface& dc);
 
-    MechRecord* m_pRecord = nullptr;
+    std::unique_ptr<MechRecord> m_pRecord;
     int32_t m_nLineCount = 0;
     // Bytes the last Load took from its input: less than the record's layout asks for when
     // the file ended early (which the zeros of the record alone cannot tell).

@@ -106,7 +106,7 @@ VariantListingBuilder::VariantListingBuilder(std::string rootText)
 void VariantListingBuilder::add(const std::string& fileName, const MechVariant& variant, int loaded)
 {
     const int chassis = std::clamp(MechVariant::ChassisIndex(fileName.c_str()), 0, kUnknownChassis);
-    const MechRecord* record = loaded ? variant.m_pRecord : nullptr;
+    const MechRecord* record = loaded ? variant.m_pRecord.get() : nullptr;
 
     int& node = m_nodeOfChassis[static_cast<std::size_t>(chassis)];
     if (node < 0) {

@@ -19,7 +19,7 @@ TEST_P(ChassisFromPath, GivesTheRowOfTheFileNamesFirstThreeCharacters)
     EXPECT_EQ(MechVariant::ChassisIndex(c.path), c.index) << c.path;
 
     MechVariant variant;
-    variant.m_pRecord = new MechRecord{};
+    variant.m_pRecord = std::make_unique<MechRecord>();
     variant.IdentifyChassis(c.path);
     EXPECT_STREQ(variant.m_pRecord->chassisName, c.name) << c.path;
 }
@@ -67,7 +67,7 @@ TEST(Chassis, EveryRowIsFoundByItsCodeInEitherCase)
         {"wlf", "WOLF TRAP"}, {"zeu", "ZEUS"},
     };
     MechVariant variant;
-    variant.m_pRecord = new MechRecord{};
+    variant.m_pRecord = std::make_unique<MechRecord>();
     for (int index = 0; index < 65; ++index) {
         std::string lower = std::string("dir\\") + rows[index][0] + "1.mek";
         std::string upper = lower;

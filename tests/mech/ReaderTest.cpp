@@ -171,18 +171,18 @@ TEST_F(MechTest, LoadingAgainReusesTheRecordAndStartsFromZero)
     full.ammo = {15600};
     full.doubleHeatSinks = 1;
     ASSERT_EQ(load(full), 1);
-    const MechRecord* first = variant.m_pRecord;
+    const MechRecord* first = variant.m_pRecord.get();
 
     MekBuilder empty;
     empty.truncateTo = 0;
     ASSERT_EQ(load(empty, "zzz.mek"), 1);
-    EXPECT_EQ(variant.m_pRecord, first);
+    EXPECT_EQ(variant.m_pRecord.get(), first);
     EXPECT_TRUE(zeroApartFromChassis(record()));
     EXPECT_STREQ(record().chassisName, "(UNKNOWN CHASSIS)");
 
     ASSERT_EQ(load(full), 1);
     ASSERT_EQ(variant.Load((dir.path() / "gone.mek").string().c_str()), 0);
-    EXPECT_EQ(variant.m_pRecord, first);
+    EXPECT_EQ(variant.m_pRecord.get(), first);
     EXPECT_TRUE(allZero(record()));
 }
 
@@ -273,7 +273,7 @@ TEST_P(FileAndBuffer, AgreeOnTheSameBytes)
     ASSERT_EQ(variant.Load(path.c_str()), GetParam().result);
     MechVariant fromBytes;
     ASSERT_EQ(fromBytes.Load(bytes, path.c_str()), GetParam().result);
-    EXPECT_EQ(std::memcmp(fromBytes.m_pRecord, variant.m_pRecord, sizeof(MechRecord)), 0);
+    EXPECT_EQ(std::memcmp(fromBytes.m_pRecord.get(), variant.m_pRecord.get(), sizeof(MechRecord)), 0);
     EXPECT_EQ(variant.m_nBytesRead, GetParam().bytesRead);
     EXPECT_EQ(fromBytes.m_nBytesRead, GetParam().bytesRead);
     if (GetParam().result == 1) {
@@ -302,9 +302,9 @@ TEST_F(MechTest, BufferLoadStartsFromAZeroRecordEachTime)
     MekBuilder full = fullFeaturedMek();
     const std::vector<uint8_t> bytes = full.bytes();
     ASSERT_EQ(variant.Load(bytes, "atl1.mek"), 1);
-    const MechRecord* first = variant.m_pRecord;
+    const MechRecord* first = variant.m_pRecord.get();
     ASSERT_EQ(variant.Load(std::span<const unsigned char>(), "zzz.mek"), 1);
-    EXPECT_EQ(variant.m_pRecord, first);
+    EXPECT_EQ(variant.m_pRecord.get(), first);
     EXPECT_EQ(variant.m_nBytesRead, 0);
     EXPECT_TRUE(zeroApartFromChassis(record()));
     EXPECT_STREQ(record().chassisName, "(UNKNOWN CHASSIS)");

@@ -131,7 +131,7 @@ int expectedLoad(const std::vector<uint8_t>& bytes, const char* path, MechRecord
     for (std::size_t i = std::strlen(name); i > 0 && std::strchr(" \t\n\v\f\r", name[i - 1]); --i)
         name[i - 1] = '\0';
     MechVariant names;
-    names.m_pRecord = new MechRecord{};
+    names.m_pRecord = std::make_unique<MechRecord>();
     names.IdentifyChassis(path);
     std::memcpy(expected.chassisName, names.m_pRecord->chassisName, sizeof expected.chassisName);
     return 1;
@@ -146,7 +146,7 @@ void checkDrawing(MechVariant& variant, const std::string& context)
     const auto& lines = surface.lines;
     ASSERT_EQ(static_cast<int32_t>(lines.size()), variant.m_nLineCount) << context;
     EXPECT_EQ(variant.ReportHeight(), (variant.m_nLineCount + 1) * 16) << context;
-    EXPECT_EQ(std::memcmp(&before, variant.m_pRecord, sizeof before), 0) << context;
+    EXPECT_EQ(std::memcmp(&before, variant.m_pRecord.get(), sizeof before), 0) << context;
 
     const int weapons = std::clamp<int32_t>(before.header.weaponCount, 0, 32);
     const int ammo = std::clamp<int32_t>(before.header.ammoCount, 0, 32);
@@ -183,14 +183,14 @@ TEST_F(MechTest, RandomAndDamagedFilesLoadAndDrawSafely)
         const int expectedResult = expectedLoad(bytes, path.c_str(), expected, expectedUsed);
         const int result = variant.Load(path.c_str()); // one variant throughout: the record is reused
         ASSERT_EQ(result, expectedResult) << context;
-        ASSERT_EQ(std::memcmp(&expected, variant.m_pRecord, sizeof expected), 0) << context;
+        ASSERT_EQ(std::memcmp(&expected, variant.m_pRecord.get(), sizeof expected), 0) << context;
         ASSERT_EQ(variant.m_nBytesRead, static_cast<int32_t>(expectedUsed)) << context;
         ASSERT_LE(std::strlen(variant.m_pRecord->variantName()), 50u) << context;
 
         // The same bytes handed over without a file give the same record.
         const int fromBytes = fromBuffer.Load(bytes, path.c_str());
         ASSERT_EQ(fromBytes, result) << context;
-        ASSERT_EQ(std::memcmp(fromBuffer.m_pRecord, variant.m_pRecord, sizeof(MechRecord)), 0) << context;
+        ASSERT_EQ(std::memcmp(fromBuffer.m_pRecord.get(), variant.m_pRecord.get(), sizeof(MechRecord)), 0) << context;
         ASSERT_EQ(fromBuffer.m_nBytesRead, variant.m_nBytesRead) << context;
         (result ? loaded : rejected) += 1;
 
@@ -208,9 +208,9 @@ TEST(Robustness, DrawReportCopesWithAnyRecordContents)
     // Records set directly, not through Load: list counts outside 0..32 and any slot counts.
     Random random(0xd0c5u);
     MechVariant variant;
-    variant.m_pRecord = new MechRecord{};
+    variant.m_pRecord = std::make_unique<MechRecord>();
     for (int round = 0; round < 2000; ++round) {
-        auto* bytes = reinterpret_cast<unsigned char*>(variant.m_pRecord);
+        auto* bytes = reinterpret_cast<unsigned char*>(variant.m_pRecord.get());
         for (std::size_t i = 0; i < sizeof(MechRecord); ++i)
             bytes[i] = static_cast<unsigned char>(random.chance(40) ? 0 : random.next());
         variant.m_pRecord->chassisName[sizeof variant.m_pRecord->chassisName - 1] = '\0';

@@ -123,7 +123,7 @@ namespace {
 // The record as it stands after Load, to compare two loads byte for byte.
 std::vector<uint8_t> recordBytes(const MechVariant& variant)
 {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(variant.m_pRecord);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(variant.m_pRecord.get());
     return std::vector<uint8_t>(bytes, bytes + sizeof(MechRecord));
 }
 
