@@ -1,11 +1,31 @@
-// The child window of one document view.
+// The child window of one document view: the report, and beside it the record sheet, which
+// View > Record Sheet shows or hides for this window alone. A new window starts as the last
+// choice left it (remembered in the settings; shown at first).
 #pragma once
 
 #include "MdiChildFrame.h"
+
+class QSplitter;
+class VW_RecordSheet;
 
 class CChildFrame : public MdiChildFrame {
     Q_OBJECT
 
 public:
     explicit CChildFrame(QWidget* parent = nullptr);
+
+    // Null until the frame has its view.
+    VW_RecordSheet* recordSheet() const { return m_pRecordSheet; }
+    bool isRecordSheetShown() const { return m_bRecordSheetShown; }
+    void showRecordSheet(bool shown);
+
+protected:
+    QWidget* contentFor(View* view) override;
+
+private:
+    void OnViewRecordSheet();
+
+    QSplitter* m_pSplitter = nullptr;
+    VW_RecordSheet* m_pRecordSheet = nullptr;
+    bool m_bRecordSheetShown = true;
 };

@@ -62,6 +62,9 @@ const CommandEntry kCommands[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "Close every window and quit\nExit"), kNoKey, nullptr},
     {ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("CMainFrame", "&Toolbar"),
      QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the toolbar\nToolbar"), kNoKey, nullptr},
+    {ID_VIEW_RECORD_SHEET, QT_TRANSLATE_NOOP("CMainFrame", "&Record Sheet"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the record sheet beside the report\nRecord Sheet"), kNoKey,
+     nullptr},
     {ID_WINDOW_NEW, QT_TRANSLATE_NOOP("CMainFrame", "&New Window"),
      QT_TRANSLATE_NOOP("CMainFrame", "Open another window on the active document\nNew Window"), kNoKey, nullptr},
     {ID_WINDOW_CASCADE, QT_TRANSLATE_NOOP("CMainFrame", "&Cascade"),
@@ -153,6 +156,7 @@ void CMainFrame::createMenus()
 
     m_pViewMenu = new QMenu(tr("&View"), this);
     m_pViewMenu->addAction(command(ID_VIEW_TOOLBAR));
+    m_pViewMenu->addAction(command(ID_VIEW_RECORD_SHEET));
 
     m_pWindowMenu = new QMenu(tr("&Window"), this);
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::updateWindowMenu);

@@ -7,19 +7,24 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 DO_MechDoc::DO_MechDoc(QObject* parent) : Document(parent) {}
 
 DO_MechDoc::~DO_MechDoc() = default;
 
 bool DO_MechDoc::OnOpenDocument(const QString& path)
 {
-    m_pVariant = std::make_unique<MechVariant>();
-
+    // The file is read into a variant of its own, which replaces the shown one only once it
+    // has loaded: a file that fails leaves the document as it was.
+    auto variant = std::make_unique<MechVariant>();
     const bool opened = Document::OnOpenDocument(path);
     const QByteArray bytes = FilePaths::toNative(path);
     const bool isMek = hasMekExtension(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (opened && isMek && m_pVariant->Load(bytes.constData()) == 1) {
+    if (opened && isMek && variant->Load(bytes.constData()) == 1) {
+        m_pVariant = std::move(variant);
         SetTitle(path);
+        Q_EMIT variantChanged();
         return true;
     }
 

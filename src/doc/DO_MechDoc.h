@@ -17,8 +17,9 @@ public:
     explicit DO_MechDoc(QObject* parent = nullptr);
     ~DO_MechDoc() override;
 
-    // Replaces the variant (the old one is deleted first, whatever happens next) and loads
-    // the file into the new one. Refuses a path whose extension is not "mek".
+    // Loads the file into a new variant and, when that succeeds, replaces the held one with
+    // it; a failed open leaves the document as it was. Refuses a path whose extension is not
+    // "mek".
     bool OnOpenDocument(const QString& path) override;
 
     // "<variant name> - <title>" while the document holds a variant.
@@ -29,4 +30,8 @@ public:
     int LineHeight() const;
 
     std::unique_ptr<MechVariant> m_pVariant;
+
+Q_SIGNALS:
+    // A successful open has replaced the variant.
+    void variantChanged();
 };

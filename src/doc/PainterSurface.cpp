@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 // Report text is single-byte; variant names come straight from the file.
 QString textOf(std::string_view run) { return QString::fromLatin1(run.data(), static_cast<qsizetype>(run.size())); }
@@ -27,4 +29,20 @@ void PainterSurface::tabbedTextOut(int x, int y, std::string_view text, std::spa
             if (!run.empty())
                 m_painter.drawText(pen, baseline, textOf(run));
         });
+}
+
+ReportWidthSurface::ReportWidthSurface(const QFont& font) : m_metrics(font) {}
+
+void ReportWidthSurface::tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops,
+                                       int tabOrigin)
+{
+    int right = x;
+    forEachTabbedRun(
+        x, text, tabStops, tabOrigin, m_metrics.averageCharWidth(),
+        [this](std::string_view run) { return m_metrics.horizontalAdvance(textOf(run)); },
+        [this, &right](int pen, std::string_view run) {
+            if (!run.empty())
+                right = std::max(right, pen + m_metrics.horizontalAdvance(textOf(run)));
+        });
+    m_nRight = std::max(m_nRight, right);
 }

@@ -1,5 +1,6 @@
 // The report drawn with a QPainter in its current font, with the core's tab rule. Lines
 // that miss the exposed rectangle are skipped (the report still counts them).
+// ReportWidthSurface draws nothing and measures how far right the widest line reaches.
 #pragma once
 
 #include "ReportSurface.h"
@@ -21,4 +22,18 @@ private:
     QFontMetrics m_metrics;
     QRect m_exposed;
     int m_linePitch;
+};
+
+class ReportWidthSurface : public ReportSurface {
+public:
+    explicit ReportWidthSurface(const QFont& font);
+
+    void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin) override;
+
+    // The right end of the widest line so far.
+    int right() const { return m_nRight; }
+
+private:
+    QFontMetrics m_metrics;
+    int m_nRight = 0;
 };

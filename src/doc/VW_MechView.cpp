@@ -4,12 +4,14 @@
 #include "DroppedFiles.h"
 #include "FilePaths.h"
 #include "MdiChildFrame.h"
+#include "MechVariant.h"
 #include "MessageBoxes.h"
 #include "PainterSurface.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -38,6 +40,12 @@ VW_MechView::VW_MechView(DO_MechDoc* document, QWidget* parent)
     viewport()->setAutoFillBackground(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (document) {
+        connect(document, &DO_MechDoc::variantChanged, this, [this] {
+            m_nReportWidth = -1;
+            OnSize(viewport()->width(), viewport()->height());
+        });
+    }
 }
 
 VW_MechView::~VW_MechView() = default;
@@ -57,7 +65,24 @@ void VW_MechView::OnSize(int cx, int cy)
     const DO_MechDoc* doc = GetDocument();
     const int reportHeight = doc ? doc->ReportHeight() : 0;
     const int lineHeight = doc ? doc->LineHeight() : 0;
-    SetScrollSizes({QSize(0, reportHeight), QSize(cx, cy == 0 ? 0 : cy - lineHeight), QSize(0, lineHeight)});
+    // Sideways a step is one character of the report's font.
+    const int charWidth = lineHeight > 0 && m_pFont ? QFontMetrics(*m_pFont).averageCharWidth() : 0;
+    SetScrollSizes({QSize(reportWidth(), reportHeight), QSize(cx, cy == 0 ? 0 : cy - lineHeight),
+                    QSize(charWidth, lineHeight)});
+}
+
+int VW_MechView::reportWidth()
+{
+    if (m_nReportWidth >= 0)
+        return m_nReportWidth;
+    DO_MechDoc* doc = GetDocument();
+    if (!doc || !doc->m_pVariant)
+        return 0;
+    ReportWidthSurface surface(m_pFont ? *m_pFont : font());
+    doc->DrawReport(surface);
+    // The right margin matches the report's left one.
+    m_nReportWidth = surface.right() > 0 ? surface.right() + MechVariant::kReportLeft : 0;
+    return m_nReportWidth;
 }
 
 void VW_MechView::SetScrollSizes(const ScrollSizes& sizes)
@@ -73,7 +98,10 @@ void VW_MechView::applyScrollRange()
     vertical->setRange(0, qMax(0, m_scrollSizes.total.height() - client.height()));
     vertical->setPageStep(qMax(0, m_scrollSizes.page.height()));
     vertical->setSingleStep(m_scrollSizes.line.height());
-    horizontalScrollBar()->setRange(0, qMax(0, m_scrollSizes.total.width() - client.width()));
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, qMax(0, m_scrollSizes.total.width() - client.width()));
+    horizontal->setPageStep(qMax(0, m_scrollSizes.page.width()));
+    horizontal->setSingleStep(m_scrollSizes.line.width());
 }
 
 void VW_MechView::resizeEvent(QResizeEvent* event)
@@ -109,6 +137,18 @@ void VW_MechView::OnDraw(QPainter& painter, const QRect& exposed)
     doc->DrawReport(surface);
 }
 
+void VW_MechView::keyPressEvent(QKeyEvent* event)
+{
+    // The arrows and the page keys are the scroll area's own; Home and End go to the ends.
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+        QScrollBar* vertical = verticalScrollBar();
+        vertical->setValue(event->key() == Qt::Key_Home ? vertical->minimum() : vertical->maximum());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
 void VW_MechView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
 
 void VW_MechView::dragEnterEvent(QDragEnterEvent* event) { acceptLocalFileDrag(event); }
@@ -140,9 +180,12 @@ void VW_MechView::OnDropFiles(const QStringList& paths)
     if (!doc)
         return;
     const QString& path = paths.constFirst();
+    // A file that cannot be opened leaves the window as it was: its variant, title and file.
+    if (!doc->OnOpenDocument(path))
+        return;
     // The document now stands for the dropped file, so opening that file again finds this
     // window, and opening the one it showed before opens it anew.
-    doc->setFilePath(doc->OnOpenDocument(path) ? FilePaths::absolute(path) : QString());
+    doc->setFilePath(FilePaths::absolute(path));
     doc->SetTitle(FilePaths::titleName(path));
     viewport()->update();
 }

@@ -121,6 +121,16 @@ void AppSettings::setWindowLayout(const QByteArray& geometry, const QByteArray& 
     settings->setValue(key(settingsSection, windowStateKey), state);
 }
 
+bool AppSettings::recordSheetShown() const
+{
+    return profileInt(settingsSection, recordSheetKey, 1) != 0;
+}
+
+void AppSettings::setRecordSheetShown(bool shown)
+{
+    writeProfileInt(settingsSection, recordSheetKey, shown ? 1 : 0);
+}
+
 void AppSettings::removeAll()
 {
 #ifdef Q_OS_WIN

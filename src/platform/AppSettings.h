@@ -10,6 +10,8 @@
 //   "Settings" / "CurMekDir"               the Variant Tree's directory
 //   "Settings" / "WindowGeometry"          the main window's place, size and maximised state
 //   "Settings" / "WindowState"             where its toolbar and pane stand, the pane's width
+//   "Settings" / "RecordSheet"             1 (default) or 0: new child windows show the record
+//                                          sheet; the last View > Record Sheet choice
 //
 // Recent files are kept in the portable form of FilePaths (a name that is not UTF-8 as a
 // file: URL), so every name survives the text store.
@@ -49,6 +51,7 @@ public:
     static inline const QString curMekDirKey = QStringLiteral("CurMekDir");
     static inline const QString windowGeometryKey = QStringLiteral("WindowGeometry");
     static inline const QString windowStateKey = QStringLiteral("WindowState");
+    static inline const QString recordSheetKey = QStringLiteral("RecordSheet");
 
     // The store itself, for callers that need a value not named here.
     std::unique_ptr<QSettings> open() const;
@@ -79,6 +82,10 @@ public:
     QByteArray windowGeometry() const;
     QByteArray windowState() const;
     void setWindowLayout(const QByteArray& geometry, const QByteArray& state);
+
+    // Whether new child windows show the record sheet; true when nothing is stored.
+    bool recordSheetShown() const;
+    void setRecordSheetShown(bool shown);
 
     // Removes every setting of the program and then the maker's key (on Linux its
     // directory) when nothing else is left in it.

@@ -23,4 +23,6 @@ enum CommandId : int {
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
     ID_VIEW_TOOLBAR = 59392,
+    // The program's own commands.
+    ID_VIEW_RECORD_SHEET = 32790,
 };

@@ -21,10 +21,12 @@ void MdiChildFrame::setView(View* view)
 {
     m_pView = view;
     view->setFrame(this);
-    setWidget(view->widget());
+    setWidget(contentFor(view));
     if (Document* doc = view->document())
         doc->UpdateFrameCounts();
 }
+
+QWidget* MdiChildFrame::contentFor(View* view) { return view->widget(); }
 
 void MdiChildFrame::closeEvent(QCloseEvent* event)
 {

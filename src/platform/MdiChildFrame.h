@@ -17,7 +17,7 @@ public:
     // The view goes before the frame, while the frame is still whole.
     ~MdiChildFrame() override;
 
-    // Makes the view's widget the frame's content.
+    // Makes the view's widget, or what contentFor() puts around it, the frame's content.
     void setView(View* view);
     View* view() const { return m_pView; }
     Document* document() const;
@@ -30,6 +30,8 @@ public:
     void activateFrame();
 
 protected:
+    // The frame's content for `view`: by default the view's widget alone.
+    virtual QWidget* contentFor(View* view);
     // A closed frame is gone at once for its document (its deletion comes later).
     void closeEvent(QCloseEvent* event) override;
 

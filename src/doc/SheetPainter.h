@@ -1,0 +1,124 @@
+// The record sheet drawn with a QPainter: a schematic mech with the armour and structure of
+// each location, the critical slots of every location, movement, heat and weight, and the
+// construction notes. One drawing for every device: the viewer's sheet pane paints it on the
+// screen and printing paints it on a page.
+//
+// Every length is taken from the font's metrics on the device painted on, so a font sized for
+// a 600 dpi printer gives the same page as the screen's font gives on the screen. Colours
+// come from the palette (Base as the paper, Text as the ink, Highlight for the armour fill),
+// so light and dark palettes both read well; paint on paper with a light palette.
+#pragma once
+
+#include "RecordSheet.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+class QRect;
+
+// What the sheet shows of one location, as drawn: the texts and the shape's place.
+struct SheetLocationFigures {
+    QString id;        // "CT"
+    QString name;      // "Centre Torso"
+    QString front;     // front armour, as stored
+    QString rear;      // rear armour, as stored
+    QString structure; // "-" when the tonnage has no structure figures
+    QString maxArmor;  // "-" likewise
+    double fill = 0;   // front and rear armour against the maximum, 0..1; 0 without one
+    bool overMax = false;
+    QRectF shape;      // in the diagram, from the sheet's top left corner
+};
+
+// One row of a location's critical-slot table.
+struct SheetSlotRow {
+    QString text;      // what the slot holds; "-" for an empty slot
+    QString shown;     // the text cut to the column's width
+    bool empty = false;
+    bool unknown = false; // a code the catalogue cannot name
+    int span = 1;         // on the first row of an item: how many slots it takes; else 0
+    QRectF rect;
+};
+
+struct SheetSlotBlock {
+    int location = 0;
+    QRectF title;
+    bool noSlots = false; // a slot count of 0 or less: one row that says so, unnumbered
+    std::vector<SheetSlotRow> rows;
+};
+
+struct SheetLine {
+    QString label;
+    QString value;
+    bool warning = false;
+};
+
+struct SheetInfoSection {
+    QString title;
+    std::vector<SheetLine> lines;
+};
+
+struct SheetNoteLine {
+    QString text;
+    int severity = 0; // 0 no notes at all, 1 a fact of the file, 2 a construction rule broken
+    QRectF rect;
+};
+
+// The sheet laid out for one font on one device. Build it once and paint it as often as
+// needed; it holds everything painting needs, so a repaint measures nothing.
+struct SheetLayout {
+    QFont font;
+    QFont bold;
+    QFont small;
+    QFont headingFont;
+    qreal line = 0;   // the font's line height on the device
+    qreal pen = 1;    // the width of a frame line
+    QSizeF size;
+
+    QString heading;
+    QRectF headingRect;
+    QRectF diagramTitle;
+    QRectF diagram;
+    QString legendText;
+    QRectF legend;
+    std::array<SheetLocationFigures, kLocationCount> locations;
+
+    QRectF infoRect;
+    std::vector<SheetInfoSection> infoSections;
+
+    QRectF slotsTitle;
+    qreal slotNumberWidth = 0;
+    std::vector<SheetSlotBlock> slotBlocks;
+
+    QRectF notesTitle;
+    std::vector<SheetNoteLine> notes;
+};
+
+// `device` null: the screen.
+SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const QPaintDevice* device = nullptr);
+
+// Paints a laid out sheet with its top left corner at `origin`.
+void paintRecordSheet(QPainter& painter, QPointF origin, const SheetLayout& layout, const QPalette& palette);
+
+// The size the sheet takes in `font` on the screen, in pixels; use the overload with the
+// device when the font is sized in points for another device.
+QSize recordSheetSize(const RecordSheet& sheet, const QFont& font);
+QSize recordSheetSize(const RecordSheet& sheet, const QFont& font, const QPaintDevice* device);
+
+// Lays the sheet out for the painter's device and paints it from `area`'s top left corner,
+// filling `area` with the palette's Base first. Nothing is drawn outside `area`.
+void paintRecordSheet(QPainter& painter, const QRect& area, const RecordSheet& sheet, const QFont& font,
+                      const QPalette& palette);
+
+// Whether the slots after the first holding the same code belong to one item (a weapon, the
+// engine, the gyro) rather than being items of one slot each (ammunition tons, heat sinks,
+// jump jets, structure and armour slots).
+bool codeSpansSlots(int16_t code);
