@@ -407,6 +407,13 @@ void paintSlotBlock(QPainter& painter, const SheetLayout& layout, const Colours&
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(i + 1));
     }
 
+    // The rules' halves of a twelve-slot location.
+    if (block.rows.size() == 12) {
+        painter.setPen(QPen(colours.frame, layout.pen));
+        const qreal y = block.rows[6].rect.top();
+        painter.drawLine(QPointF(block.title.left(), y), QPointF(block.title.right(), y));
+    }
+
     for (const SheetSlotRow& row : block.rows) {
         const QRectF name(row.rect.left() + numberWidth, row.rect.top(), row.rect.width() - numberWidth,
                           row.rect.height());
@@ -425,12 +432,6 @@ void paintSlotBlock(QPainter& painter, const SheetLayout& layout, const Colours&
         painter.drawText(name.adjusted(pad, 0, -pad, 0), Qt::AlignLeft | Qt::AlignVCenter, row.shown);
     }
 
-    // The rules' halves of a twelve-slot location.
-    if (block.rows.size() == 12) {
-        painter.setPen(QPen(colours.frame, layout.pen));
-        const qreal y = block.rows[6].rect.top();
-        painter.drawLine(QPointF(block.title.left(), y), QPointF(block.title.right(), y));
-    }
     painter.setPen(QPen(colours.frame, layout.pen));
     painter.drawRect(QRectF(block.title.topLeft(), block.rows.back().rect.bottomRight()));
 }
@@ -501,7 +502,13 @@ SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const
     const qreal margin = line * 0.8;
     const qreal gap = line * 1.2;
 
-    layout.heading = tr("Record sheet: %1 tons").arg(sheet.tonnage);
+    const QString name = latin1(sheet.variantName).trimmed();
+    const QString chassis = latin1(sheet.chassisName).trimmed();
+    layout.heading = tr("%1 tons").arg(sheet.tonnage);
+    if (!chassis.isEmpty())
+        layout.heading = chassis + QStringLiteral(", ") + layout.heading;
+    if (!name.isEmpty())
+        layout.heading = name + QStringLiteral(" \u2014 ") + layout.heading;
     layout.headingFont = scaled(font, 1.25, true);
     const qreal headingHeight = metricsOf(layout.headingFont, device).height() * 1.3;
     layout.headingRect = QRectF(margin, margin, 0, headingHeight);
@@ -534,6 +541,7 @@ SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const
     const qreal right = std::max(upperRight, layout.slotsTitle.right());
     const qreal width = right - margin;
     layout.headingRect.setWidth(width);
+    layout.infoRect.setRight(right);
     if (layout.slotsTitle.width() < width)
         layout.slotsTitle.setWidth(width);
     layout.notesTitle = QRectF(margin, slotsBottom(layout) + gap * 0.6, width, line * 1.3);

@@ -175,7 +175,7 @@ void TestViewer::startWithFileShowsItsReport()
     QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - Atlas AS7-D - atl1.mek"));
     QCOMPARE(children().first()->windowTitle(), QStringLiteral("Atlas AS7-D - atl1.mek"));
 
-    auto* view = qobject_cast<VW_MechView*>(children().first()->widget());
+    auto* view = qobject_cast<VW_MechView*>(static_cast<MdiChildFrame*>(children().first())->view()->widget());
     QVERIFY(view);
     view->grab();
     const int lines = reportLinesOf(path);
@@ -470,7 +470,7 @@ void TestViewer::noCommandChangesAnOpenFile()
     }
     for (Qt::Key key : {Qt::Key_S, Qt::Key_Z, Qt::Key_X, Qt::Key_V, Qt::Key_P})
         pressKey(key);
-    QVERIFY(dropFiles(qobject_cast<VW_MechView*>(children().first()->widget())->viewport(), {path}));
+    QVERIFY(dropFiles(qobject_cast<VW_MechView*>(static_cast<MdiChildFrame*>(children().first())->view()->widget())->viewport(), {path}));
     router->action(ID_FILE_CLOSE)->trigger();
     router->action(ID_APP_EXIT)->trigger();
     QTRY_VERIFY(!m_app.mainFrame());

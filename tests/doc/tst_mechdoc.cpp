@@ -6,6 +6,7 @@
 #include "MechVariant.h"
 #include "RecordingSurface.h"
 
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -31,7 +32,8 @@ private Q_SLOTS:
     void opensByExtension_data();
     void opensByExtension();
     void fileThatCannotBeOpenedIsReportedTwice();
-    void failedOpenDropsTheOldVariant();
+    void failedOpenKeepsTheOldVariant_data();
+    void failedOpenKeepsTheOldVariant();
     void titleRules_data();
     void titleRules();
     void newDocumentHoldsNothing();
@@ -64,7 +66,8 @@ void TestMechDoc::opensByExtension()
 
     QCOMPARE(doc.OnOpenDocument(path), opens);
 
-    QVERIFY(doc.m_pVariant);
+    // A refused file leaves the new document as it was: with no variant.
+    QCOMPARE(doc.m_pVariant != nullptr, opens);
     if (opens) {
         QVERIFY(messages.messages.isEmpty());
         QCOMPARE(doc.title(), "Atlas AS7-D - " + path);
@@ -78,8 +81,6 @@ void TestMechDoc::opensByExtension()
         QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(message.icon, QMessageBox::NoIcon);
         QVERIFY(!message.owner);
-        // A refused file is never read.
-        QVERIFY(!doc.m_pVariant->m_pRecord);
     }
 }
 
@@ -99,26 +100,46 @@ void TestMechDoc::fileThatCannotBeOpenedIsReportedTwice()
     QCOMPARE(messages.texts().at(1), "Unable to open " + missing);
 }
 
-void TestMechDoc::failedOpenDropsTheOldVariant()
+void TestMechDoc::failedOpenKeepsTheOldVariant_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("weaponCount"); // as the file states it
+    QTest::newRow("refused by its extension") << "atl1.mek.bak" << 2;
+    QTest::newRow("weapon count over the list's room") << "atl2.mek" << 33;
+    QTest::newRow("negative weapon count") << "atl2.mek" << -1;
+}
+
+void TestMechDoc::failedOpenKeepsTheOldVariant()
+{
+    QFETCH(QString, name);
+    QFETCH(int, weaponCount);
     QTemporaryDir dir;
     const QString good = writeMek(dir, QStringLiteral("atl1.mek"), atlas());
-    const QString refused = writeMek(dir, QStringLiteral("atl1.mek.bak"), atlas());
+    MekBuilder damaged = atlas();
+    damaged.variantName = "Damaged";
+    damaged.weaponCountOverride = weaponCount;
+    const QString refused = writeMek(dir, name, damaged);
     MessageRecorder messages;
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(good));
+    const MechVariant* variant = doc.m_pVariant.get();
+    const QString title = doc.title();
     RecordingSurface before;
     doc.DrawReport(before);
     QVERIFY(!before.lines.empty());
+    QSignalSpy changes(&doc, &DO_MechDoc::variantChanged);
 
     QVERIFY(!doc.OnOpenDocument(refused));
 
+    QCOMPARE(messages.texts(), QStringList{"Unable to open " + refused});
+    QCOMPARE(doc.m_pVariant.get(), variant);
+    QCOMPARE(doc.title(), title);
+    QCOMPARE(changes.size(), 0);
     RecordingSurface after;
     doc.DrawReport(after);
-    QVERIFY(after.lines.empty());
-    QCOMPARE(doc.ReportHeight(), MechVariant::kLinePitch);
-    doc.SetTitle(QStringLiteral("atl1.mek.bak"));
-    QCOMPARE(doc.title(), QStringLiteral(" - atl1.mek.bak"));
+    QCOMPARE(after.lines.size(), before.lines.size());
+    for (std::size_t i = 0; i < after.lines.size(); ++i)
+        QCOMPARE(after.lines[i].text, before.lines[i].text);
 }
 
 void TestMechDoc::titleRules_data()

@@ -1,5 +1,5 @@
-// The report view: its font, its scroll sizes, where the tab stops put the columns, and
-// what a drop on it does.
+// The report view: its font, its scroll sizes both ways, its keys, what a partial repaint
+// draws, where the tab stops put the columns, and what a drop on it does.
 #include "GuiTestSupport.h"
 
 #include "DO_MechDoc.h"
@@ -37,16 +37,43 @@ int linesDrawnBy(DO_MechDoc& doc)
     return static_cast<int>(surface.lines.size());
 }
 
+bool inkIn(const QImage& image, int x)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        if (qGray(image.pixel(x, y)) < 128)
+            return true;
+    }
+    return false;
+}
+
 // The leftmost column with a dark pixel, or -1.
 int firstInkColumn(const QImage& image)
 {
     for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (qGray(image.pixel(x, y)) < 128)
-                return x;
-        }
+        if (inkIn(image, x))
+            return x;
     }
     return -1;
+}
+
+// The rightmost column with a dark pixel, or -1.
+int lastInkColumn(const QImage& image)
+{
+    for (int x = image.width() - 1; x >= 0; --x) {
+        if (inkIn(image, x))
+            return x;
+    }
+    return -1;
+}
+
+// A shown view of `doc` whose viewport is exactly `size`.
+void showView(VW_MechView& view, QSize size)
+{
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(size);
+    view.show();
 }
 
 } // namespace
@@ -60,9 +87,13 @@ private Q_SLOTS:
     void scrollSizes_data();
     void scrollSizes();
     void freshReportScrollsWithoutAResize();
+    void sidewaysRangeReachesTheWidestLine();
+    void homeAndEndScrollToTheEnds();
+    void exposedStripDrawsTheLinesItCuts();
     void tabsPutColumnsAtTheStops_data();
     void tabsPutColumnsAtTheStops();
     void droppedFileReplacesTheVariant();
+    void droppedFileThatCannotBeOpened_data();
     void droppedFileThatCannotBeOpened();
     void severalFilesDroppedOpenNothing();
 };
@@ -87,9 +118,10 @@ void TestMechView::scrollSizes_data()
     QTest::addColumn<int>("total");
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("line");
-    QTest::newRow("20 lines, 300 high") << 20 << 300 << 336 << 284 << 16;
-    QTest::newRow("20 lines, 0 high") << 20 << 0 << 336 << 0 << 16;
-    QTest::newRow("no variant") << 0 << 300 << 0 << 300 << 0;
+    QTest::addColumn<int>("lineWidth"); // a character of the report's font sideways
+    QTest::newRow("20 lines, 300 high") << 20 << 300 << 336 << 284 << 16 << 8;
+    QTest::newRow("20 lines, 0 high") << 20 << 0 << 336 << 0 << 16 << 8;
+    QTest::newRow("no variant") << 0 << 300 << 0 << 300 << 0 << 0;
 }
 
 void TestMechView::scrollSizes()
@@ -99,6 +131,7 @@ void TestMechView::scrollSizes()
     QFETCH(int, total);
     QFETCH(int, page);
     QFETCH(int, line);
+    QFETCH(int, lineWidth);
     QTemporaryDir dir;
     DO_MechDoc doc;
     if (lines > 0) {
@@ -107,18 +140,90 @@ void TestMechView::scrollSizes()
     }
     VW_MechView view(&doc);
     view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.resize(400, clientHeight);
     view.show();
     QVERIFY(clientHeight == 0 || QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.viewport()->height(), clientHeight);
 
     const VW_MechView::ScrollSizes sizes = view.scrollSizes();
-    QCOMPARE(sizes.total, QSize(0, total));
+    QCOMPARE(sizes.total.height(), total);
+    QCOMPARE(sizes.total.width() > 0, lines > 0);
     QCOMPARE(sizes.page, QSize(view.viewport()->width(), page));
-    QCOMPARE(sizes.line, QSize(0, line));
+    QCOMPARE(sizes.line, QSize(lineWidth, line));
     QCOMPARE(view.verticalScrollBar()->maximum(), qMax(0, total - clientHeight));
     QCOMPARE(view.verticalScrollBar()->singleStep(), line);
-    QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(view.horizontalScrollBar()->singleStep(), lineWidth);
+}
+
+void TestMechView::sidewaysRangeReachesTheWidestLine()
+{
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(kSamples + "/atl1.mek"));
+    VW_MechView wide(&doc);
+    showView(wide, QSize(800, 600));
+    QVERIFY(QTest::qWaitForWindowExposed(&wide));
+    const int widest = lastInkColumn(wide.viewport()->grab().toImage());
+    QVERIFY(widest > 300); // the TONS and CRITS columns
+    QCOMPARE(wide.horizontalScrollBar()->maximum(), 0);
+
+    VW_MechView narrow(&doc);
+    showView(narrow, QSize(200, 600));
+    QVERIFY(QTest::qWaitForWindowExposed(&narrow));
+    // Past the widest ink by the report's margin and at most a glyph's side bearing.
+    const int total = narrow.scrollSizes().total.width();
+    QVERIFY2(total > widest && total <= widest + MechVariant::kReportLeft + 8, qPrintable(QString::number(total)));
+    QCOMPARE(narrow.horizontalScrollBar()->maximum(), total - 200);
+
+    // Scrolled to the right end, the narrow view shows the wide one's last column.
+    narrow.horizontalScrollBar()->setValue(narrow.horizontalScrollBar()->maximum());
+    QCOMPARE(lastInkColumn(narrow.viewport()->grab().toImage()) + narrow.horizontalScrollBar()->value(), widest);
+    // The vertical range is the report's lines, as before.
+    QCOMPARE(narrow.scrollSizes().total.height(), (doc.m_pVariant->m_nLineCount + 1) * MechVariant::kLinePitch);
+}
+
+void TestMechView::homeAndEndScrollToTheEnds()
+{
+    QTemporaryDir dir;
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("twe1.mek"), variantOfLines(40))));
+    VW_MechView view(&doc);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.grab();
+    QScrollBar* bar = view.verticalScrollBar();
+    QVERIFY(bar->maximum() > 300);
+
+    QTest::keyClick(&view, Qt::Key_End);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(&view, Qt::Key_Up);
+    QCOMPARE(bar->value(), bar->maximum() - MechVariant::kLinePitch);
+    QTest::keyClick(&view, Qt::Key_Home);
+    QCOMPARE(bar->value(), 0);
+}
+
+void TestMechView::exposedStripDrawsTheLinesItCuts()
+{
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(kSamples + "/atl1.mek"));
+    VW_MechView view(&doc);
+    showView(view, QSize(500, 400));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage whole = view.viewport()->grab().toImage();
+
+    // Through the lower half of line 3 and the upper half of line 5.
+    const int top = MechVariant::kReportTop + 3 * MechVariant::kLinePitch + 8;
+    const QRect strip(0, top, 500, 2 * MechVariant::kLinePitch);
+    // The strip alone is painted, to the top left corner of the image.
+    QImage drawn(strip.size(), whole.format());
+    drawn.fill(Qt::red);
+    view.viewport()->render(&drawn, QPoint(), QRegion(strip));
+
+    const QImage expected = whole.copy(strip);
+    QVERIFY(firstInkColumn(expected.copy(0, 0, 500, 8)) >= 0); // ink in both cut lines
+    QVERIFY(firstInkColumn(expected.copy(0, 24, 500, 8)) >= 0);
+    QCOMPARE(drawn, expected);
 }
 
 void TestMechView::freshReportScrollsWithoutAResize()
@@ -202,21 +307,42 @@ void TestMechView::droppedFileReplacesTheVariant()
     QVERIFY(view.scrollSizes().total.height() != atlasHeight);
 }
 
+void TestMechView::droppedFileThatCannotBeOpened_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("weaponCount");
+    QTest::newRow("not a .mek name") << "notes.txt" << 0;
+    QTest::newRow("damaged: weapon count out of range") << "atl2.mek" << 40;
+}
+
 void TestMechView::droppedFileThatCannotBeOpened()
 {
+    QFETCH(QString, name);
+    QFETCH(int, weaponCount);
     QTemporaryDir dir;
-    const QString notes = writeMek(dir, QStringLiteral("notes.txt"), MekBuilder());
+    MekBuilder damaged;
+    damaged.weaponCountOverride = weaponCount;
+    const QString refused = writeMek(dir, name, damaged);
     MessageRecorder messages;
     DO_MechDoc doc;
-    QVERIFY(doc.OnOpenDocument(kSamples + "/atl1.mek"));
+    const QString atlas = kSamples + "/atl1.mek";
+    QVERIFY(doc.OnOpenDocument(atlas));
+    doc.SetPathName(atlas);
+    const QString title = doc.title();
+    const MechVariant* variant = doc.m_pVariant.get();
     VW_MechView view(&doc);
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage before = view.grab().toImage();
 
-    QVERIFY(dropFiles(view.viewport(), {notes}));
+    QVERIFY(dropFiles(view.viewport(), {refused}));
 
-    QCOMPARE(messages.texts(), QStringList{"Unable to open " + notes});
-    QCOMPARE(doc.title(), QStringLiteral(" - notes.txt"));
-    view.grab();
-    QCOMPARE(doc.m_pVariant->m_nLineCount, 0);
+    QCOMPARE(messages.texts(), QStringList{"Unable to open " + refused});
+    QCOMPARE(doc.m_pVariant.get(), variant);
+    QCOMPARE(doc.title(), title);
+    QCOMPARE(doc.pathName(), atlas);
+    QCOMPARE(view.grab().toImage(), before);
 }
 
 void TestMechView::severalFilesDroppedOpenNothing()

@@ -160,7 +160,7 @@ void TestViewerStress::dropsOnTheMainWindowAndOnAView()
 
     // One view takes every file dropped on it in turn, the one that cannot be read too:
     // files that are open nowhere else.
-    auto* view = qobject_cast<VW_MechView*>(frame->activeChild()->widget());
+    auto* view = qobject_cast<VW_MechView*>(frame->activeChild()->view()->widget());
     QVERIFY(view);
     DO_MechDoc* document = view->GetDocument();
     for (const QString& path : files.mid(30, 10) + QStringList{dir.filePath(QStringLiteral("folder.mek"))} + files.mid(40, 1)) {
