@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t kBlockWidth = 25;   // one location block of the slot table, gap included
 constexpr int kBlocksPerBand = 4;
 constexpr std::size_t kGroupNameWidth = 32;
+constexpr std::size_t kWidth = 100;
 
 std::string padRight(std::string text, std::size_t width)
 {
@@ -38,6 +39,17 @@ std::string tonsText(long long tenths)
     const long long magnitude = tenths < 0 ? -tenths : tenths;
     char text[32];
     std::snprintf(text, sizeof text, "%s%lld.%lld", tenths < 0 ? "-" : "", magnitude / 10, magnitude % 10);
+    return text;
+}
+
+// A name as one line: a control character (a tab, a line end) shows as '?'.
+std::string printable(std::string text)
+{
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = '?';
+    }
     return text;
 }
 
@@ -149,6 +161,28 @@ void writeTotals(const RecordSheet& sheet, std::ostream& out)
         out << "Free: " << tonsText(sheet.freeTons) << " tons, " << sheet.freeSlots << " slots\n";
 }
 
+// A note at two columns in, broken between words to stay within the width; what follows a
+// break is indented two more.
+void writeWrapped(const std::string& text, std::ostream& out)
+{
+    std::string line = "  ";
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t space = text.find(' ', at);
+        const std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        at = space == std::string::npos ? text.size() : space + 1;
+        const bool lineHasWord = line.find_first_not_of(' ') != std::string::npos;
+        if (lineHasWord && line.size() + 1 + word.size() > kWidth) {
+            out << line << '\n';
+            line = "    ";
+        } else if (lineHasWord) {
+            line += ' ';
+        }
+        line += word.substr(0, kWidth - line.size());
+    }
+    out << line << '\n';
+}
+
 void writeNotes(const RecordSheet& sheet, std::ostream& out)
 {
     if (sheet.notes.empty()) {
@@ -157,14 +191,14 @@ void writeNotes(const RecordSheet& sheet, std::ostream& out)
     }
     out << "Construction notes:\n";
     for (const ConstructionNote& note : sheet.notes)
-        out << "  " << note.text << " [" << note.id << "]\n";
+        writeWrapped(note.text + " [" + std::string(note.id) + "]", out);
 }
 
 } // namespace
 
 void writeSheetText(const RecordSheet& sheet, std::ostream& out)
 {
-    out << sheet.chassisName << ": " << sheet.variantName << " (" << sheet.tonnage << " tons)\n";
+    out << printable(sheet.chassisName) << ": " << printable(sheet.variantName) << " (" << sheet.tonnage << " tons)\n";
     writeMovementAndHeat(sheet, out);
     out << '\n';
     writeArmorTable(sheet, out);

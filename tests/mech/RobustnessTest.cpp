@@ -2,10 +2,13 @@
 // what must hold for any input. Deterministic: one fixed seed, the engine's raw output only.
 // Its worth is mostly under the sanitizer build, which turns any stray read into a failure.
 #include "MechTestSupport.h"
+#include "RecordSheet.h"
 
 #include <climits>
 #include <cstring>
 #include <random>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -167,6 +170,35 @@ void checkDrawing(MechVariant& variant, const std::string& context)
     EXPECT_TRUE(startsWith(lines[7].text, "\tArmor:\t")) << context;
 }
 
+// Everything a record sheet must satisfy, whatever the record holds.
+void checkSheet(const MechVariant& variant, const std::string& context)
+{
+    static const std::set<std::string_view> ids{
+        "over-tonnage", "armor-over-max", "armor-negative", "structure-unknown", "tonnage-odd",
+        "weapon-not-mounted", "weapon-not-listed", "unknown-item", "too-few-heat-sinks", "jump-over-walk",
+        "slot-count-odd", "slots-over", "file-short", "engine-odd", "movement-odd"};
+    const RecordSheet sheet = buildRecordSheet(variant);
+    for (const SheetLocation& location : sheet.locations) {
+        EXPECT_GE(location.shownSlots, 0) << context;
+        EXPECT_LE(location.shownSlots, 12) << context;
+        EXPECT_EQ(location.structure.has_value(), location.maxArmor.has_value()) << context;
+    }
+    EXPECT_EQ(sheet.weapons.size() + sheet.ammo.size() <= 64, true) << context;
+    for (const ConstructionNote& note : sheet.notes) {
+        EXPECT_EQ(ids.count(note.id), 1u) << context << ": " << note.id;
+        EXPECT_GE(note.location, -1) << context;
+        EXPECT_LT(note.location, 8) << context;
+        EXPECT_FALSE(note.text.empty()) << context;
+    }
+    std::ostringstream text;
+    writeSheetText(sheet, text);
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 100u) << context << ": " << line;
+        EXPECT_EQ(line.find('\t'), std::string::npos) << context;
+    }
+}
+
 TEST_F(MechTest, RandomAndDamagedFilesLoadAndDrawSafely)
 {
     Random random(0x7a11u);
@@ -195,6 +227,8 @@ TEST_F(MechTest, RandomAndDamagedFilesLoadAndDrawSafely)
         (result ? loaded : rejected) += 1;
 
         checkDrawing(variant, context);
+        if (result == 1)
+            checkSheet(variant, context);
         if (HasFatalFailure())
             return;
     }
@@ -216,6 +250,7 @@ TEST(Robustness, DrawReportCopesWithAnyRecordContents)
         variant.m_pRecord->chassisName[sizeof variant.m_pRecord->chassisName - 1] = '\0';
         variant.m_pRecord->trailerTerminator[0] = '\0';
         checkDrawing(variant, "round " + std::to_string(round));
+        checkSheet(variant, "round " + std::to_string(round));
         if (::testing::Test::HasFatalFailure())
             return;
     }
