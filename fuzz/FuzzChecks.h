@@ -3,13 +3,19 @@
 #pragma once
 
 #include "MechVariant.h"
+#include "RecordSheet.h"
 #include "ReportSurface.h"
+#include "SheetJson.h"
 #include "TerminalSurface.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace fuzzchecks {
@@ -72,6 +78,35 @@ inline std::vector<uint8_t> fileBytes(const char* path)
     return bytes;
 }
 
+// The record sheet of a loaded variant, as text and as JSON: the text within 100 columns,
+// the JSON one line that parses back with every location.
+inline const char* checkSheet(MechVariant& variant, const char* path)
+{
+    const RecordSheet sheet = buildRecordSheet(variant);
+    for (const ConstructionNote& note : sheet.notes) {
+        if (note.id.empty() || note.text.empty() || note.location < -1 || note.location >= kLocationCount)
+            return "a construction note has no id, no text or no place";
+    }
+    std::ostringstream text;
+    writeSheetText(sheet, text);
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 100 || line.find('\t') != std::string::npos)
+            return "a sheet line is over 100 columns or holds a tab";
+    }
+
+    const std::string json = variantJson(variant, path);
+    if (json.find('\n') != std::string::npos)
+        return "the JSON object is more than one line";
+    const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        return "the JSON object does not parse";
+    if (!parsed.contains("locations") || parsed["locations"].size() != kLocationCount || !parsed.contains("notes")
+        || parsed["notes"].size() != sheet.notes.size())
+        return "the JSON object lacks locations or notes";
+    return nullptr;
+}
+
 // Loads the file at `path` and draws its report twice: the report works on its own copy of
 // the record, so the second drawing must match the first line for line.
 inline const char* loadAndReportTwice(const char* path)
@@ -105,6 +140,18 @@ inline const char* loadAndReportTwice(const char* path)
         return second.fault;
     if (second.lines != first.lines || second.digest != first.digest)
         return "drawing the report twice gave different reports";
+    return checkSheet(variant, path);
+}
+
+// The file's bytes handed over without a file load as the file does.
+inline const char* checkBufferLoad(const char* path, const std::vector<uint8_t>& bytes)
+{
+    MechVariant fromFile;
+    MechVariant fromBytes;
+    const int fileResult = fromFile.Load(path);
+    if (fromBytes.Load(bytes, path) != fileResult || fromBytes.m_nBytesRead != fromFile.m_nBytesRead
+        || std::memcmp(fromBytes.m_pRecord.get(), fromFile.m_pRecord.get(), sizeof(MechRecord)) != 0)
+        return "loading the bytes differs from loading the file";
     return nullptr;
 }
 
@@ -113,6 +160,8 @@ inline const char* checkLoadAndReport(const char* path)
 {
     const std::vector<uint8_t> before = fileBytes(path);
     const char* fault = loadAndReportTwice(path);
+    if (fault == nullptr)
+        fault = checkBufferLoad(path, before);
     if (fault == nullptr && fileBytes(path) != before)
         fault = "loading and reporting changed the file";
     return fault;

@@ -56,9 +56,31 @@ std::size_t sequenceLength(std::string_view text)
 
 Json optionalNumber(const std::optional<int>& value) { return value ? Json(*value) : Json(nullptr); }
 
+// Objects are filled key by key: a braced list would build each pair as an array first.
+class ObjectBuilder {
+public:
+    explicit ObjectBuilder(Json& object) : m_object(object) { m_object = Json::object(); }
+    template <typename Value>
+    ObjectBuilder& add(const char* key, Value&& value)
+    {
+        m_object.get_ref<Json::object_t&>().emplace_back(key, Json(std::forward<Value>(value)));
+        return *this;
+    }
+
+private:
+    Json& m_object;
+};
+
+Json stringArray(std::size_t size)
+{
+    Json array = Json::array();
+    array.get_ref<Json::array_t&>().reserve(size);
+    return array;
+}
+
 Json locationIds(unsigned mask)
 {
-    Json ids = Json::array();
+    Json ids = stringArray(kLocationCount);
     for (int i = 0; i < kLocationCount; ++i) {
         if (mask & (1u << i))
             ids.push_back(kLocationIds[static_cast<std::size_t>(i)]);
@@ -68,44 +90,50 @@ Json locationIds(unsigned mask)
 
 Json groupsJson(const std::vector<SheetGroup>& groups)
 {
-    Json out = Json::array();
+    Json out = stringArray(groups.size());
     for (const SheetGroup& group : groups) {
-        out.push_back({{"name", latin1ToUtf8(group.name)},
-                       {"count", group.count},
-                       {"tons", group.tons / 10.0},
-                       {"slots", group.slots},
-                       {"locations", locationIds(group.locationMask)}});
+        Json& item = out.emplace_back();
+        ObjectBuilder(item)
+            .add("name", latin1ToUtf8(group.name))
+            .add("count", group.count)
+            .add("tons", group.tons / 10.0)
+            .add("slots", group.slots)
+            .add("locations", locationIds(group.locationMask));
     }
     return out;
 }
 
 Json locationsJson(const RecordSheet& sheet)
 {
-    Json out = Json::array();
+    Json out = stringArray(kLocationCount);
     for (int i = 0; i < kLocationCount; ++i) {
         const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
-        Json slots = Json::array();
+        Json slots = stringArray(static_cast<std::size_t>(location.shownSlots));
         for (int slot = 0; slot < location.shownSlots; ++slot)
             slots.push_back(slotText(location.slots[static_cast<std::size_t>(slot)]));
-        out.push_back({{"id", kLocationIds[static_cast<std::size_t>(i)]},
-                       {"armorFront", location.armorFront},
-                       {"armorRear", location.armorRear},
-                       {"structure", optionalNumber(location.structure)},
-                       {"maxArmor", optionalNumber(location.maxArmor)},
-                       {"slotCount", location.slotCount},
-                       {"slots", std::move(slots)}});
+        Json& item = out.emplace_back();
+        ObjectBuilder(item)
+            .add("id", kLocationIds[static_cast<std::size_t>(i)])
+            .add("armorFront", location.armorFront)
+            .add("armorRear", location.armorRear)
+            .add("structure", optionalNumber(location.structure))
+            .add("maxArmor", optionalNumber(location.maxArmor))
+            .add("slotCount", location.slotCount)
+            .add("slots", std::move(slots));
     }
     return out;
 }
 
 Json notesJson(const RecordSheet& sheet)
 {
-    Json out = Json::array();
+    Json out = stringArray(sheet.notes.size());
     for (const ConstructionNote& note : sheet.notes) {
-        out.push_back({{"id", note.id},
-                       {"location", note.location >= 0 ? Json(kLocationIds[static_cast<std::size_t>(note.location)])
-                                                       : Json(nullptr)},
-                       {"text", latin1ToUtf8(note.text)}});
+        Json& item = out.emplace_back();
+        ObjectBuilder(item)
+            .add("id", note.id)
+            .add("location", note.location >= 0 ? Json(kLocationIds[static_cast<std::size_t>(note.location)])
+                                                : Json(nullptr))
+            .add("text", latin1ToUtf8(note.text));
     }
     return out;
 }
@@ -151,28 +179,34 @@ std::string variantJson(MechVariant& variant, std::string_view path)
     LineSurface report;
     variant.DrawReport(report);
 
-    Json object = {
-        {"file", validUtf8(path)},
-        {"chassis", latin1ToUtf8(sheet.chassisName)},
-        {"variant", latin1ToUtf8(sheet.variantName)},
-        {"tonnage", sheet.tonnage},
-        {"walk", sheet.walk},
-        {"jump", sheet.jump},
-        {"run", optionalNumber(sheet.run)},
-        {"sprint", optionalNumber(sheet.sprint)},
-        {"engine", {{"rating", sheet.engineRating}, {"xl", sheet.engineXl}}},
-        {"heatSinks",
-         {{"count", sheet.heatSinkCount}, {"double", sheet.doubleHeatSinks}, {"dissipation", sheet.heatDissipation}}},
-        {"locations", locationsJson(sheet)},
-        {"weapons", groupsJson(sheet.weapons)},
-        {"ammo", groupsJson(sheet.ammo)},
-        {"totalTons", sheet.totalTons / 10.0},
-        {"totalSlots", sheet.totalSlots},
-        {"freeTons", sheet.freeTons / 10.0},
-        {"freeSlots", sheet.freeSlots},
-        {"report", report.lines},
-        {"notes", notesJson(sheet)},
-    };
+    Json engine;
+    ObjectBuilder(engine).add("rating", sheet.engineRating).add("xl", sheet.engineXl);
+    Json heatSinks;
+    ObjectBuilder(heatSinks)
+        .add("count", sheet.heatSinkCount)
+        .add("double", sheet.doubleHeatSinks)
+        .add("dissipation", sheet.heatDissipation);
+    Json object;
+    ObjectBuilder(object)
+        .add("file", validUtf8(path))
+        .add("chassis", latin1ToUtf8(sheet.chassisName))
+        .add("variant", latin1ToUtf8(sheet.variantName))
+        .add("tonnage", sheet.tonnage)
+        .add("walk", sheet.walk)
+        .add("jump", sheet.jump)
+        .add("run", optionalNumber(sheet.run))
+        .add("sprint", optionalNumber(sheet.sprint))
+        .add("engine", std::move(engine))
+        .add("heatSinks", std::move(heatSinks))
+        .add("locations", locationsJson(sheet))
+        .add("weapons", groupsJson(sheet.weapons))
+        .add("ammo", groupsJson(sheet.ammo))
+        .add("totalTons", sheet.totalTons / 10.0)
+        .add("totalSlots", sheet.totalSlots)
+        .add("freeTons", sheet.freeTons / 10.0)
+        .add("freeSlots", sheet.freeSlots)
+        .add("report", std::move(report.lines))
+        .add("notes", notesJson(sheet));
     return object.dump();
 }
 

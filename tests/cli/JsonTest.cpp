@@ -1,0 +1,261 @@
+// tallyscope-report --json parsed back: the keys and figures of every sample, texts that are
+// not ASCII, damaged files and files that cannot be opened.
+#include "MekBuilder.h"
+#include "ReportTool.h"
+#include "SheetJson.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kSamples = TALLY_SAMPLES_DIR;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun run(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out, err;
+    const int status = reportToolMain(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Each output line parsed on its own.
+std::vector<json> jsonLines(const std::string& text)
+{
+    std::vector<json> objects;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        objects.push_back(json::parse(line));
+    return objects;
+}
+
+json onlyObject(const std::vector<std::string>& arguments, int status = 0)
+{
+    const ToolRun result = run(arguments);
+    EXPECT_EQ(result.status, status);
+    EXPECT_EQ(result.err, "");
+    const std::vector<json> objects = jsonLines(result.out);
+    EXPECT_EQ(objects.size(), 1u);
+    return objects.empty() ? json() : objects.front();
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+const char* const kSampleNames[] = {"atl1", "atl2", "awe1", "cmd1", "drw1", "hch1", "jen1", "mdg1", "tbr1", "xyz1"};
+
+class EverySampleJson : public testing::TestWithParam<const char*> {};
+
+TEST_P(EverySampleJson, HasEveryKeyAndTheReportAsRawPrintsIt)
+{
+    const std::string path = kSamples + "/" + GetParam() + ".mek";
+    const json object = onlyObject({"--json", path});
+    for (const char* key : {"file", "chassis", "variant", "tonnage", "walk", "jump", "run", "sprint", "engine",
+                            "heatSinks", "locations", "weapons", "ammo", "totalTons", "totalSlots", "freeTons",
+                            "freeSlots", "report", "notes"})
+        EXPECT_TRUE(object.contains(key)) << key;
+    EXPECT_EQ(object["file"], path);
+    EXPECT_EQ(object["report"].get<std::vector<std::string>>(), lines(run({"--raw", path}).out));
+
+    const std::vector<std::string> ids{"HD", "RT", "CT", "LT", "RA", "LA", "RL", "LL"};
+    ASSERT_EQ(object["locations"].size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        const json& location = object["locations"][i];
+        EXPECT_EQ(location["id"], ids[i]);
+        EXPECT_EQ(location["slots"].size(), location["slotCount"].get<std::size_t>());
+        EXPECT_TRUE(location["structure"].is_number());
+        EXPECT_TRUE(location["maxArmor"].is_number());
+    }
+    // The weapon and ammunition groups are the report's lines, with their weights and slots.
+    double tons = 0;
+    for (const char* list : {"weapons", "ammo"}) {
+        for (const json& group : object[list]) {
+            EXPECT_FALSE(group["locations"].empty()) << group["name"];
+            tons += group["tons"].get<double>();
+        }
+    }
+    EXPECT_GT(tons, 0);
+    EXPECT_DOUBLE_EQ(object["freeTons"].get<double>() + object["totalTons"].get<double>(),
+                     object["tonnage"].get<double>());
+    EXPECT_EQ(object["freeSlots"].get<int>() + object["totalSlots"].get<int>(), 78);
+    const bool over = std::string(GetParam()) == "atl2" || std::string(GetParam()) == "tbr1";
+    EXPECT_EQ(object["notes"].size(), over ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Json, EverySampleJson, testing::ValuesIn(kSampleNames),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(Json, AtlasFiguresAreTheReportsAndTheSheets)
+{
+    const json atlas = onlyObject({"--json", kSamples + "/atl1.mek"});
+    EXPECT_EQ(atlas["chassis"], "ATLAS");
+    EXPECT_EQ(atlas["variant"], "Atlas AS7-D");
+    EXPECT_EQ(atlas["tonnage"], 100);
+    EXPECT_EQ(atlas["walk"], 3);
+    EXPECT_EQ(atlas["jump"], 0);
+    EXPECT_EQ(atlas["run"], 5);
+    EXPECT_TRUE(atlas["sprint"].is_null());
+    EXPECT_EQ(atlas["engine"], json::parse(R"({"rating": 300, "xl": false})"));
+    EXPECT_EQ(atlas["heatSinks"], json::parse(R"({"count": 20, "double": false, "dissipation": 20})"));
+    EXPECT_EQ(atlas["locations"][2], json::parse(R"({"id": "CT", "armorFront": 47, "armorRear": 14,
+        "structure": 31, "maxArmor": 62, "slotCount": 12, "slots": ["Engine", "Engine", "Engine", "Gyro", "Gyro",
+        "Gyro", "Gyro", "Engine", "Engine", "Engine", "MLAS #3", "MLAS #4"]})"));
+    EXPECT_EQ(atlas["locations"][0]["maxArmor"], 9);
+    EXPECT_EQ(atlas["weapons"][0], json::parse(R"({"name": "AC20", "count": 1, "tons": 14.0, "slots": 10,
+        "locations": ["RT"]})"));
+    EXPECT_EQ(atlas["weapons"][3], json::parse(R"({"name": "MLAS", "count": 4, "tons": 4.0, "slots": 4,
+        "locations": ["CT", "RA", "LA"]})"));
+    EXPECT_EQ(atlas["ammo"][1]["name"], "LRM20 Ammo");
+    EXPECT_EQ(atlas["ammo"][1]["count"], 2);
+    EXPECT_EQ(atlas["totalTons"], 100.0);
+    EXPECT_EQ(atlas["totalSlots"], 67);
+    EXPECT_EQ(atlas["freeTons"], 0.0);
+    EXPECT_EQ(atlas["freeSlots"], 11);
+    EXPECT_EQ(atlas["notes"], json::array());
+}
+
+TEST(Json, NotesCarryIdLocationAndText)
+{
+    const json wolf = onlyObject({"--json", kSamples + "/tbr1.mek"});
+    EXPECT_EQ(wolf["notes"], json::parse(R"([{"id": "over-tonnage", "location": null,
+        "text": "Total weight 75.5 tons is over the 75-ton limit by 0.5 tons"}])"));
+    EXPECT_EQ(wolf["freeTons"], -0.5);
+
+    TempDir dir;
+    MekBuilder mek;
+    mek.tonnage = 50;
+    mek.walkMP = 4;
+    mek.heatSinks = 10;
+    mek.armor(MekBuilder::CT, 40, 0);
+    mek.slotCount(MekBuilder::HD, 6).slotCount(MekBuilder::RL, 6).slotCount(MekBuilder::LL, 6);
+    const json over = onlyObject({"--json", dir.write("atl1.mek", mek.bytes())});
+    ASSERT_EQ(over["notes"].size(), 1u);
+    EXPECT_EQ(over["notes"][0]["id"], "armor-over-max");
+    EXPECT_EQ(over["notes"][0]["location"], "CT");
+}
+
+TEST(Json, LatinOneTextsBecomeUnicode)
+{
+    TempDir dir;
+    MekBuilder mek;
+    mek.tonnage = 50;
+    mek.variantName = "Loup de Guerre \xC9t\xE9";
+    const json object = onlyObject({"--json", dir.write("tbr1.mek", mek.bytes())});
+    EXPECT_EQ(object["variant"], "Loup de Guerre \u00C9t\u00E9");
+    const std::string heading = object["report"][1];
+    EXPECT_EQ(heading.rfind("Loup de Guerre \u00C9t\u00E9 (50 TONS):", 0), 0u) << heading;
+}
+
+TEST(Json, PathThatIsNotUtf8ShowsReplacementCharacters)
+{
+    TempDir dir;
+    MekBuilder mek;
+    mek.tonnage = 50;
+    const std::filesystem::path file = dir.path() / std::string("atl\xFF\xE9.mek");
+    {
+        std::ofstream out(file, std::ios::binary);
+        const std::vector<uint8_t> bytes = mek.bytes();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string shown = dir.path().string() + "/atl\uFFFD\uFFFD.mek";
+    const json object = onlyObject({"--json", file.string()});
+    EXPECT_EQ(object["file"], shown);
+    EXPECT_EQ(object["chassis"], "ATLAS");
+
+    const json missing = onlyObject({"--json", dir.path().string() + "/gone\xC3.mek"}, 1);
+    EXPECT_EQ(missing, json({{"file", dir.path().string() + "/gone\uFFFD.mek"},
+                             {"error", "Unable to open " + dir.path().string() + "/gone\uFFFD.mek"}}));
+}
+
+TEST(Json, FilesThatCannotBeOpenedGiveErrorObjectsAmongTheOthers)
+{
+    TempDir dir;
+    MekBuilder damaged;
+    damaged.weaponCountOverride = 40; // no record holds 40 weapons
+    const std::string bad = dir.write("atl9.mek", damaged.bytes());
+    const ToolRun result = run({"--json", bad, kSamples + "/jen1.mek", kSamples + "/descriptions/jen1.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "");
+    const std::vector<json> objects = jsonLines(result.out);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0], json({{"file", bad}, {"error", "Unable to open " + bad}}));
+    EXPECT_EQ(objects[1]["variant"], "Jenner JR7-D");
+    EXPECT_EQ(objects[2]["error"], "Unable to open " + kSamples + "/descriptions/jen1.txt");
+}
+
+TEST(Json, DamagedFilesStillGiveEveryKey)
+{
+    TempDir dir;
+    MekBuilder cut;
+    cut.tonnage = 37;
+    cut.slotCount(MekBuilder::RA, -2);
+    cut.slotCount(MekBuilder::LA, 30);
+    std::vector<uint8_t> bytes = cut.bytes();
+    bytes.resize(240); // inside the left arm
+    const json object = onlyObject({"--json", dir.write("atl1.mek", bytes)});
+    for (const json& location : object["locations"]) {
+        EXPECT_TRUE(location["structure"].is_null());
+        EXPECT_TRUE(location["maxArmor"].is_null());
+    }
+    EXPECT_EQ(object["locations"][4]["slotCount"], -2);
+    EXPECT_EQ(object["locations"][4]["slots"], json::array());
+    EXPECT_EQ(object["locations"][5]["slotCount"], 0); // cut off before it
+    std::vector<std::string> ids;
+    for (const json& note : object["notes"])
+        ids.push_back(note["id"]);
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids[0], "file-short");
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "structure-unknown"), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "tonnage-odd"), ids.end());
+}
+
+struct Utf8Case {
+    const char* label;
+    std::string in;
+    std::string out;
+};
+
+class ValidUtf8 : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(ValidUtf8, ReplacesEveryByteOutsideAWellFormedSequence)
+{
+    EXPECT_EQ(validUtf8(GetParam().in), GetParam().out);
+    EXPECT_NO_THROW((void)json(validUtf8(GetParam().in)).dump());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, ValidUtf8,
+    testing::Values(Utf8Case{"Ascii", "atl1.mek", "atl1.mek"},
+                    Utf8Case{"TwoThreeAndFourBytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+                    Utf8Case{"LoneLatinOneByte", "d\xE9j\xE0", "d\uFFFDj\uFFFD"},
+                    Utf8Case{"Overlong", "\xC0\xAF", "\uFFFD\uFFFD"},
+                    Utf8Case{"Surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+                    Utf8Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+                    Utf8Case{"CutSequence", "ab\xE2\x82", "ab\uFFFD\uFFFD"},
+                    Utf8Case{"StrayContinuation", "\x80x", "\uFFFDx"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Json, LatinOneBecomesTwoByteSequences)
+{
+    EXPECT_EQ(latin1ToUtf8("A\xA0\xE9\xFF"), "A\u00A0\u00E9\u00FF");
+}
+
+} // namespace
