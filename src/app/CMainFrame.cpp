@@ -195,6 +195,10 @@ void CMainFrame::createVariantTree()
     // under it; the dock layout also keeps it as high as the area beside it.
     m_pVariantTree = new WN_VariantTree(this, this, m_pApp->variantTreeStart());
     addDockWidget(Qt::LeftDockWidgetArea, m_pVariantTree);
+    // The pane's own commands, in the View menu and with their keys anywhere in the window.
+    m_pViewMenu->addSeparator();
+    m_pViewMenu->addActions(m_pVariantTree->viewActions());
+    addActions(m_pVariantTree->viewActions());
 }
 
 void CMainFrame::openDocumentFile(const QString& path) { m_pApp->OpenDocumentFile(path); }

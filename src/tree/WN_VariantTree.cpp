@@ -4,10 +4,12 @@
 #include "VariantTreeHost.h"
 #include "WN_VariantTreeCtrl.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTreeWidgetItem>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <string>
@@ -45,26 +47,23 @@ QString normalizedDirectory(const QString& directory)
     return directory + QLatin1Char('/');
 }
 
-// Everything up to and including the last separator of a file's path.
-QString directoryOfFile(const QString& filePath)
+// The directory a chosen path stands for: a folder itself, or the folder a file is in
+// (everything up to and including the path's last separator).
+QString directoryOfChoice(const QString& chosen)
 {
-    QString path = filePath;
+    if (QFileInfo(chosen).isDir())
+        return normalizedDirectory(QFileInfo(chosen).absoluteFilePath());
+    QString path = chosen;
     if (!path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\\')))
         path = QFileInfo(path).absoluteFilePath();
     const qsizetype separator = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.left(separator + 1);
 }
 
-QTreeWidgetItem* newItem(const QString& text)
-{
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, text);
-    return item;
-}
-
 // The whole tree below a detached root, so that it enters the view in one insertion.
-QTreeWidgetItem* buildTree(const VariantListing& listing, const QString& rootText)
+QTreeWidgetItem* buildTree(const WN_VariantTreeCtrl& tree, const VariantListing& listing, const QString& rootText)
 {
+    const auto newItem = [&tree](const QString& text) { return tree.newItem(text); };
     QTreeWidgetItem* root = newItem(rootText);
     QList<QTreeWidgetItem*> nodes;
     nodes.reserve(qsizetype(listing.nodes.size()));
@@ -87,6 +86,47 @@ QTreeWidgetItem* buildTree(const VariantListing& listing, const QString& rootTex
     return root;
 }
 
+// What the dock holds. The dock's first width comes from its contents' size hint.
+class PaneContents : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return QSize(WN_VariantTree::kPaneWidth, QWidget::sizeHint().height()); }
+};
+
+// The file-open dialog that also takes a folder: a folder typed or selected and confirmed is
+// the answer, where the plain dialog would step into it; a double-click still steps in. So an
+// empty folder can be chosen too.
+class FileOrFolderDialog : public QFileDialog {
+public:
+    FileOrFolderDialog(QWidget* parent, const QString& title, const QString& start)
+        : QFileDialog(parent, title, start)
+    {
+        setObjectName(QStringLiteral("VariantTreeDirectoryDialog"));
+        setFileMode(ExistingFile); // no filter: every file is listed
+        setOption(DontUseNativeDialog); // a native dialog would not let accept() see folders
+        setLabelText(FileName, tr("File or folder:"));
+        resize(std::max(width(), 800), std::max(height(), 500));
+    }
+
+    QString chosen() const { return m_chosen; }
+
+    void accept() override
+    {
+        const QStringList selected = selectedFiles();
+        if (selected.size() == 1 && QFileInfo(selected.first()).isDir()) {
+            m_chosen = selected.first();
+            done(Accepted);
+            return;
+        }
+        QFileDialog::accept();
+        if (result() == Accepted && !selectedFiles().isEmpty())
+            m_chosen = selectedFiles().first();
+    }
+
+private:
+    QString m_chosen;
+};
+
 } // namespace
 
 PickFileDialog filePickerDialog()
@@ -94,7 +134,8 @@ PickFileDialog filePickerDialog()
     return [](QWidget* parent, const QString& title, const QString& startDirectory) {
         // The placeholder is no directory: the dialog then starts where the program runs.
         const QString start = QFileInfo(startDirectory).isDir() ? startDirectory : QString();
-        return QFileDialog::getOpenFileName(parent, title, start); // no filter: every file is listed
+        FileOrFolderDialog dialog(parent, title, start);
+        return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QString();
     };
 }
 
@@ -103,13 +144,24 @@ WN_VariantTree::WN_VariantTree(VariantTreeHost* pMainFrame, QWidget* parent, Var
     , m_pMainFrame(pMainFrame)
     , m_pTreeCtrl(new WN_VariantTreeCtrl(this))
     , m_pickFile(start.pickFile ? std::move(start.pickFile) : filePickerDialog())
+    , m_pDirectoryAction(new QAction(tr("Variant Tree &Directory..."), this))
 {
     setObjectName(QStringLiteral("VariantTree"));
     // No close button and no floating: the pane is always there, at the left.
     setFeatures(NoDockWidgetFeatures);
     setAllowedAreas(Qt::LeftDockWidgetArea);
-    setFixedWidth(kPaneWidth);
-    setWidget(m_pTreeCtrl);
+    // The dock's splitter sets the width; sizeHint gives the first one.
+    setMinimumWidth(kMinimumWidth);
+    auto* contents = new PaneContents(this);
+    auto* layout = new QVBoxLayout(contents);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_pTreeCtrl);
+    setWidget(contents);
+
+    m_pDirectoryAction->setObjectName(QStringLiteral("VariantTreeDirectory"));
+    m_pDirectoryAction->setStatusTip(tr("Choose the directory that the Variant Tree lists"));
+    connect(m_pDirectoryAction, &QAction::triggered, this, [this] { PickDirectory(true); });
 
     m_strCurMekDir = normalizedDirectory(start.directory.isEmpty() ? m_pMainFrame->treeDirectory() : start.directory);
     FillTree();
@@ -129,9 +181,10 @@ void WN_VariantTree::FillTree()
 
     m_pTreeCtrl->setUpdatesEnabled(false);
     m_pTreeCtrl->clear();
-    QTreeWidgetItem* root = buildTree(listing, m_strCurMekDir); // the placeholder when none is set
+    QTreeWidgetItem* root = buildTree(*m_pTreeCtrl, listing, m_strCurMekDir); // the placeholder when none is set
     m_pTreeCtrl->addTopLevelItem(root);
     root->setExpanded(true);
+    m_pTreeCtrl->updateContentWidth();
     m_pTreeCtrl->setCurrentItem(nullptr);
     m_pTreeCtrl->clearSelection();
     m_pTreeCtrl->setUpdatesEnabled(true);
@@ -152,15 +205,17 @@ void WN_VariantTree::OpenSelected()
 
 void WN_VariantTree::PickDirectory(bool refill)
 {
-    const QString chosen = m_pickFile(m_pMainFrame->dialogParent(), tr("Pick a file to set the current directory"),
-                                      m_strCurMekDir);
+    const QString chosen = m_pickFile(m_pMainFrame->dialogParent(),
+                                      tr("Pick a file or a folder to set the current directory"), m_strCurMekDir);
     if (chosen.isEmpty())
         return;
-    m_strCurMekDir = directoryOfFile(chosen);
+    m_strCurMekDir = directoryOfChoice(chosen);
     m_pMainFrame->setTreeDirectory(m_strCurMekDir);
     if (refill)
         FillTree();
 }
+
+QList<QAction*> WN_VariantTree::viewActions() const { return {m_pDirectoryAction}; }
 
 void WN_VariantTree::setDirectoryForRun(const QString& directory)
 {

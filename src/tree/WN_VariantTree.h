@@ -7,14 +7,15 @@
 
 #include <functional>
 
+class QAction;
 class VariantTreeHost;
 class WN_VariantTreeCtrl;
 
-// Asks the user for a file: (parent, title, starting directory) -> the chosen file's path, or
-// an empty string when the user cancels.
+// Asks the user for a file or a folder: (parent, title, starting directory) -> the chosen
+// path, or an empty string when the user cancels. A file stands for the folder it is in.
 using PickFileDialog = std::function<QString(QWidget* parent, const QString& title, const QString& startDirectory)>;
 
-// The file-open dialog, listing every file.
+// The file-open dialog, listing every file; it also accepts a folder, typed or selected.
 PickFileDialog filePickerDialog();
 
 struct VariantTreeStart {
@@ -25,7 +26,8 @@ struct VariantTreeStart {
 class WN_VariantTree : public QDockWidget {
     Q_OBJECT
 public:
-    static constexpr int kPaneWidth = 300;
+    static constexpr int kPaneWidth = 300;    // at the first start; the user may drag it
+    static constexpr int kMinimumWidth = 120;
 
     // Reads the directory from the host's settings and fills the tree; with none stored the
     // tree holds the root alone until AskFirstDirectory(). The host must outlive the pane.
@@ -38,8 +40,12 @@ public:
     void FillTree();
     // Opens the selected leaf's file through the host; the root and the chassis nodes open nothing.
     void OpenSelected();
-    // Asks for a file; a confirmed one makes its directory current and stored.
+    // Asks for a file or folder; a confirmed one makes its directory current and stored.
     void PickDirectory(bool refill);
+
+    // View menu commands the main window offers: Variant Tree Directory… (the question that
+    // right-clicking asks).
+    QList<QAction*> viewActions() const;
 
     // Lists `directory` for this run without asking and without storing it.
     void setDirectoryForRun(const QString& directory);
@@ -52,4 +58,5 @@ private:
     WN_VariantTreeCtrl* m_pTreeCtrl; // a child widget, deleted with the pane
     QString m_strCurMekDir;          // ends in a separator, or is the no-directory placeholder
     PickFileDialog m_pickFile;
+    QAction* m_pDirectoryAction;
 };

@@ -3,6 +3,8 @@
 #include "WN_VariantTree.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTreeWidgetItemIterator>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -46,6 +48,15 @@ WN_VariantTreeCtrl::WN_VariantTreeCtrl(WN_VariantTree* pOwner)
     setRootIsDecorated(true);
     setItemsExpandable(true);
     setUniformRowHeights(true); // one text line per item; keeps large listings fast
+    // Leaves end in their file names, which must be told apart: whole texts and a
+    // horizontal scroll bar instead of "…".
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(ScrollPerPixel);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(this, &QTreeWidget::itemExpanded, this, &WN_VariantTreeCtrl::updateContentWidth);
+    connect(this, &QTreeWidget::itemCollapsed, this, &WN_VariantTreeCtrl::updateContentWidth);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
     // Files dropped on the pane go on to the main window, which opens them.
@@ -61,6 +72,78 @@ WN_VariantTreeCtrl::~WN_VariantTreeCtrl()
 {
     // The widget must let go of its style before the style goes.
     setStyle(nullptr);
+}
+
+QTreeWidgetItem* WN_VariantTreeCtrl::newItem(const QString& text) const
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, text);
+    item->setData(0, kTextWidthRole, fontMetrics().horizontalAdvance(text));
+    return item;
+}
+
+int WN_VariantTreeCtrl::textWidth(QTreeWidgetItem* item) const
+{
+    const QVariant width = item->data(0, kTextWidthRole);
+    return width.isValid() ? width.toInt() : fontMetrics().horizontalAdvance(item->text(0));
+}
+
+void WN_VariantTreeCtrl::updateContentWidth()
+{
+    // What the delegate adds to a text (margins, an icon) at each depth, asked of one item.
+    int widest = 0;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const auto measure = [&](QTreeWidgetItem* item, int depth, int& overhead) {
+        if (overhead < 0) {
+            const QModelIndex index = indexFromItem(item);
+            overhead = itemDelegateForIndex(index)->sizeHint(option, index).width() - textWidth(item);
+        }
+        widest = std::max(widest, indentation() * (depth + (rootIsDecorated() ? 1 : 0)) + overhead + textWidth(item));
+    };
+    int overheads[3] = {-1, -1, -1};
+    for (int top = 0; top < topLevelItemCount(); ++top) {
+        QTreeWidgetItem* root = topLevelItem(top);
+        measure(root, 0, overheads[0]);
+        if (!root->isExpanded())
+            continue;
+        for (int n = 0; n < root->childCount(); ++n) {
+            QTreeWidgetItem* node = root->child(n);
+            if (node->isHidden())
+                continue;
+            measure(node, 1, overheads[1]);
+            if (!node->isExpanded())
+                continue;
+            for (int l = 0; l < node->childCount(); ++l) {
+                QTreeWidgetItem* leaf = node->child(l);
+                if (!leaf->isHidden())
+                    measure(leaf, 2, overheads[2]);
+            }
+        }
+    }
+    m_contentWidth = widest;
+    header()->resizeSection(0, std::max(m_contentWidth, viewport()->width()));
+}
+
+void WN_VariantTreeCtrl::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    header()->resizeSection(0, std::max(m_contentWidth, viewport()->width()));
+}
+
+void WN_VariantTreeCtrl::changeEvent(QEvent* event)
+{
+    QTreeWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        remeasureTexts();
+}
+
+void WN_VariantTreeCtrl::remeasureTexts()
+{
+    const QFontMetrics metrics = fontMetrics();
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        (*it)->setData(0, kTextWidthRole, metrics.horizontalAdvance((*it)->text(0)));
+    updateContentWidth();
 }
 
 void WN_VariantTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)

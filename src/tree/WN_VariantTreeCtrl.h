@@ -14,17 +14,34 @@ class WN_VariantTreeCtrl : public QTreeWidget {
 public:
     // The data role of a leaf that holds its file's real name; the root and nodes have none.
     static constexpr int kFileNameRole = Qt::UserRole;
+    // The width of an item's text in the tree's font, kept so that sizing the column does not
+    // measure thousands of texts again.
+    static constexpr int kTextWidthRole = Qt::UserRole + 1;
 
     explicit WN_VariantTreeCtrl(WN_VariantTree* pOwner);
     ~WN_VariantTreeCtrl() override;
 
+    // An item with its text, measured, not in the tree yet.
+    QTreeWidgetItem* newItem(const QString& text) const;
+
+    // Makes the one column as wide as the widest item shown (at least the viewport): texts
+    // are never cut, and the horizontal scroll bar reaches the end of every leaf.
+    void updateContentWidth();
+    int contentWidth() const { return m_contentWidth; }
+
 protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // A leaf opens; a node expands or collapses; with nothing selected nothing happens.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // The right button anywhere asks for another directory at once.
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    int textWidth(QTreeWidgetItem* item) const;
+    void remeasureTexts();
+
     WN_VariantTree* m_pOwner;
+    int m_contentWidth = 0;
     std::unique_ptr<QStyle> m_branchStyle;
 };

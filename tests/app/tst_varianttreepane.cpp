@@ -14,7 +14,13 @@
 #include "WN_VariantTree.h"
 #include "WN_VariantTreeCtrl.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTreeWidgetItem>
 #include <QtTest>
@@ -82,6 +88,11 @@ private Q_SLOTS:
     void paneStandsLeftAndTheMdiAreaMakesRoom();
     void doubleClickOnALeafOpensOnANodeNot();
     void rightClickAsksAndAnAnswerChangesTheDirectory();
+    void leavesAreWholeWithAHorizontalScrollBar();
+    void splitterWidensAndNarrowsThePane();
+    void viewCommandAsksAndAFolderIsAnAnswer();
+    void directoryDialogTakesAFolderOrAFile_data();
+    void directoryDialogTakesAFolderOrAFile();
 
 private:
     CMainFrame* start(const QStringList& commandLine);
@@ -233,6 +244,138 @@ void TestVariantTreePane::rightClickAsksAndAnAnswerChangesTheDirectory()
     QCOMPARE(QSettings(AppSettings::organizationName, AppSettings::applicationName)
                  .value("Settings/CurMekDir").toString(),
              other.path() + '/');
+}
+
+void TestVariantTreePane::leavesAreWholeWithAHorizontalScrollBar()
+{
+    QTemporaryDir dir;
+    MekBuilder mek;
+    mek.variantName = "AS7-D Long Range Support Variant";
+    const QString longName = "atl_" + QString(120, 'x') + ".mek";
+    writeMek(dir, longName, mek);
+    QVERIFY(start({"--tree-dir", dir.path()}));
+    WN_VariantTreeCtrl* tree = pane()->treeCtrl();
+    QTreeWidgetItem* atlas = childNamed(root(), "ATLAS");
+    QVERIFY(atlas);
+    tree->expandItem(atlas);
+    QTreeWidgetItem* leaf = atlas->child(0);
+    QCOMPARE(leaf->text(0), "AS7-D Long Range Support Variant (" + longName + ")");
+
+    // The column holds the whole text, and the scroll bar reaches its end.
+    const int textEnd = tree->visualItemRect(leaf).left() + tree->horizontalScrollBar()->value()
+        + tree->fontMetrics().horizontalAdvance(leaf->text(0));
+    QVERIFY2(tree->columnWidth(0) >= textEnd, qPrintable(QString("%1 < %2").arg(tree->columnWidth(0)).arg(textEnd)));
+    QScrollBar* bar = tree->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QTRY_COMPARE(bar->maximum(), tree->columnWidth(0) - tree->viewport()->width());
+    QCOMPARE(tree->textElideMode(), Qt::ElideNone);
+
+    // Collapsed, only the short texts are shown: no scrolling.
+    tree->collapseItem(atlas);
+    QTRY_COMPARE(bar->maximum(), 0);
+}
+
+void TestVariantTreePane::splitterWidensAndNarrowsThePane()
+{
+    CMainFrame* frame = start({"--tree-dir", kSamples});
+    QVERIFY(frame);
+    QCOMPARE(pane()->width(), WN_VariantTree::kPaneWidth);
+
+    // Drags the separator between the pane and the child windows' area by dx.
+    const auto drag = [this, frame](int dx) {
+        const QRect paneRect(pane()->mapTo(frame, QPoint(0, 0)), pane()->size());
+        const int areaLeft = frame->mdiArea()->mapTo(frame, QPoint(0, 0)).x();
+        const QPoint from((paneRect.right() + areaLeft + 1) / 2, paneRect.center().y());
+        // The separator belongs to the main window's layout, not to a widget: the events go to
+        // the window itself.
+        const auto send = [frame](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, frame->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(frame, &event);
+            QCoreApplication::processEvents(); // the layout moves the separator on a timer
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(dx / 2, 0), Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(dx, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::NoButton);
+    };
+    drag(150);
+    QTRY_COMPARE(pane()->width(), WN_VariantTree::kPaneWidth + 150);
+    drag(-400);
+    QTRY_COMPARE(pane()->width(), WN_VariantTree::kMinimumWidth);
+}
+
+void TestVariantTreePane::viewCommandAsksAndAFolderIsAnAnswer()
+{
+    QTemporaryDir empty;
+    m_app.settings().setCurMekDir(kSamples + '/');
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    QMenu* view = nullptr;
+    for (QAction* action : frame->menuBar()->actions()) {
+        if (action->text() == "&View")
+            view = action->menu();
+    }
+    QVERIFY(view);
+    QAction* command = nullptr;
+    for (QAction* action : view->actions()) {
+        if (action->text() == "Variant Tree &Directory...")
+            command = action;
+    }
+    QVERIFY(command);
+
+    // A folder with no files at all is an answer too.
+    m_questions->answers = {empty.path()};
+    command->trigger();
+    QCOMPARE(m_questions->parents, QList<QWidget*>{frame});
+    QCOMPARE(m_questions->startDirectories, QStringList{kSamples + '/'});
+    QCOMPARE(root()->text(0), empty.path() + '/');
+    QCOMPARE(root()->childCount(), 0);
+    QCOMPARE(storedDirectory(), empty.path() + '/');
+}
+
+void TestVariantTreePane::directoryDialogTakesAFolderOrAFile_data()
+{
+    QTest::addColumn<QString>("typed"); // relative to the folder the dialog starts in
+    QTest::addColumn<QString>("listed"); // relative to it too; empty: the directory stays
+    QTest::newRow("an empty folder, typed") << "empty" << "empty/";
+    QTest::newRow("a file") << "inner/zeu1.mek" << "inner/";
+    QTest::newRow("a folder's path, typed") << "inner" << "inner/";
+    QTest::newRow("cancelled") << "" << "";
+}
+
+void TestVariantTreePane::directoryDialogTakesAFolderOrAFile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, listed);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("empty"));
+    writeMek(dir, "inner/zeu1.mek", MekBuilder{});
+    m_app.settings().setCurMekDir(dir.path() + '/');
+    m_app.setTreePickFileDialog(filePickerDialog());
+    QVERIFY(start({}));
+
+    // The dialog is modal: it is answered from the event loop it runs.
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answered = dialog->directory().absolutePath() == QDir(dir.path()).absolutePath() && dialog->width() >= 800
+            && dialog->height() >= 500;
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (name && !typed.isEmpty()) {
+            name->setText(typed); // typed keys would bring up the completer, which takes Return
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    pane()->viewActions().first()->trigger();
+
+    QVERIFY(answered);
+    const QString expected = dir.path() + '/' + listed;
+    QCOMPARE(root()->text(0), expected);
+    QCOMPARE(storedDirectory(), expected);
 }
 
 int main(int argc, char** argv)

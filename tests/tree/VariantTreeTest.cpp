@@ -240,7 +240,7 @@ private Q_SLOTS:
 
         QTest::mousePress(tree->viewport(), Qt::RightButton, {}, where);
 
-        QCOMPARE(dialog.state->titles, QStringList{"Pick a file to set the current directory"});
+        QCOMPARE(dialog.state->titles, QStringList{"Pick a file or a folder to set the current directory"});
         QCOMPARE(dialog.state->startDirectories, QStringList{m_mechsPath});
         QCOMPARE(pane->currentDirectory(), m_othersPath);
         QCOMPARE(host.storedDirectory(), m_othersPath);
