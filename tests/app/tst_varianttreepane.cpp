@@ -351,7 +351,7 @@ void TestVariantTreePane::directoryDialogTakesAFolderOrAFile()
     QVERIFY(QDir(dir.path()).mkdir("empty"));
     writeMek(dir, "inner/zeu1.mek", MekBuilder{});
     m_app.settings().setCurMekDir(dir.path() + '/');
-    m_app.setTreePickFileDialog(filePickerDialog());
+    m_app.options().pickTreeFile = filePickerDialog();
     QVERIFY(start({}));
 
     // The dialog is modal: it is answered from the event loop it runs.
