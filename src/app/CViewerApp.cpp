@@ -257,9 +257,8 @@ void CViewerApp::waitForDdeCommands()
 
 void CViewerApp::endDdeWait()
 {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_options.ddeWait).count();
-    qWarning().noquote() << tr("tallyscope: no file was handed over within %n second(s); ending.", nullptr,
-                               int(seconds));
+    const double seconds = std::chrono::duration<double>(m_options.ddeWait).count();
+    qWarning().noquote() << tr("tallyscope -dde: no file was handed over within %1 s; ending.").arg(seconds);
     // Nothing was done: the settings stay as the program that owns them left them.
     m_bSaveSettings = false;
     m_bEnded = true;

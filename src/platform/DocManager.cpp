@@ -1,6 +1,7 @@
 #include "DocManager.h"
 
 #include "Document.h"
+#include "FileDialogs.h"
 #include "FilePaths.h"
 #include "MdiChildFrame.h"
 #include "MultiDocTemplate.h"
@@ -68,7 +69,7 @@ void DocManager::OnFileOpen(QWidget* parent)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(openFilters());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogs::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     OpenDocumentFile(dialog.selectedFiles().constFirst());
 }

@@ -8,6 +8,7 @@
 #include "CMainFrame.h"
 #include "CViewerApp.h"
 #include "Document.h"
+#include "FilePaths.h"
 #include "MultiDocTemplate.h"
 #include "RecentFileList.h"
 #include "ShellFileType.h"
@@ -17,8 +18,11 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QtTest>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -86,11 +90,22 @@ private Q_SLOTS:
     void startWhileOneRunsHandsOverOrRunsAlone();
     void realSecondProgramHandsItsFileOver();
     void fileTypeWrittenOnceAndRemovedByUnregister();
+    void fullRecentListSurvivesARestart();
+    void twoProgramsOpeningInTurnLoseNoRecentFile();
+    void handOverLeavesTheSettingsFileAsItWas();
+    void ddeStartWithNoCommandEnds();
+    void namesThatAreNotUtf8OpenByEveryRoad();
+    void windowLayoutComesBackAtTheNextStart();
 
 private:
     bool start(const QStringList& commandLine);
-    // Runs the real program with the arguments, while this one serves; its exit code.
-    int runSecondProgram(const QStringList& arguments);
+    // Runs the real program with the arguments, while this one serves; its exit code. Its
+    // settings are this program's unless configHome names a directory of their own; its
+    // socket is this one's unless `socket` is given.
+    int runSecondProgram(const QStringList& arguments, const QString& configHome = QString(),
+                         const QString& socket = QString());
+    QProcessEnvironment secondEnvironment(const QString& configHome, const QString& socket) const;
+    static int finished(QProcess& program);
     QList<Document*> documents() const
     {
         return m_app.docTemplate() ? m_app.docTemplate()->documents() : QList<Document*>();
@@ -110,6 +125,9 @@ void TestDesktop::initTestCase()
 
 void TestDesktop::init()
 {
+    // A test that changed them may have ended early.
+    m_app.options().serverName = m_socket;
+    m_app.options().ddeWait = ViewerOptions().ddeWait;
     m_app.settings().removeAll();
     m_app.settings().setCurMekDir(kSamples + '/');
     m_messages = std::make_unique<MessageRecorder>();
@@ -131,26 +149,40 @@ bool TestDesktop::start(const QStringList& commandLine)
     return QTest::qWaitForWindowActive(m_app.mainFrame());
 }
 
-int TestDesktop::runSecondProgram(const QStringList& arguments)
+QProcessEnvironment TestDesktop::secondEnvironment(const QString& configHome, const QString& socket) const
 {
-    QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TALLYSCOPE_SOCKET", m_socket);
+    environment.insert("TALLYSCOPE_SOCKET", socket.isEmpty() ? m_socket : socket);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(TALLYSCOPE_PROGRAM), arguments);
-    if (!second.waitForStarted())
+    // Without test mode the program keeps its settings under XDG_CONFIG_HOME.
+    environment.insert("XDG_CONFIG_HOME", configHome.isEmpty()
+                                              ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                              : configHome);
+    return environment;
+}
+
+int TestDesktop::finished(QProcess& program)
+{
+    if (!program.waitForStarted())
         return -1;
     // The event loop must run meanwhile: this process answers the hand-over.
     QDeadlineTimer deadline(30000);
-    while (second.state() != QProcess::NotRunning && !deadline.hasExpired())
+    while (program.state() != QProcess::NotRunning && !deadline.hasExpired())
         QTest::qWait(10);
-    if (second.state() != QProcess::NotRunning) {
-        second.kill();
-        second.waitForFinished();
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
         return -1;
     }
-    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+}
+
+int TestDesktop::runSecondProgram(const QStringList& arguments, const QString& configHome, const QString& socket)
+{
+    QProcess second;
+    second.setProcessEnvironment(secondEnvironment(configHome, socket));
+    second.start(QStringLiteral(TALLYSCOPE_PROGRAM), arguments);
+    return finished(second);
 }
 
 void TestDesktop::recentFilesInTheMenuAcrossRestarts()
@@ -244,6 +276,12 @@ void TestDesktop::switchTable_data()
     QTest::newRow("a later file that fails is reported, the rest open")
         << QStringList{atl1, "/nowhere/x.mek", atl2} << true << false << true << 2
         << QStringList{"Unable to open /nowhere/x.mek"};
+    QTest::newRow("a first file that fails is reported, the rest open")
+        << QStringList{"/nowhere/x.mek", atl1, atl2} << true << false << true << 2
+        << QStringList{"Unable to open /nowhere/x.mek"};
+    QTest::newRow("no file opens: ends with failure")
+        << QStringList{"/nowhere/x.mek", "/nowhere/y.mek"} << false << false << false << 0
+        << QStringList{"Unable to open /nowhere/y.mek"};
     QTest::newRow("p: hidden, opened, ends") << QStringList{"-p", atl1} << true << true << false << 1 << QStringList{};
     QTest::newRow("pt: the same") << QStringList{"-pt", atl1, "Laser", "drv", "LPT1"} << true << true << false << 1
                                   << QStringList{};
@@ -343,6 +381,13 @@ void TestDesktop::realSecondProgramHandsItsFileOver()
     QCOMPARE(runSecondProgram({"-p", kSamples + "/atl1.mek"}), 0);
     QCOMPARE(documents().size(), 3);
     QCOMPARE(m_app.recentFileList()->files().first(), kSamples + "/atl1.mek");
+    // A file the user has open keeps its window.
+    Document* reading = documents().at(1);
+    QCOMPARE(runSecondProgram({"-p", kSamples + "/awe1.mek"}), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(documents().size(), 3);
+    QVERIFY(documents().contains(reading));
+    QCOMPARE(reading->views().size(), 1);
 }
 
 void TestDesktop::fileTypeWrittenOnceAndRemovedByUnregister()
@@ -379,6 +424,158 @@ void TestDesktop::fileTypeWrittenOnceAndRemovedByUnregister()
     // No settings saved at exit after Unregister, not even the recent-file list.
     QVERIFY(!QFileInfo::exists(m_app.settings().location()));
     QCOMPARE(m_messages->texts(), QStringList{kUnregistered});
+}
+
+void TestDesktop::fullRecentListSurvivesARestart()
+{
+    QStringList opened;
+    for (const char* name : {"atl1.mek", "atl2.mek", "awe1.mek", "cmd1.mek"})
+        opened.prepend(kSamples + '/' + name);
+    QVERIFY(start({}));
+    for (qsizetype i = opened.size() - 1; i >= 0; --i)
+        QVERIFY(m_app.OpenDocumentFile(opened[i]));
+    m_app.ExitInstance();
+    QVERIFY(start({}));
+    QCOMPARE(m_app.recentFileList()->files(), opened);
+    QCOMPARE(recentEntries(m_app.mainFrame()).size(), 4);
+}
+
+void TestDesktop::twoProgramsOpeningInTurnLoseNoRecentFile()
+{
+    // This one without a server, so that the real program started next is one of its own.
+    m_app.options().serverName = QString();
+    QVERIFY(start({}));
+    const QString atl1 = kSamples + "/atl1.mek";
+    const QString awe1 = kSamples + "/awe1.mek";
+    const QString cmd1 = kSamples + "/cmd1.mek";
+    const QString otherSocket = m_socketDir.filePath("other.socket");
+    QProcess other;
+    other.setProcessEnvironment(secondEnvironment(QString(), otherSocket));
+    other.start(QStringLiteral(TALLYSCOPE_PROGRAM), {atl1});
+    QVERIFY(other.waitForStarted());
+
+    QTRY_COMPARE(m_app.settings().recentFiles(4), QStringList{atl1});
+    QVERIFY(m_app.OpenDocumentFile(awe1));
+    QCOMPARE(m_app.settings().recentFiles(4), (QStringList{awe1, atl1}));
+    QCOMPARE(runSecondProgram({cmd1}, QString(), otherSocket), 0); // the other one opens it
+    QTRY_COMPARE(m_app.settings().recentFiles(4), (QStringList{cmd1, awe1, atl1}));
+    // This one ends while the other runs on: it writes back nothing of its own stale list.
+    m_app.ExitInstance();
+    QCOMPARE(m_app.settings().recentFiles(4), (QStringList{cmd1, awe1, atl1}));
+
+    other.kill();
+    other.waitForFinished();
+}
+
+void TestDesktop::handOverLeavesTheSettingsFileAsItWas()
+{
+    QVERIFY(start({}));
+    // The second program's own store, as a user may have left it: a comment and a path
+    // that writing the list back would clean.
+    QTemporaryDir childConfig;
+    const QString file = childConfig.filePath("Quillworks/Tallyscope.conf");
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    const QByteArray before = "; kept by hand\n[Recent%20File%20List]\nFile1=" + kSamples.toUtf8()
+                            + "/./atl2.mek\n\n[Settings]\nCurMekDir=" + kSamples.toUtf8() + "/\n";
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(before);
+    }
+    QCOMPARE(runSecondProgram({kSamples + "/atl1.mek"}, childConfig.path()), 0);
+    QTRY_COMPARE(documents().size(), 2);
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), before);
+}
+
+void TestDesktop::ddeStartWithNoCommandEnds()
+{
+    m_app.options().ddeWait = std::chrono::milliseconds(20);
+    QTest::ignoreMessage(QtWarningMsg, "tallyscope -dde: no file was handed over within 0.02 s; ending.");
+    QVERIFY(start({"-dde"}));
+    QVERIFY(!m_app.hasEnded());
+    QTRY_VERIFY(m_app.hasEnded());
+    QVERIFY(!m_app.mainFrame());
+    QVERIFY(!m_app.singleInstance());
+}
+
+void TestDesktop::namesThatAreNotUtf8OpenByEveryRoad()
+{
+    // "atl" + Latin-1 e acute + ".mek": a name that is not UTF-8.
+    QTemporaryDir dir;
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/atl\xe9.mek";
+    std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(kSamples + "/atl1.mek").toStdString()),
+                               std::filesystem::path(bytes.toStdString()));
+    const QString path = FilePaths::fromNative(bytes);
+    const QString title = QStringLiteral("Atlas AS7-D - atl\uFFFD.mek");
+    QVERIFY(start({}));
+
+    // The command line of the real program, byte for byte, handed over to this one.
+    QProcess second;
+    second.setProcessEnvironment(secondEnvironment(QString(), QString()));
+    second.start("/bin/sh", {"-c", R"sh(exec "$0" "$(printf "$1")")sh", QStringLiteral(TALLYSCOPE_PROGRAM),
+                             QFile::decodeName(QFile::encodeName(dir.path())) + "/atl\\351.mek"});
+    QCOMPARE(finished(second), 0);
+    QTRY_COMPARE(documents().size(), 2);
+    QCOMPARE(FilePaths::toNative(documents().last()->pathName()), bytes);
+    QCOMPARE(documents().last()->title(), title);
+    // The recent list keeps it in a form the settings' text cannot spoil.
+    QCOMPARE(m_app.settings().open()->value("Recent File List/File1").toString(),
+             "file://" + QString::fromLatin1(bytes.toPercentEncoding("/")));
+
+    // A drop, from the raw list a file manager sends.
+    m_app.CloseAllDocuments();
+    QMimeData mime;
+    mime.setData("text/uri-list", "file://" + bytes.toPercentEncoding("/") + "\r\n");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_app.mainFrame()->menuBar(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_app.mainFrame()->menuBar(), &drop);
+    QCOMPARE(documents().size(), 1);
+    QCOMPARE(documents().first()->pathName(), path);
+
+    // The recent entry, after a restart.
+    m_app.ExitInstance();
+    QVERIFY(start({}));
+    QCOMPARE(m_app.recentFileList()->files().first(), path);
+    QAction* entry = menuItem(m_app.mainFrame(), RecentFileList::menuText(0, path));
+    QVERIFY(entry);
+    QVERIFY(entry->text().contains(QChar::ReplacementCharacter));
+    entry->trigger();
+    QCOMPARE(documents().size(), 2);
+    QCOMPARE(documents().last()->pathName(), path);
+    QVERIFY(m_messages->messages.isEmpty());
+}
+
+void TestDesktop::windowLayoutComesBackAtTheNextStart()
+{
+    QVERIFY(start({}));
+    CMainFrame* frame = m_app.mainFrame();
+    frame->setGeometry(QRect(60, 70, 700, 520));
+    frame->addToolBar(Qt::LeftToolBarArea, frame->toolBar());
+    QTRY_COMPARE(frame->geometry(), QRect(60, 70, 700, 520));
+    m_app.ExitInstance();
+
+    QVERIFY(start({}));
+    frame = m_app.mainFrame();
+    QCOMPARE(frame->geometry(), QRect(60, 70, 700, 520));
+    QCOMPARE(frame->toolBarArea(frame->toolBar()), Qt::LeftToolBarArea);
+
+    // Left where no screen is now, it comes back where one is.
+    frame->move(40000, 40000);
+    m_app.ExitInstance();
+    QVERIFY(start({}));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.intersects(m_app.mainFrame()->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2").arg(m_app.mainFrame()->x()).arg(m_app.mainFrame()->y())));
+
+    m_app.mainFrame()->showMaximized();
+    QTRY_VERIFY(m_app.mainFrame()->isMaximized());
+    m_app.ExitInstance();
+    QVERIFY(start({}));
+    QVERIFY(m_app.mainFrame()->isMaximized());
 }
 
 int main(int argc, char** argv)

@@ -16,6 +16,7 @@
 #include "RecordingSurface.h"
 #include "VW_MechView.h"
 
+#include <QActionGroup>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,9 @@ private Q_SLOTS:
     void openDialogOffersMechFilesAndOpensTheChoice();
     void filesDroppedOnTheMainWindowAllOpen();
     void noCommandChangesAnOpenFile();
+    void windowMenuMarksOnlyTheActiveWindowAndNumbersNine();
+    void titleShowsTheNameAfterTheLastSlash();
+    void openDialogIsReadableAndKeepsItsSize();
 
 private:
     CMainFrame* start(const QStringList& commandLine);
@@ -478,6 +482,77 @@ void TestViewer::noCommandChangesAnOpenFile()
     QCOMPARE(FileStamp::of(path), before);
     dialogs.sort();
     QCOMPARE(dialogs, (QStringList{"About Tallyscope", "Open", "Print Setup"}));
+}
+
+void TestViewer::windowMenuMarksOnlyTheActiveWindowAndNumbersNine()
+{
+    CMainFrame* frame = start({kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    for (int i = 0; i < 9; ++i)
+        frame->commandRouter()->action(ID_WINDOW_NEW)->trigger();
+    QCOMPARE(children().size(), 10);
+
+    const auto windowEntries = [frame] {
+        const QList<QAction*> actions = openedMenu(frame, "&Window")->actions();
+        return actions.mid(actions.size() - 10);
+    };
+    for (int active : {9, 3}) {
+        const QList<QAction*> entries = windowEntries();
+        for (int i = 0; i < 10; ++i) {
+            const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("10 ");
+            QVERIFY2(entries[i]->text().startsWith(number), qPrintable(entries[i]->text()));
+            QCOMPARE(entries[i]->isCheckable(), i == active);
+            QCOMPARE(entries[i]->isChecked(), i == active);
+            QVERIFY(entries[i]->actionGroup() && entries[i]->actionGroup()->isExclusive());
+        }
+        // No second "1": the tenth entry has no key of its own.
+        QVERIFY(!entries[9]->text().contains(u'&'));
+        entries[3]->trigger();
+    }
+}
+
+void TestViewer::titleShowsTheNameAfterTheLastSlash()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a backslash separates directories here");
+#endif
+    // A backslash is an ordinary character of a POSIX name.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x\\atl1.mek"));
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", path));
+    const QString title = QStringLiteral("Atlas AS7-D - x\\atl1.mek");
+
+    CMainFrame* frame = start({path});
+    QVERIFY(frame);
+    QCOMPARE(activeDocument()->title(), title);
+    m_app.CloseAllDocuments();
+    QVERIFY(dropFiles(frame->menuBar(), {path}));
+    QCOMPARE(activeDocument()->title(), title);
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/awe1.mek"));
+    QVERIFY(dropFiles(qobject_cast<VW_MechView*>(frame->activeChild()->view()->widget())->viewport(), {path}));
+    QCOMPARE(activeDocument()->title(), title);
+}
+
+void TestViewer::openDialogIsReadableAndKeepsItsSize()
+{
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    QList<QSize> sizes;
+    const auto openAndLeaveAt = [&](QSize leftAt) {
+        const auto handler = whenModalShows([&](QWidget* modal) {
+            sizes << modal->size();
+            modal->resize(leftAt);
+            modal->close();
+        });
+        frame->commandRouter()->action(ID_FILE_OPEN)->trigger();
+    };
+    openAndLeaveAt(QSize(1000, 640));
+    openAndLeaveAt(QSize(300, 200));
+    openAndLeaveAt(QSize(900, 600));
+    QCOMPARE(sizes.size(), 3);
+    QVERIFY2(sizes[0].width() >= 800 && sizes[0].height() >= 500, qPrintable(QString::number(sizes[0].width())));
+    QCOMPARE(sizes[1], QSize(1000, 640));
+    QCOMPARE(sizes[2], QSize(800, 500)); // left smaller than is readable
 }
 
 int main(int argc, char** argv)
