@@ -101,7 +101,7 @@ struct Colours {
         spanEdge = mix(highlight, paper, 0.35);
         const QColor red = dark ? QColor(240, 90, 80) : QColor(200, 40, 30);
         warnEdge = red;
-        warnFill = mix(red, paper, dark ? 0.6 : 0.75);
+        warnFill = mix(red, paper, 0.6);
         warnInk = dark ? QColor(255, 130, 120) : QColor(180, 30, 20);
         caution = dark ? QColor(240, 180, 40) : QColor(215, 145, 0);
         good = dark ? QColor(80, 190, 110) : QColor(30, 140, 60);

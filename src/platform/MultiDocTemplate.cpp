@@ -20,20 +20,24 @@ Document* MultiDocTemplate::OpenDocumentFile(const QString& path)
 {
     Document* document = m_factories.makeDocument();
     addDocument(document);
+    // The window the user was reading stays active when this one fails.
+    const QPointer<QMdiSubWindow> previous = m_pMdiArea ? m_pMdiArea->currentSubWindow() : nullptr;
     MdiChildFrame* frame = CreateNewFrame(document);
+    auto discard = [&] {
+        delete frame; // the document leaves with its last view
+        if (previous && m_pMdiArea)
+            m_pMdiArea->setActiveSubWindow(previous);
+        return nullptr;
+    };
 
     if (path.isEmpty()) {
         SetDefaultTitle(document);
-        if (!document->OnNewDocument()) {
-            delete frame; // the document leaves with its last view
-            return nullptr;
-        }
+        if (!document->OnNewDocument())
+            return discard();
         ++m_nUntitledCount;
     } else {
-        if (!document->OnOpenDocument(path)) {
-            delete frame;
-            return nullptr;
-        }
+        if (!document->OnOpenDocument(path))
+            return discard();
         document->SetPathName(path);
     }
     InitialUpdateFrame(frame);

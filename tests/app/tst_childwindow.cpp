@@ -1,0 +1,294 @@
+// A child window as the user meets it in the viewer: the report with the record sheet beside
+// it, View > Record Sheet per window and remembered for new windows, the sheet's figures
+// through the widget, a drop on the window, and which window stays active after a failed open.
+#include "GuiTestSupport.h"
+#include "IsolatedHome.h"
+
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CViewerApp.h"
+#include "CommandIds.h"
+#include "CommandRouter.h"
+#include "DO_MechDoc.h"
+#include "VW_MechView.h"
+#include "VW_RecordSheet.h"
+
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QString kSamples = QStringLiteral(TALLY_SAMPLES_DIR);
+
+// The View menu's Record Sheet item, after the menu has been shown (which updates it).
+QAction* recordSheetItem(CMainFrame* frame)
+{
+    for (QAction* entry : frame->menuBar()->actions()) {
+        if (entry->text() != QStringLiteral("&View") || !entry->menu())
+            continue;
+        QMenu* menu = entry->menu();
+        menu->popup(QPoint(0, 0));
+        menu->hide();
+        for (QAction* item : menu->actions()) {
+            if (item->text() == QStringLiteral("&Record Sheet"))
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+VW_MechView* reportOf(CChildFrame* child) { return qobject_cast<VW_MechView*>(child->view()->widget()); }
+
+} // namespace
+
+class TestChildWindow : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestChildWindow(CViewerApp& app) : m_app(app) {}
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void sheetStandsBesideTheReport();
+    void atlasFiguresThroughTheSheet_data();
+    void atlasFiguresThroughTheSheet();
+    void recordSheetTogglesPerWindowAndNewWindowsFollow();
+    void lastChoiceOutlivesARestart();
+    void dropRepaintsReportAndSheet();
+    void failedOpenKeepsTheActiveWindow_data();
+    void failedOpenKeepsTheActiveWindow();
+
+private:
+    CMainFrame* start(const QStringList& commandLine);
+    CChildFrame* activeChild() const { return m_app.mainFrame()->activeChild(); }
+    QList<QMdiSubWindow*> children() const { return m_app.mainFrame()->mdiArea()->subWindowList(); }
+    CChildFrame* childFor(const QString& fileName) const;
+
+    CViewerApp& m_app;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void TestChildWindow::initTestCase() { m_app.setQuitOnLastWindowClosed(false); }
+
+void TestChildWindow::cleanup()
+{
+    m_app.ExitInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_messages.reset();
+}
+
+CMainFrame* TestChildWindow::start(const QStringList& commandLine)
+{
+    m_messages = std::make_unique<MessageRecorder>();
+    if (!m_app.InitInstance(commandLine))
+        return nullptr;
+    CMainFrame* frame = m_app.mainFrame();
+    frame->resize(1400, 900);
+    frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(frame))
+        return nullptr;
+    return frame;
+}
+
+CChildFrame* TestChildWindow::childFor(const QString& fileName) const
+{
+    for (QMdiSubWindow* window : children()) {
+        auto* child = qobject_cast<CChildFrame*>(window);
+        if (child && child->document() && child->document()->pathName().endsWith(QLatin1Char('/') + fileName))
+            return child;
+    }
+    return nullptr;
+}
+
+void TestChildWindow::sheetStandsBesideTheReport()
+{
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    CChildFrame* child = activeChild();
+    QVERIFY(child && child->recordSheet());
+    auto* splitter = qobject_cast<QSplitter*>(child->widget());
+    QVERIFY(splitter);
+    QCOMPARE(splitter->widget(0), reportOf(child));
+    QCOMPARE(splitter->widget(1), child->recordSheet());
+    child->showMaximized();
+    QTRY_VERIFY(child->recordSheet()->isVisible());
+    QVERIFY(child->recordSheet()->width() > 200);
+    QVERIFY(child->recordSheet()->x() >= reportOf(child)->geometry().right());
+    // The keyboard stays with the report.
+    QCOMPARE(child->widget()->focusProxy(), reportOf(child));
+    QCOMPARE(child->recordSheet()->sheet().tonnage, 100);
+}
+
+void TestChildWindow::atlasFiguresThroughTheSheet_data()
+{
+    // atl1.mek, a 100-ton design: front | rear armour as stored, and the structure table.
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QString>("front");
+    QTest::addColumn<QString>("rear");
+    QTest::addColumn<QString>("structure");
+    QTest::addColumn<QString>("maxArmor");
+    QTest::newRow("HD") << int(HD) << "9" << "0" << "3" << "9";
+    QTest::newRow("RT") << int(RT) << "32" << "10" << "21" << "42";
+    QTest::newRow("CT") << int(CT) << "47" << "14" << "31" << "62";
+    QTest::newRow("LT") << int(LT) << "32" << "10" << "21" << "42";
+    QTest::newRow("RA") << int(RA) << "34" << "0" << "17" << "34";
+    QTest::newRow("LA") << int(LA) << "34" << "0" << "17" << "34";
+    QTest::newRow("RL") << int(RL) << "41" << "0" << "21" << "42";
+    QTest::newRow("LL") << int(LL) << "41" << "0" << "21" << "42";
+}
+
+void TestChildWindow::atlasFiguresThroughTheSheet()
+{
+    QFETCH(int, location);
+    QFETCH(QString, front);
+    QFETCH(QString, rear);
+    QFETCH(QString, structure);
+    QFETCH(QString, maxArmor);
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    VW_RecordSheet* sheet = activeChild()->recordSheet();
+    activeChild()->showMaximized();
+    QTRY_VERIFY(sheet->isVisible());
+
+    const SheetLocationFigures& figures = sheet->locationFigures(location);
+    QCOMPARE(figures.front, front);
+    QCOMPARE(figures.rear, rear);
+    QCOMPARE(figures.structure, structure);
+    QCOMPARE(figures.maxArmor, maxArmor);
+    QVERIFY(!figures.overMax);
+    QCOMPARE(figures.fill, (front.toInt() + rear.toInt()) / maxArmor.toDouble());
+    // Scrolled to where the shape is, the pointer finds it.
+    sheet->verticalScrollBar()->setValue(0);
+    QCOMPARE(sheet->locationAt(sheet->sheetToViewport(figures.shape.center())), location);
+}
+
+void TestChildWindow::recordSheetTogglesPerWindowAndNewWindowsFollow()
+{
+    CMainFrame* frame = start({kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/awe1.mek"));
+    CChildFrame* atlas = childFor(QStringLiteral("atl1.mek"));
+    CChildFrame* awesome = childFor(QStringLiteral("awe1.mek"));
+    QVERIFY(atlas && awesome);
+    QCOMPARE(activeChild(), awesome);
+    QAction* item = recordSheetItem(frame);
+    QVERIFY(item);
+    QVERIFY(item->isEnabled() && item->isCheckable() && item->isChecked());
+    QVERIFY(m_app.settings().recordSheetShown());
+
+    // Off in the active window only, and remembered.
+    item->trigger();
+    QVERIFY(!awesome->isRecordSheetShown());
+    QVERIFY(awesome->recordSheet()->isHidden());
+    QVERIFY(atlas->isRecordSheetShown());
+    QVERIFY(!atlas->recordSheet()->isHidden());
+    QVERIFY(!m_app.settings().recordSheetShown());
+    QVERIFY(!recordSheetItem(frame)->isChecked());
+    atlas->activateFrame();
+    QVERIFY(recordSheetItem(frame)->isChecked());
+
+    // A new window on a document and a newly opened file follow the last choice.
+    frame->commandRouter()->action(ID_WINDOW_NEW)->trigger();
+    QCOMPARE(activeChild()->document(), atlas->document());
+    QVERIFY(activeChild() != atlas);
+    QVERIFY(!activeChild()->isRecordSheetShown());
+    QVERIFY(activeChild()->recordSheet()->isHidden());
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/cmd1.mek"));
+    CChildFrame* commando = activeChild();
+    QVERIFY(commando->recordSheet()->isHidden());
+    QVERIFY(!recordSheetItem(frame)->isChecked());
+
+    // On again, by the menu item, in the window where it is chosen.
+    recordSheetItem(frame)->trigger();
+    QVERIFY(!commando->recordSheet()->isHidden());
+    QVERIFY(m_app.settings().recordSheetShown());
+    QVERIFY(awesome->recordSheet()->isHidden());
+    QVERIFY(!atlas->recordSheet()->isHidden());
+}
+
+void TestChildWindow::lastChoiceOutlivesARestart()
+{
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    QVERIFY(activeChild()->isRecordSheetShown());
+    m_app.mainFrame()->commandRouter()->dispatch(ID_VIEW_RECORD_SHEET);
+    QVERIFY(!activeChild()->isRecordSheetShown());
+    cleanup();
+
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    QVERIFY(!activeChild()->isRecordSheetShown());
+    QVERIFY(activeChild()->recordSheet()->isHidden());
+    m_app.mainFrame()->commandRouter()->dispatch(ID_VIEW_RECORD_SHEET);
+    cleanup();
+
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    QVERIFY(activeChild()->isRecordSheetShown());
+}
+
+void TestChildWindow::dropRepaintsReportAndSheet()
+{
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    CChildFrame* child = activeChild();
+    child->showMaximized();
+    VW_RecordSheet* sheet = child->recordSheet();
+    QTRY_VERIFY(sheet->isVisible());
+    const QImage before = sheet->viewport()->grab().toImage();
+    QCOMPARE(sheet->locationFigures(CT).front, QStringLiteral("47"));
+
+    QVERIFY(dropFiles(reportOf(child)->viewport(), {kSamples + "/cmd1.mek"}));
+
+    QCOMPARE(activeChild(), child);
+    QVERIFY2(child->windowTitle().endsWith(QStringLiteral(" - cmd1.mek")), qPrintable(child->windowTitle()));
+    QCOMPARE(sheet->sheet().tonnage, 25);
+    QCOMPARE(sheet->locationFigures(CT).structure, QStringLiteral("8"));
+    QVERIFY(sheet->viewport()->grab().toImage() != before);
+    QVERIFY(m_messages->messages.isEmpty());
+}
+
+void TestChildWindow::failedOpenKeepsTheActiveWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing file") << "gone.mek" << false;
+    QTest::newRow("damaged file") << "atl7.mek" << true;
+}
+
+void TestChildWindow::failedOpenKeepsTheActiveWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QTemporaryDir dir;
+    MekBuilder damaged;
+    damaged.ammoCountOverride = 99;
+    const QString path = exists ? writeMek(dir, name, damaged) : dir.filePath(name);
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/awe1.mek"));
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/cmd1.mek"));
+    CChildFrame* reading = childFor(QStringLiteral("awe1.mek"));
+    reading->activateFrame();
+    QCOMPARE(activeChild(), reading);
+
+    QVERIFY(!m_app.OpenDocumentFile(path));
+
+    QCOMPARE(m_messages->texts().last(), "Unable to open " + path);
+    QCOMPARE(children().size(), 3);
+    QCOMPARE(activeChild(), reading);
+    QCOMPARE(m_app.mainFrame()->mdiArea()->activeSubWindow(), reading);
+}
+
+int main(int argc, char** argv)
+{
+    IsolatedHome home;
+    CViewerApp app(argc, argv);
+    // No second program here, and the tree lists the samples without asking.
+    app.options().serverName = QString();
+    app.settings().setCurMekDir(kSamples + '/');
+    TestChildWindow test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_childwindow.moc"
