@@ -10,7 +10,11 @@
 #include "Version.h"
 
 #include <filesystem>
+#include <algorithm>
+#include <atomic>
 #include <ostream>
+#include <thread>
+#include <vector>
 #include <string_view>
 
 namespace {
@@ -178,25 +182,58 @@ void printHeader(const ReportOptions& options, const std::string& path, bool pri
         out << (printedOne ? "\n" : "") << "==> " << path << " <==\n";
 }
 
+// --json: every file's object is independent of the others, so batches of files are made on
+// several threads and printed in the order given. Returns 1 when a file could not be opened.
+int printJsonLines(const std::vector<std::string>& files, std::ostream& out)
+{
+    constexpr std::size_t kBatch = 512;
+    constexpr std::size_t kFilesPerThread = 64;
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::string> lines;
+    bool unopened = false;
+    for (std::size_t first = 0; first < files.size(); first += kBatch) {
+        const std::size_t count = std::min(kBatch, files.size() - first);
+        lines.assign(count, std::string());
+        std::vector<char> opened(count, 0);
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+                const std::string& path = files[first + i];
+                MechVariant variant;
+                opened[i] = loadVariant(path, variant) ? 1 : 0;
+                lines[i] = opened[i] ? variantJson(variant, path) : unopenedJson(path);
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t t = 1; t < std::min(threads, count / kFilesPerThread + 1); ++t)
+            helpers.emplace_back(work);
+        work();
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (std::size_t i = 0; i < count; ++i) {
+            out << lines[i] << '\n';
+            unopened = unopened || !opened[i];
+        }
+    }
+    return unopened ? 1 : 0;
+}
+
 int printFiles(const ReportOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (options.mode == ReportMode::Json)
+        return printJsonLines(options.files, out);
+
     bool unopened = false;
     bool noted = false;
     bool printedOne = false;
     for (const std::string& path : options.files) {
         MechVariant variant;
         if (!loadVariant(path, variant)) {
-            if (options.mode == ReportMode::Json)
-                out << unopenedJson(path) << '\n';
-            else
-                err << "Unable to open " << path << '\n';
+            err << "Unable to open " << path << '\n';
             unopened = true;
             continue;
         }
         switch (options.mode) {
-        case ReportMode::Json:
-            out << variantJson(variant, path) << '\n';
-            break;
         case ReportMode::Check:
             noted = printNotes(path, variant, out) > 0 || noted;
             break;

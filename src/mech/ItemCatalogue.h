@@ -123,6 +123,19 @@ inline constexpr int16_t Case = kCaseBase; // the code the report names CASE by
 inline constexpr int16_t FirstCase = kCaseBase + 1; // one per location protected, head to left leg
 inline constexpr int16_t LastCase = kCaseBase + kLocationCount;
 
+// The three ordered tests of a name: whether the code's row lies in the weapon, component or
+// equipment table.
+template <typename Table>
+constexpr bool rowIn(int row, const Table& table)
+{
+    return row >= 0 && row < static_cast<int>(table.size());
+}
+constexpr bool hasWeaponRow(int code) { return rowIn(weaponRow(code), WeaponTable); }
+constexpr bool hasComponentRow(int code) { return rowIn(componentRow(code), ComponentTable); }
+constexpr bool hasEquipmentRow(int code) { return rowIn(equipmentRow(code), EquipmentTable); }
+// True when the catalogue names the (non-empty) code; ItemName shows any other as its number.
+constexpr bool isNamed(int code) { return code > 0 && (hasWeaponRow(code) || hasComponentRow(code) || hasEquipmentRow(code)); }
+
 } // namespace ItemCode
 
 // A weapon row's weight, 0 for a row outside the table (only a damaged file names one).

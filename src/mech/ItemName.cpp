@@ -8,14 +8,16 @@
 namespace {
 
 constexpr int kNameBufferSize = 40;
-char nameBuffers[4][kNameBufferSize];
-int nextNameBuffer = 0;
+// Each thread rotates through buffers of its own: the terminal tool names items on several
+// threads at once.
+thread_local char nameBuffers[4][kNameBufferSize];
+thread_local int nextNameBuffer = 0;
 
 bool nameWeapon(int code, char* out)
 {
-    const int row = ItemCode::weaponRow(code);
-    if (row < 0 || row >= static_cast<int>(WeaponTable.size()))
+    if (!ItemCode::hasWeaponRow(code))
         return false;
+    const int row = ItemCode::weaponRow(code);
     const std::string_view name = WeaponTable[row].shortName;
     const int nameLength = static_cast<int>(name.size());
     if (ItemCode::isAmmo(code))
@@ -32,7 +34,7 @@ bool nameComponent(int code, char* out)
     // Truncating division: 6951..6999 land in row 0 with a negative side.
     const int row = ItemCode::componentRow(code);
     const int side = ItemCode::componentSide(code);
-    if (row < 0 || row >= static_cast<int>(ComponentTable.size()))
+    if (!ItemCode::hasComponentRow(code))
         return false;
     const std::string_view name = ComponentTable[row].name;
     const int nameLength = static_cast<int>(name.size());
@@ -48,7 +50,7 @@ bool nameEquipment(int code, char* out)
 {
     // CASE sits inside the ferro-fibrous range; the row computation moves it onto row 4.
     const int row = ItemCode::equipmentRow(code);
-    if (row < 0 || row >= static_cast<int>(EquipmentTable.size()))
+    if (!ItemCode::hasEquipmentRow(code))
         return false;
     const std::string_view name = EquipmentTable[row].name;
     std::snprintf(out, kNameBufferSize, "%.*s", static_cast<int>(name.size()), name.data());

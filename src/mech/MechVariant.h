@@ -42,7 +42,8 @@ public:
     void IdentifyChassis(const char* path);
     static int ChassisIndex(const char* path);
 
-    // Names a code in one of four rotating buffers: a name stays valid for three more calls.
+    // Names a code in one of four rotating buffers of the calling thread: a name stays valid
+    // for three more calls on that thread.
     static const char* ItemName(int16_t code, unsigned flags);
 
     // Slot queries over the first slotCount slots of each location (at most 12).

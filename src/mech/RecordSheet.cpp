@@ -87,16 +87,8 @@ std::string tonsText(long long tenths)
     return text;
 }
 
-// True when the catalogue has a name for the code: ItemName gives unknown codes as their number.
-bool catalogueNames(int16_t code)
-{
-    return std::string(MechVariant::ItemName(code, 0)) != std::to_string(code);
-}
-
-bool isWeaponCode(int16_t code)
-{
-    return code > 0 && !ItemCode::isAmmo(code) && ItemCode::weaponRow(code) < static_cast<int>(WeaponTable.size());
-}
+// A weapon's own code, not its ammunition's: named by the weapon test.
+bool isWeaponCode(int16_t code) { return code > 0 && !ItemCode::isAmmo(code) && ItemCode::hasWeaponRow(code); }
 
 // The low 16 bits of a list entry's code, as a slot stores a code.
 int16_t slotCodeOf(const MekItemEntry& entry) { return static_cast<int16_t>(entry.code); }
@@ -222,7 +214,7 @@ void noteUnknownItems(const RecordSheet& sheet, const MechRecord& record, NoteLi
         const auto begin = location.slots.begin();
         for (int slot = 0; slot < location.shownSlots; ++slot) {
             const int16_t code = location.slots[static_cast<std::size_t>(slot)];
-            if (code == ItemCode::Empty || catalogueNames(code) || std::find(begin, begin + slot, code) != begin + slot)
+            if (code == ItemCode::Empty || ItemCode::isNamed(code) || std::find(begin, begin + slot, code) != begin + slot)
                 continue;
             const auto count = std::count(begin, begin + location.shownSlots, code);
             std::string where = idOf(i) + " slot " + std::to_string(slot + 1);
@@ -234,7 +226,7 @@ void noteUnknownItems(const RecordSheet& sheet, const MechRecord& record, NoteLi
     const auto listNotes = [&](const MekItemEntry* list, int32_t count, const char* what) {
         for (int i = 0; i < std::clamp<int32_t>(count, 0, kMaxListEntries); ++i) {
             const int16_t code = slotCodeOf(list[i]);
-            if (code != ItemCode::Empty && !catalogueNames(code))
+            if (code != ItemCode::Empty && !ItemCode::isNamed(code))
                 notes.add("unknown-item", -1,
                           std::string(what) + " list entry " + std::to_string(i + 1) + " has code "
                               + std::to_string(code) + ", which names no item");

@@ -201,6 +201,25 @@ TEST(Json, FilesThatCannotBeOpenedGiveErrorObjectsAmongTheOthers)
     EXPECT_EQ(objects[2]["error"], "Unable to open " + kSamples + "/descriptions/jen1.txt");
 }
 
+// Many files are made on several threads: each line must still be its own file's, in order.
+TEST(Json, ManyFilesComeOutInTheOrderGiven)
+{
+    std::vector<std::string> files{"--json"};
+    for (int i = 0; i < 700; ++i) {
+        const char* name = kSampleNames[i % std::size(kSampleNames)];
+        files.push_back(i % 97 == 5 ? kSamples + "/missing" + std::to_string(i) + ".mek"
+                                    : kSamples + "/" + name + ".mek");
+    }
+    const ToolRun all = run(files);
+    EXPECT_EQ(all.status, 1);
+    const std::vector<std::string> got = lines(all.out);
+    ASSERT_EQ(got.size(), files.size() - 1);
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        const ToolRun one = run({"--json", files[i]});
+        ASSERT_EQ(got[i - 1] + "\n", one.out) << "line " << i;
+    }
+}
+
 TEST(Json, DamagedFilesStillGiveEveryKey)
 {
     TempDir dir;

@@ -1,6 +1,7 @@
 // The record sheet: its figures from small fixtures, one fixture per construction note
 // showing its fault, the notes of every sample, and the sheet's agreement with the report.
 #include "MechTestSupport.h"
+#include "ItemCatalogue.h"
 #include "RecordSheet.h"
 
 #include <algorithm>
@@ -157,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"NegativeJumpJets", [](MekBuilder& m) { m.jumpJets = -2; }, {"movement-odd"}, -1,
                  "Walking MP 4 and jump jets -2 are out of range (walking 0 to 100, jump jets 0 or more)"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// unknown-item goes by the catalogue's tests; ItemName shows exactly those codes as numbers.
+TEST(RecordSheet, UnknownCodesAreTheOnesItemNameGivesAsNumbers)
+{
+    for (int code = -32768; code <= 32767; ++code) {
+        const auto code16 = static_cast<int16_t>(code);
+        const bool number = std::string(MechVariant::ItemName(code16, 0)) == std::to_string(code);
+        ASSERT_EQ(ItemCode::isNamed(code), code != 0 && !number) << code;
+    }
+}
 
 TEST_F(SheetTest, SlotsOverCountsOnlyTheSlotsRead)
 {

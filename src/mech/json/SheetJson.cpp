@@ -59,7 +59,12 @@ Json optionalNumber(const std::optional<int>& value) { return value ? Json(*valu
 // Objects are filled key by key: a braced list would build each pair as an array first.
 class ObjectBuilder {
 public:
-    explicit ObjectBuilder(Json& object) : m_object(object) { m_object = Json::object(); }
+    ObjectBuilder(Json& object, std::size_t keys) : m_object(object)
+    {
+        m_object = Json::object();
+        // The keys cannot move, so a growing object would copy them.
+        m_object.get_ref<Json::object_t&>().reserve(keys);
+    }
     template <typename Value>
     ObjectBuilder& add(const char* key, Value&& value)
     {
@@ -93,7 +98,7 @@ Json groupsJson(const std::vector<SheetGroup>& groups)
     Json out = stringArray(groups.size());
     for (const SheetGroup& group : groups) {
         Json& item = out.emplace_back();
-        ObjectBuilder(item)
+        ObjectBuilder(item, 5)
             .add("name", latin1ToUtf8(group.name))
             .add("count", group.count)
             .add("tons", group.tons / 10.0)
@@ -109,10 +114,16 @@ Json locationsJson(const RecordSheet& sheet)
     for (int i = 0; i < kLocationCount; ++i) {
         const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
         Json slots = stringArray(static_cast<std::size_t>(location.shownSlots));
-        for (int slot = 0; slot < location.shownSlots; ++slot)
-            slots.push_back(slotText(location.slots[static_cast<std::size_t>(slot)]));
+        for (int slot = 0; slot < location.shownSlots; ++slot) {
+            // An item of several slots fills them one after another: name it once.
+            const std::size_t at = static_cast<std::size_t>(slot);
+            if (slot > 0 && location.slots[at] == location.slots[at - 1])
+                slots.push_back(slots.back());
+            else
+                slots.push_back(slotText(location.slots[at]));
+        }
         Json& item = out.emplace_back();
-        ObjectBuilder(item)
+        ObjectBuilder(item, 7)
             .add("id", kLocationIds[static_cast<std::size_t>(i)])
             .add("armorFront", location.armorFront)
             .add("armorRear", location.armorRear)
@@ -129,7 +140,7 @@ Json notesJson(const RecordSheet& sheet)
     Json out = stringArray(sheet.notes.size());
     for (const ConstructionNote& note : sheet.notes) {
         Json& item = out.emplace_back();
-        ObjectBuilder(item)
+        ObjectBuilder(item, 3)
             .add("id", note.id)
             .add("location", note.location >= 0 ? Json(kLocationIds[static_cast<std::size_t>(note.location)])
                                                 : Json(nullptr))
@@ -180,14 +191,14 @@ std::string variantJson(MechVariant& variant, std::string_view path)
     variant.DrawReport(report);
 
     Json engine;
-    ObjectBuilder(engine).add("rating", sheet.engineRating).add("xl", sheet.engineXl);
+    ObjectBuilder(engine, 2).add("rating", sheet.engineRating).add("xl", sheet.engineXl);
     Json heatSinks;
-    ObjectBuilder(heatSinks)
+    ObjectBuilder(heatSinks, 3)
         .add("count", sheet.heatSinkCount)
         .add("double", sheet.doubleHeatSinks)
         .add("dissipation", sheet.heatDissipation);
     Json object;
-    ObjectBuilder(object)
+    ObjectBuilder(object, 19)
         .add("file", validUtf8(path))
         .add("chassis", latin1ToUtf8(sheet.chassisName))
         .add("variant", latin1ToUtf8(sheet.variantName))
