@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the web page with Debian's emscripten into build/web/: index.html, its stylesheet
+# and script, and tallyscope-core.js (the core as WebAssembly, embedded). Prints the sizes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${TALLY_JOBS:-$(nproc)}
+build=build/web-build
+
+# Debian's emscripten runs its JavaScript tools on the system's node, which finds acorn only
+# here. Its system libraries come prebuilt with the package (a frozen cache): nothing to build.
+export NODE_PATH=/usr/share/nodejs
+
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DTALLY_GUI=OFF -DTALLY_TESTS=OFF -DTALLY_WERROR=ON >/dev/null
+cmake --build "$build" -j "$jobs" --target site
+
+cd build/web
+for file in tallyscope-core.js tallyscope.js index.html tallyscope.css; do
+  printf '%-20s %8d bytes, %7d gzipped\n' "$file" "$(stat -c %s "$file")" "$(gzip -9c "$file" | wc -c)"
+done

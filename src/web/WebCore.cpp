@@ -1,0 +1,127 @@
+// The core for the web page, through embind: a variant's report from its bytes, and the
+// Variant Tree's listing of picked files. The page does no arithmetic and no ordering of its
+// own: everything it shows comes from here, from the same code the terminal runs.
+#include "MechVariant.h"
+#include "MekPaths.h"
+#include "TerminalSurface.h"
+#include "VariantListing.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using emscripten::val;
+
+namespace {
+
+std::vector<unsigned char> bytesOf(const val& array)
+{
+    return emscripten::convertJSArrayToNumberVector<unsigned char>(array);
+}
+
+// Opens by the desktop's and the terminal's rule: a name that does not end in ".mek" (any
+// case) is refused before its bytes are read.
+bool load(MechVariant& variant, const std::string& name, const std::vector<unsigned char>& bytes)
+{
+    return hasMekExtension(name) && variant.Load(bytes, name.c_str()) == 1;
+}
+
+// Text from the file (single-byte characters) as UTF-8, for JavaScript strings.
+std::string latin1ToUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out.push_back(c);
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+            out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// {ok: false} for a file the core refuses; otherwise {ok: true, text: the terminal layout
+// (what `tallyscope-report FILE` prints), lines: the drawn lines as `--raw` prints them}.
+val openVariant(const std::string& name, const val& data)
+{
+    val result = val::object();
+    MechVariant variant;
+    if (!load(variant, name, bytesOf(data))) {
+        result.set("ok", false);
+        return result;
+    }
+    std::ostringstream text;
+    TerminalSurface terminal(text);
+    variant.DrawReport(terminal);
+    std::ostringstream raw;
+    RawTextSurface rawSurface(raw);
+    variant.DrawReport(rawSurface);
+
+    val lines = val::array();
+    std::istringstream rawLines(raw.str());
+    for (std::string line; std::getline(rawLines, line);)
+        lines.call<void>("push", latin1ToUtf8(line));
+
+    result.set("ok", true);
+    result.set("text", latin1ToUtf8(text.str()));
+    result.set("lines", lines);
+    return result;
+}
+
+// The Variant Tree's listing of picked files: `names` and `files` (their bytes) side by side.
+// {text: what `tallyscope-report --tree` prints, nodes: [{text, leaves: [{text, fileName}]}]}.
+val listPicked(const std::string& rootText, const val& names, const val& files)
+{
+    const std::vector<std::string> nameList = emscripten::vecFromJSArray<std::string>(names);
+    const VariantListing listing = groupVariants(
+        withTrailingSeparator(rootText), nameList, [&](MechVariant& variant, std::size_t entry) {
+            return variant.Load(bytesOf(files[entry]), nameList[entry].c_str());
+        });
+
+    // A leaf's text is the variant name (single-byte, from the file) and the file name (UTF-8).
+    const auto leafText = [](const VariantLeaf& leaf) {
+        const std::string_view text(leaf.text);
+        return latin1ToUtf8(text.substr(0, leaf.variantNameLength)) + std::string(text.substr(leaf.variantNameLength));
+    };
+
+    val nodes = val::array();
+    std::string text = listing.rootText + '\n';
+    for (const ChassisNode& node : listing.nodes) {
+        val leaves = val::array();
+        text.append("  ").append(node.text).push_back('\n');
+        for (const VariantLeaf& leaf : node.leaves) {
+            val item = val::object();
+            item.set("text", leafText(leaf));
+            item.set("fileName", leaf.fileName);
+            leaves.call<void>("push", item);
+            text.append("    ").append(leafText(leaf)).push_back('\n');
+        }
+        val entry = val::object();
+        entry.set("text", latin1ToUtf8(node.text));
+        entry.set("leaves", leaves);
+        nodes.call<void>("push", entry);
+    }
+    val result = val::object();
+    result.set("rootText", listing.rootText);
+    result.set("nodes", nodes);
+    result.set("text", text);
+    return result;
+}
+
+// The names a listing takes ("*.mek"), so the page reads no other file of a folder.
+bool isListedName(const std::string& name) { return matchesMekPattern(name); }
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(tallyscope)
+{
+    emscripten::function("openVariant", &openVariant);
+    emscripten::function("listVariants", &listPicked);
+    emscripten::function("isListedName", &isListedName);
+}
