@@ -14,6 +14,7 @@ emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DTALLY_GUI=OFF -DTALLY_TESTS=OFF -DTALLY_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target site
 
+mkdir -p build/web/samples && cp samples/*.mek build/web/samples/
 cd build/web
 for file in tallyscope-core.js tallyscope.js index.html tallyscope.css; do
   printf '%-20s %8d bytes, %7d gzipped\n' "$file" "$(stat -c %s "$file")" "$(gzip -9c "$file" | wc -c)"

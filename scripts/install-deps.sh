@@ -12,7 +12,11 @@ packages=(
   shared-mime-info desktop-file-utils dpkg-dev debootstrap
   g++-mingw-w64-x86-64-posix wine wine64 unzip
   nlohmann-json3-dev
+  emscripten chromium python3
 )
+# The web page's tests need node and npm; a node from elsewhere that brings its own npm is
+# kept (Debian's npm would conflict with it).
+command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the ordinary build
-# (core, command-line and GUI tests, the GUI offscreen), the core and then the GUI tests again
+# (core, command-line and GUI tests, the GUI offscreen, the web page under node and in
+# headless chromium), the Windows tool under wine, the core and then the GUI tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets for about a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,8 +10,13 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# ---- the web page (scripts/build-web.sh); its tests run in the ctest below ----
+echo "== the web page, built with emscripten; puppeteer-core for its browser tests =="
+TALLY_JOBS="$jobs" bash scripts/build-web.sh
+npm ci --no-audit --no-fund --ignore-scripts
+
 echo "== build and test =="
-cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLY_WERROR=ON
+cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLY_WERROR=ON -DTALLY_WEB_TESTS=ON
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
 

@@ -2,108 +2,17 @@
 // what must hold for any input. Deterministic: one fixed seed, the engine's raw output only.
 // Its worth is mostly under the sanitizer build, which turns any stray read into a failure.
 #include "MechTestSupport.h"
+#include "RandomMek.h"
 #include "RecordSheet.h"
 
-#include <climits>
+#include <algorithm>
 #include <cstring>
-#include <random>
 #include <set>
 #include <sstream>
 
 namespace {
 
-class Random {
-public:
-    explicit Random(uint32_t seed) : m_engine(seed) {}
-    uint32_t next() { return static_cast<uint32_t>(m_engine()); }
-    uint32_t below(uint32_t n) { return next() % n; }
-    bool chance(uint32_t percent) { return below(100) < percent; }
-    template <typename T, std::size_t N>
-    T pick(const T (&values)[N]) { return values[below(N)]; }
-
-private:
-    std::mt19937 m_engine;
-};
-
-const int32_t kEdgeInts[] = {0, 1, -1, 5, 10, 12, 20, 24, 32, 33, 50, 55, 100, 101, 400, 401,
-                             32767, 32768, -32768, 65535, 65536, 65546, INT_MAX, INT_MIN};
-const int16_t kInterestingCodes[] = {0,    1,    50,   3500, 3501, 3551, 5500, 5600, 6599, 6600, 6951,
-                                     7000, 7001, 7300, 7301, 7652, 7653, 7850, 7950, 8001, 9000, 9500,
-                                     9549, 9550, 9551, 9558, 9599, 9600, 10000, 13500, 16600, 32767, -1, -32768};
-
-int32_t randomInt(Random& random)
-{
-    return random.chance(50) ? random.pick(kEdgeInts) : static_cast<int32_t>(random.next());
-}
-
-int16_t randomCode(Random& random)
-{
-    return random.chance(70) ? random.pick(kInterestingCodes) : static_cast<int16_t>(random.next());
-}
-
-int32_t randomListCode(Random& random)
-{
-    if (random.chance(15))
-        return static_cast<int32_t>(random.next());
-    const int32_t code = static_cast<uint16_t>(randomCode(random));
-    return random.chance(10) ? code | static_cast<int32_t>(0xFFFF0000u) : code;
-}
-
-MekBuilder randomMek(Random& random)
-{
-    MekBuilder mek;
-    mek.tonnage = random.chance(70) ? static_cast<int32_t>(random.below(21) * 5) : randomInt(random);
-    mek.walkMP = random.chance(70) ? static_cast<int32_t>(random.below(9)) : randomInt(random);
-    mek.jumpJets = random.chance(70) ? static_cast<int32_t>(random.below(9)) : randomInt(random);
-    mek.heatSinks = random.chance(70) ? static_cast<int32_t>(random.below(40)) : randomInt(random);
-    for (auto& location : mek.locations) {
-        location.armorA = static_cast<int16_t>(random.chance(80) ? random.below(60) : random.next());
-        location.armorB = static_cast<int16_t>(random.chance(80) ? random.below(60) : random.next());
-        for (int16_t& slot : location.slots)
-            slot = randomCode(random);
-        location.slotCount = static_cast<int16_t>(random.chance(80) ? random.pick({6, 12, 0})
-                                                                     : static_cast<int>(random.next()) % 20 - 4);
-    }
-    for (uint32_t n = random.below(33); n > 0; --n)
-        mek.weapons.push_back(randomListCode(random));
-    for (uint32_t n = random.below(33); n > 0; --n)
-        mek.ammo.push_back(randomListCode(random));
-    if (random.chance(10))
-        mek.weaponCountOverride = randomInt(random);
-    if (random.chance(10))
-        mek.ammoCountOverride = randomInt(random);
-    for (uint32_t n = random.below(51); n > 0; --n) {
-        const char c = random.chance(20) ? " \t\r\n\v\f"[random.below(6)] : static_cast<char>(random.next());
-        mek.variantName.push_back(c);
-    }
-    mek.doubleHeatSinks = static_cast<int16_t>(random.below(3));
-
-    switch (random.below(5)) {
-    case 0:
-        mek.truncateTo = random.below(static_cast<uint32_t>(mek.trailerOffset() + 51));
-        break;
-    case 1:
-        for (uint32_t n = random.below(200); n > 0; --n)
-            mek.junk.push_back(static_cast<uint8_t>(random.next()));
-        break;
-    case 2:
-        for (uint32_t n = 1 + random.below(8); n > 0; --n)
-            mek.pokeBytes(random.below(static_cast<uint32_t>(mek.trailerOffset() + 50)),
-                          {static_cast<uint8_t>(random.next())});
-        break;
-    default:
-        break;
-    }
-    return mek;
-}
-
-std::vector<uint8_t> randomBytes(Random& random)
-{
-    std::vector<uint8_t> bytes(random.below(600));
-    for (uint8_t& b : bytes)
-        b = static_cast<uint8_t>(random.chance(50) ? 0 : random.next());
-    return bytes;
-}
+using namespace randommek;
 
 // What a load of `bytes` must give: returns 0 or 1 as Load must, and fills `expected` and
 // the count of bytes the load takes.
@@ -201,13 +110,12 @@ void checkSheet(const MechVariant& variant, const std::string& context)
 
 TEST_F(MechTest, RandomAndDamagedFilesLoadAndDrawSafely)
 {
-    Random random(0x7a11u);
-    const char* const names[] = {"atl1.mek", "Q.mek", "JNR-X.MEK", "zzzz.mek"};
+    Random random(kPropertySeed);
     MechVariant fromBuffer;
     int loaded = 0, rejected = 0;
-    for (int round = 0; round < 3000; ++round) {
-        const std::vector<uint8_t> bytes = round % 4 == 3 ? randomBytes(random) : randomMek(random).bytes();
-        const std::string path = dir.write(names[round % 4], bytes);
+    for (int round = 0; round < kPropertyRounds; ++round) {
+        const std::vector<uint8_t> bytes = propertyInput(random, round);
+        const std::string path = dir.write(propertyFileName(round), bytes);
         const std::string context = "round " + std::to_string(round);
 
         MechRecord expected;

@@ -1,0 +1,85 @@
+// The web page's figures: the size of what a browser downloads (gzipped, as a server sends
+// it), and the time from opening the page to its first report in headless chromium, from a
+// web server (index.html?mek=samples/atl1.mek) and from the disk (a file picked at once).
+//   node first-report.js SITE_DIR ROUNDS
+'use strict';
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const {pathToFileURL} = require('node:url');
+const puppeteer = require('puppeteer-core');
+
+const siteDir = path.resolve(process.argv[2]);
+const rounds = Number(process.argv[3] || 21);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const gzipped = (data) => zlib.gzipSync(data, {level: 9}).length;
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+function sizes() {
+  let total = 0;
+  for (const file of ['tallyscope-core.js', 'tallyscope.js', 'index.html', 'tallyscope.css']) {
+    const data = fs.readFileSync(path.join(siteDir, file));
+    total += gzipped(data);
+    console.log(`${file.padEnd(20)} ${kb(data.length).padStart(10)}, gzipped ${kb(gzipped(data)).padStart(9)}`);
+  }
+  // The .wasm travels inside tallyscope-core.js as base64; alone it would be this.
+  const core = fs.readFileSync(path.join(siteDir, 'tallyscope-core.js'), 'latin1');
+  const wasm = Buffer.from(core.match(/data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/)[1], 'base64');
+  const glue = core.replace(/data:application\/octet-stream;base64,[A-Za-z0-9+/=]+/, '');
+  console.log(`${'  its .wasm alone'.padEnd(20)} ${kb(wasm.length).padStart(10)}, gzipped ${kb(gzipped(wasm)).padStart(9)}`);
+  console.log(`${'  its JS glue alone'.padEnd(20)} ${kb(glue.length).padStart(10)}, gzipped ${kb(gzipped(Buffer.from(glue))).padStart(9)}`);
+  console.log(`everything a browser downloads, gzipped: ${kb(total)} (goal: under 300 KB)`);
+}
+
+async function main() {
+  sizes();
+  const server = http.createServer((request, response) => {
+    const file = path.join(siteDir, path.normalize(new URL(request.url, 'http://x').pathname));
+    if (!file.startsWith(siteDir) || !fs.existsSync(file) || !fs.statSync(file).isFile())
+      return response.writeHead(404).end();
+    const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css'};
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tallyscope-bench-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
+
+  const mark = (page, name) => page.waitForFunction(
+    (wanted) => performance.getEntriesByName(wanted)[0]?.startTime, {}, name).then((handle) => handle.jsonValue());
+  const served = [];
+  const fromDisk = [];
+  for (let round = 0; round < rounds + 1; ++round) {
+    // A fresh page with no cache each time: the first visit, not a reload.
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setCacheEnabled(false);
+    await page.goto(`${origin}/index.html?mek=samples/atl1.mek`);
+    const first = await mark(page, 'tallyscope-first-report');
+    await page.goto(pathToFileURL(path.join(siteDir, 'index.html')).href);
+    const ready = await mark(page, 'tallyscope-core-ready');
+    if (round > 0) { // the first round warms the browser itself up
+      served.push(first);
+      fromDisk.push(ready);
+    }
+    await context.close();
+  }
+  console.log(`opening the page to its first report, served, ?mek=samples/atl1.mek: median ${median(served).toFixed(0)} ms, ` +
+              `slowest ${Math.max(...served).toFixed(0)} ms of ${rounds} (goal: under 200 ms)`);
+  console.log(`opening the page from the disk until it can show a file: median ${median(fromDisk).toFixed(0)} ms, ` +
+              `slowest ${Math.max(...fromDisk).toFixed(0)} ms of ${rounds}`);
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, {recursive: true, force: true});
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
