@@ -70,7 +70,7 @@
       showMessage(`Unable to open ${name}`);
       return false;
     }
-    result.sheet = result.json ? JSON.parse(result.json) : null;
+    result.sheet = JSON.parse(result.json); // what `tallyscope-report --json` prints
     // One window per file: opening it again shows it again, read afresh.
     let index = state.documents.findIndex((doc) => doc.key === key);
     if (index < 0) {
@@ -134,24 +134,21 @@
   function renderDocument(doc) {
     const {result} = doc;
     const sheet = result.sheet;
-    $('title').textContent = sheet ? `${sheet.variant} - ${doc.name}` : doc.name;
+    $('title').textContent = `${sheet.variant} - ${doc.name}`;
     $('report').textContent = result.text;
-    renderSheet(sheet);
-    $('notes-pane').hidden = !sheet;
-    if (sheet) renderNotes(sheet.notes);
+    renderSheet(sheet, result.continues);
+    renderNotes(sheet.notes);
   }
 
   // ---- the record sheet ---------------------------------------------------------------
 
-  const tons = (tenths) => (tenths / 10).toFixed(1);
+  const tons = (value) => value.toFixed(1);
   const orDash = (value) => (value === null || value === undefined ? '-' : String(value));
 
-  function renderSheet(sheet) {
-    $('sheet').hidden = !sheet;
-    if (!sheet) return;
+  function renderSheet(sheet, continues) {
     renderDiagram(sheet);
     renderFigures(sheet);
-    renderSlots(sheet);
+    renderSlots(sheet, continues);
     renderGroups(sheet);
   }
 
@@ -177,10 +174,11 @@
                                          width: width - 2, height: filled, rx: 5}));
       }
       const middle = x + width / 2;
+      // Front armour, rear armour (the torsos', or any that a file holds), internal structure.
       const lines = [location.id, `${location.armorFront}`];
       if (location.armorRear !== 0 || ['RT', 'CT', 'LT'].includes(location.id))
-        lines.push(`r ${location.armorRear}`);
-      lines.push(`is ${orDash(location.structure)}`);
+        lines.push(`rear ${location.armorRear}`);
+      lines.push(`IS ${orDash(location.structure)}`);
       const top = y + Math.min(18, height / 2 - 6 * (lines.length - 1));
       lines.forEach((text, i) => {
         group.append(svgElement('text', {x: middle, y: top + i * 13, class: i === 0 ? 'id' : 'figure'}, text));
@@ -208,17 +206,18 @@
       table.append(element('tr', {}, element('th', {scope: 'row'}, name), element('td', {}, value)));
   }
 
-  function renderSlots(sheet) {
+  function renderSlots(sheet, continues) {
     const blocks = [];
-    for (const location of sheet.locations) {
+    sheet.locations.forEach((location, index) => {
+      const joined = continues[index] || [];
       const table = element('table', {class: 'slots', 'data-location': location.id});
       table.append(element('caption', {}, `${location.id} ${LOCATION_NAMES[location.id] || ''}`));
       const body = element('tbody');
-      // An item over several slots in a row gets one cell across them.
+      // An item over several slots gets one cell across them.
       for (let i = 0; i < location.slots.length;) {
         const name = location.slots[i];
         let span = 1;
-        while (name !== '-' && i + span < location.slots.length && location.slots[i + span] === name)
+        while (i + span < location.slots.length && joined[i + span])
           ++span;
         for (let row = 0; row < span; ++row) {
           const tr = element('tr', {}, element('th', {scope: 'row'}, String(i + row + 1)));
@@ -235,7 +234,7 @@
         body.append(element('tr', {}, element('td', {class: 'empty', colspan: '2'}, 'no slots')));
       table.append(body);
       blocks.push(table);
-    }
+    });
     $('slots').replaceChildren(...blocks);
   }
 

@@ -1,8 +1,11 @@
 // The core for the web page, through embind: a variant's report from its bytes, and the
 // Variant Tree's listing of picked files. The page does no arithmetic and no ordering of its
 // own: everything it shows comes from here, from the same code the terminal runs.
+#include "ItemCatalogue.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
+#include "RecordSheet.h"
+#include "SheetJson.h"
 #include "TerminalSurface.h"
 #include "VariantListing.h"
 
@@ -29,25 +32,29 @@ bool load(MechVariant& variant, const std::string& name, const std::vector<unsig
     return hasMekExtension(name) && variant.Load(bytes, name.c_str()) == 1;
 }
 
-// Text from the file (single-byte characters) as UTF-8, for JavaScript strings.
-std::string latin1ToUtf8(std::string_view text)
+// Per location, per shown slot: whether it carries on the item of the slot before, as one
+// weapon, the engine or the gyro does over several slots. Equipment (heat sinks, jump jets,
+// structure and armour slots, CASE) and ammunition take a slot an item, so a row of them
+// is several items; the viewer's sheet draws the same spans.
+val slotContinuations(const MechVariant& variant)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-            out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    val locations = val::array();
+    for (const SheetLocation& location : buildRecordSheet(variant).locations) {
+        val continues = val::array();
+        for (int slot = 0; slot < location.shownSlots; ++slot) {
+            const int16_t code = location.slots[static_cast<std::size_t>(slot)];
+            continues.call<void>("push", slot > 0 && code > ItemCode::Empty && code < ItemCode::kEquipmentBase
+                                             && code == location.slots[static_cast<std::size_t>(slot - 1)]);
         }
+        locations.call<void>("push", continues);
     }
-    return out;
+    return locations;
 }
 
 // {ok: false} for a file the core refuses; otherwise {ok: true, text: the terminal layout
-// (what `tallyscope-report FILE` prints), lines: the drawn lines as `--raw` prints them}.
+// (what `tallyscope-report FILE` prints), lines: the drawn lines as `--raw` prints them,
+// json: the record sheet, report and notes as `tallyscope-report --json FILE` prints them,
+// continues: slotContinuations}.
 val openVariant(const std::string& name, const val& data)
 {
     val result = val::object();
@@ -71,6 +78,8 @@ val openVariant(const std::string& name, const val& data)
     result.set("ok", true);
     result.set("text", latin1ToUtf8(text.str()));
     result.set("lines", lines);
+    result.set("json", variantJson(variant, name));
+    result.set("continues", slotContinuations(variant));
     return result;
 }
 

@@ -49,12 +49,61 @@ async function openPage(url) {
     dialog.dismiss();
     throw new Error(`the page opened a dialog: ${dialog.message()}`);
   });
+  // Script errors, and what the browser reports (a request the page's policy blocked, say).
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.errors = errors;
   await page.goto(url);
   await page.waitForSelector('html[data-ready="true"]');
   return page;
+}
+
+// What the record sheet shows, read from the page: the diagram's texts and warnings, every
+// slot (a cell across several slots counts for each), the groups and the notes.
+const sheetShown = (page) => page.evaluate(() => {
+  const locations = [...document.querySelectorAll('#diagram g.location')].map((group) => ({
+    id: group.dataset.location,
+    texts: [...group.querySelectorAll('text')].map((text) => text.textContent),
+    over: group.classList.contains('over'),
+  }));
+  const slots = {};
+  for (const table of document.querySelectorAll('#slots table.slots')) {
+    const names = [];
+    for (const cell of table.querySelectorAll('td:not([colspan])'))
+      for (let i = 0; i < cell.rowSpan; ++i) names.push(cell.textContent);
+    slots[table.dataset.location] = names;
+  }
+  const groups = [...document.querySelectorAll('#groups tr')].slice(1).map(
+    (row) => [...row.children].map((cell) => cell.textContent));
+  const notes = [...document.querySelectorAll('#notes li.note')].map((item) => ({
+    location: item.querySelector('.where').textContent || null,
+    text: item.querySelector('.text').textContent,
+    id: item.querySelector('.id').textContent,
+  }));
+  return {title: document.getElementById('title').textContent, locations, slots, groups, notes,
+          noNotes: !!document.querySelector('#notes li.none')};
+});
+
+// What the sheet must show, from `tallyscope-report --json`.
+function sheetExpected(file, name) {
+  const sheet = JSON.parse(spawnSync(reportTool, ['--json', file], {encoding: 'utf8'}).stdout);
+  const dash = (value) => (value === null ? '-' : String(value));
+  return {
+    title: `${sheet.variant} - ${name}`,
+    locations: sheet.locations.map((location) => ({
+      id: location.id,
+      texts: [location.id, String(location.armorFront),
+              ...(location.armorRear !== 0 || ['RT', 'CT', 'LT'].includes(location.id) ? [`rear ${location.armorRear}`] : []),
+              `IS ${dash(location.structure)}`],
+      over: location.maxArmor !== null && location.armorFront + location.armorRear > location.maxArmor,
+    })),
+    slots: Object.fromEntries(sheet.locations.map((location) => [location.id, location.slots])),
+    groups: [...sheet.weapons, ...sheet.ammo].map((group) => [group.name, String(group.count), group.tons.toFixed(1),
+                                                              String(group.slots), group.locations.join(' ')]),
+    notes: sheet.notes,
+    noNotes: sheet.notes.length === 0,
+  };
 }
 
 const fileUrl = pathToFileURL(path.join(siteDir, 'index.html')).href;
@@ -62,10 +111,8 @@ const report = (page) => page.$eval('#report', (pre) => pre.textContent);
 const messages = (page) => page.$$eval('#messages .message-text', (items) => items.map((item) => item.textContent));
 
 async function pick(page, selector, ...files) {
-  const before = await page.$eval('#report', (pre) => pre.textContent);
   const input = await page.$(selector);
   await input.uploadFile(...files);
-  return before;
 }
 
 before(async () => {
@@ -95,6 +142,7 @@ describe('the page from file://', () => {
       await page.waitForFunction((wanted) => document.querySelector('#tabs [aria-selected="true"]')?.textContent === wanted,
                                  {}, name);
       assert.equal(await report(page), native(file).out, name);
+      assert.deepEqual(await sheetShown(page), sheetExpected(file, name), name);
     }
     // One tab per file, the last one showing.
     assert.equal((await page.$$('#tabs .tab')).length, samples.length);
@@ -115,6 +163,7 @@ describe('the page from file://', () => {
     await page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
     assert.equal(await report(page), native(path.join(samplesDir, 'tbr1.mek')).out);
     assert.equal(await page.$eval('#drop-hint', (hint) => hint.hidden), true);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 
