@@ -10,6 +10,11 @@ cmake_minimum_required(VERSION 3.25)
 #   EMULATOR       what runs the program when it was cross-built (wine for the .exe), optional
 string(REPLACE "|" ";" arguments "${ARGS}")
 string(REPLACE "|" ";" emulator "${EMULATOR}")
+# A Windows program run on another system without an emulator named goes through wine.
+if(NOT emulator AND PROGRAM MATCHES "\\.exe$" AND NOT CMAKE_HOST_WIN32)
+  find_program(wine wine REQUIRED)
+  set(emulator ${wine})
+endif()
 execute_process(COMMAND ${emulator} "${PROGRAM}" ${arguments}
                 RESULT_VARIABLE status
                 OUTPUT_VARIABLE out

@@ -35,7 +35,7 @@ windows_case(other_letter_case  0     "${winSamples}\\ATL1.MEK"                "
 windows_case(raw_drive_letter   0     "--raw|${winSamples}\\atl1.mek"          "${goldenDir}/atl1.raw.txt" ""             "")
 windows_case(missing_backslash  1     "${winSamples}\\nosuchfile.mek"          ""                         "^$"            "^Unable to open ${winSamplesRegex}\\\\nosuchfile\\.mek\n$")
 windows_case(tree_backslash     0     "--tree|${winSamples}"                   ""                         "^${winSamplesRegex}\\\\\n  ATLAS\n    [^\n]+ \\(atl1\\.mek\\)\n" "")
-windows_case(tree_drive_root_missing 0 "--tree|Q:\\nowhere"                    ""                         "^Q:\\\\nowhere\\\\\n$" "")
+windows_case(tree_missing_drive 1     "--tree|Q:\\nowhere"                    ""                         "^$"            "^tallyscope-report: cannot list Q:\\\\nowhere: [^\n]+\n$")
 # A file another program holds open cannot be read: the report tool's open shares with nobody.
 windows_case(held_open          1     "${winSamples}\\atl1.mek|$<TARGET_FILE:tallyscope-report>|${winSamples}\\atl1.mek"
                                       ""                         "^$"            "^Unable to open ${winSamplesRegex}\\\\atl1\\.mek\n$"
@@ -46,6 +46,10 @@ windows_case(held_open_other    0     "${winSamples}\\atl1.mek|$<TARGET_FILE:tal
                                       $<TARGET_FILE:hold-open>)
 
 # The tool opens a file sharing it with nobody, so two runs on one sample at once could refuse
-# each other (as they would on Windows): the cross build's tests take turns.
-get_property(crossTests DIRECTORY PROPERTY TESTS)
-set_tests_properties(${crossTests} PROPERTIES RESOURCE_LOCK samples)
+# each other (as they would on Windows): the cross build's tests take turns, every test of
+# this directory, those added after this file too.
+function(tally_serialise_cross_tests)
+  get_property(crossTests DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY TESTS)
+  set_tests_properties(${crossTests} PROPERTIES RESOURCE_LOCK samples)
+endfunction()
+cmake_language(DEFER CALL tally_serialise_cross_tests)
