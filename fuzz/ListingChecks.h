@@ -231,7 +231,7 @@ inline const char* checkListing(const std::string& directory)
             const std::string path = directory + leaf.fileName;
             if (MechVariant::ChassisIndex(path.c_str()) != node.chassisIndex)
                 return "a leaf stands under another chassis than its file name's";
-            if (i > 0 && lessIgnoringCase(leaf.text, node.leaves[i - 1].text))
+            if (i > 0 && lessLeafText(leaf.text, node.leaves[i - 1].text))
                 return "a node's leaves are out of order";
 
             // The leaf shows what opening the file on its own gives.

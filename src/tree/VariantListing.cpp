@@ -1,8 +1,10 @@
 #include "VariantListing.h"
 
+#include "AsciiCase.h"
 #include "ChassisTable.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
+#include "RecordSheet.h"
 
 #include <algorithm>
 #include <array>
@@ -63,7 +65,11 @@ std::string withTrailingSeparator(std::string directory)
     return directory;
 }
 
-bool lessIgnoringCase(std::string_view a, std::string_view b)
+namespace {
+
+// Letter case ignored through `fold`; names equal but for letter case in byte order.
+template <unsigned char (*fold)(char)>
+bool lessFolded(std::string_view a, std::string_view b)
 {
     const std::size_t common = std::min(a.size(), b.size());
     int byteOrder = 0; // the first raw difference, for names equal but for letter case
@@ -72,16 +78,51 @@ bool lessIgnoringCase(std::string_view a, std::string_view b)
         const auto cb = static_cast<unsigned char>(b[i]);
         if (ca == cb)
             continue;
-        const unsigned char ua = upperAsciiByte(a[i]);
-        const unsigned char ub = upperAsciiByte(b[i]);
-        if (ua != ub)
-            return ua < ub;
+        const unsigned char fa = fold(a[i]);
+        const unsigned char fb = fold(b[i]);
+        if (fa != fb)
+            return fa < fb;
         if (byteOrder == 0)
             byteOrder = ca < cb ? -1 : 1;
     }
     if (a.size() != b.size())
         return a.size() < b.size();
     return byteOrder < 0;
+}
+
+VariantFacts factsOf(const MechVariant& variant, int loaded)
+{
+    VariantFacts facts;
+    facts.known = true;
+    if (!loaded || !variant.m_pRecord)
+        return facts;
+    RecordSheet sheet = buildRecordSheet(variant);
+    facts.loaded = true;
+    facts.tonnage = sheet.tonnage;
+    facts.walk = sheet.walk;
+    facts.jump = sheet.jump;
+    facts.totalTons = sheet.totalTons;
+    facts.freeTons = sheet.freeTons;
+    facts.freeSlots = sheet.freeSlots;
+    facts.notes.reserve(sheet.notes.size());
+    for (ConstructionNote& note : sheet.notes)
+        facts.notes.push_back(std::move(note.text));
+    return facts;
+}
+
+} // namespace
+
+bool lessIgnoringCase(std::string_view a, std::string_view b) { return lessFolded<upperAsciiByte>(a, b); }
+
+bool lessLeafText(std::string_view a, std::string_view b) { return lessFolded<lowerAsciiByte>(a, b); }
+
+VariantLeaf makeLeaf(const std::string& fileName, const MechVariant& variant, int loaded, bool withFacts)
+{
+    // A failed load may leave part of a name read before the failure; the leaf shows what
+    // the record holds, as opening the file on its own would.
+    const std::string_view variantName(variant.m_pRecord ? variant.m_pRecord->variantName() : "");
+    return VariantLeaf{leafText(variantName, fileName), fileName, variantName.size(),
+                       withFacts ? factsOf(variant, loaded) : VariantFacts{}};
 }
 
 std::vector<std::size_t> walkOrder(const std::vector<std::string>& names)
@@ -97,7 +138,7 @@ std::vector<std::size_t> walkOrder(const std::vector<std::string>& names)
     return order;
 }
 
-VariantListingBuilder::VariantListingBuilder(std::string rootText)
+VariantListingBuilder::VariantListingBuilder(std::string rootText, bool withFacts) : m_withFacts(withFacts)
 {
     m_listing.rootText = std::move(rootText);
     m_nodeOfChassis.fill(-1);
@@ -117,11 +158,7 @@ void VariantListingBuilder::add(const std::string& fileName, const MechVariant& 
         node = static_cast<int>(m_listing.nodes.size());
         m_listing.nodes.push_back(ChassisNode{chassis, std::move(text), {}});
     }
-    // A failed load may leave part of a name read before the failure; the leaf shows what
-    // the record holds, as opening the file on its own would.
-    const std::string_view variantName(variant.m_pRecord ? variant.m_pRecord->variantName() : "");
-    m_listing.nodes[static_cast<std::size_t>(node)].leaves.push_back(
-        VariantLeaf{leafText(variantName, fileName), fileName, variantName.size()});
+    m_listing.nodes[static_cast<std::size_t>(node)].leaves.push_back(makeLeaf(fileName, variant, loaded, m_withFacts));
     ++m_leafCount;
 }
 
@@ -129,17 +166,18 @@ VariantListing VariantListingBuilder::finish() &&
 {
     for (ChassisNode& node : m_listing.nodes) {
         std::stable_sort(node.leaves.begin(), node.leaves.end(),
-                         [](const VariantLeaf& a, const VariantLeaf& b) { return lessIgnoringCase(a.text, b.text); });
+                         [](const VariantLeaf& a, const VariantLeaf& b) { return lessLeafText(a.text, b.text); });
     }
     return std::move(m_listing);
 }
 
-VariantListing groupVariants(std::string rootText, const std::vector<std::string>& names, const LoadEntry& load)
+VariantListing groupVariants(std::string rootText, const std::vector<std::string>& names, const LoadEntry& load,
+                             bool withFacts)
 {
     if (rootText.empty() || rootText == kNoDirectorySet)
         return VariantListing{std::string(kNoDirectorySet), {}};
 
-    VariantListingBuilder builder(std::move(rootText));
+    VariantListingBuilder builder(std::move(rootText), withFacts);
     MechVariant variant; // one record for the whole listing; Load resets it
     for (const std::size_t entry : walkOrder(names)) {
         const int loaded = load(variant, entry);
@@ -170,7 +208,7 @@ std::vector<std::string> readVariantNames(const std::string& directory, std::err
     return names;
 }
 
-VariantListing listVariants(const std::string& directory)
+VariantListing listVariants(const std::string& directory, bool withFacts)
 {
     const std::string rootText = withTrailingSeparator(directory);
     if (rootText.empty() || rootText == kNoDirectorySet)
@@ -185,7 +223,7 @@ VariantListing listVariants(const std::string& directory)
         path.resize(rootText.size());
         path.append(names[entry]);
         return variant.Load(path.c_str());
-    });
+    }, withFacts);
 }
 
 void writeVariantListing(const VariantListing& listing, std::ostream& out)

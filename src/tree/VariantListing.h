@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -18,18 +19,37 @@ class MechVariant;
 // The root's text while no directory has been chosen.
 inline constexpr std::string_view kNoDirectorySet = "(no directory set)";
 
+// What a leaf tells at a glance (its tooltip and warning mark), worked out from the record
+// sheet while the file is read for the listing, so nothing is read twice.
+struct VariantFacts {
+    bool known = false;          // false: not worked out (a listing without facts)
+    bool loaded = false;         // false: the file could not be read; the rest is zero
+    int32_t tonnage = 0;
+    int32_t walk = 0;
+    int32_t jump = 0;
+    int totalTons = 0;           // tenths of a ton
+    int freeTons = 0;            // tenths; negative when over the tonnage
+    int freeSlots = 0;
+    std::vector<std::string> notes; // the construction notes' sentences
+
+    bool overTonnage() const { return freeTons < 0; }
+    // The leaf carries a warning mark: over the tonnage, construction notes, or unreadable.
+    bool warns() const { return known && (!loaded || overTonnage() || !notes.empty()); }
+};
+
 struct VariantLeaf {
     std::string text;     // "%s (%s)": the variant name and the file name in lower case
     std::string fileName; // the entry's name as the directory holds it; opening uses this
     // The text's first bytes are the variant name, in the file's single-byte characters;
     // the rest is the file name, in the file system's encoding.
     std::size_t variantNameLength = 0;
+    VariantFacts facts;
 };
 
 struct ChassisNode {
     int chassisIndex = 0; // as MechVariant::ChassisIndex gives it, 0 to 65
     std::string text;
-    std::vector<VariantLeaf> leaves; // sorted by text
+    std::vector<VariantLeaf> leaves; // sorted by text (lessLeafText)
 };
 
 struct VariantListing {
@@ -43,9 +63,17 @@ struct VariantListing {
 // string and kNoDirectorySet are returned unchanged.
 std::string withTrailingSeparator(std::string directory);
 
-// The listing's order: letter case ignored (compared as upper case, as NTFS collates), ties
-// broken by byte order.
+// The directory walk's order, which decides where the chassis nodes stand: letter case
+// ignored (compared as upper case, as NTFS collates), ties broken by byte order.
 bool lessIgnoringCase(std::string_view a, std::string_view b);
+
+// The leaves' order under a node: letter case ignored by folding to lower case, as
+// strcasecmp and the tree control's sorted insert do (so "a_d" comes before "abc"), ties
+// broken by byte order.
+bool lessLeafText(std::string_view a, std::string_view b);
+
+// The leaf of one file: its text and, withFacts, the facts of the variant it was loaded into.
+VariantLeaf makeLeaf(const std::string& fileName, const MechVariant& variant, int loaded, bool withFacts);
 
 // The listing is made in two steps that every caller shares: the names to list (from a
 // directory, or from a list of picked files), then their grouping and order. Only the first
@@ -64,8 +92,9 @@ std::vector<std::size_t> walkOrder(const std::vector<std::string>& names);
 // over several steps. finish() sorts each node's leaves.
 class VariantListingBuilder {
 public:
-    // rootText: the directory as listVariants shows it (withTrailingSeparator).
-    explicit VariantListingBuilder(std::string rootText);
+    // rootText: the directory as listVariants shows it (withTrailingSeparator). withFacts:
+    // fill each leaf's facts (a record sheet per file, about as long again as the reading).
+    explicit VariantListingBuilder(std::string rootText, bool withFacts = false);
 
     // Adds the file `fileName` (a name, no directory) from the variant it was just loaded
     // into; a failed load (loaded == 0) is listed all the same, with an empty variant name.
@@ -78,13 +107,15 @@ private:
     VariantListing m_listing;
     std::array<int, kUnknownChassis + 1> m_nodeOfChassis; // position in m_listing.nodes, or -1
     std::size_t m_leafCount = 0;
+    bool m_withFacts;
 };
 
 // The listing of `names` under the root `rootText`: the entries that match "*.mek", each
 // loaded through `load` into one variant, grouped by chassis and ordered exactly as
 // listVariants orders a directory. The web page lists picked files with it, loading bytes.
-// A root of "" or kNoDirectorySet gives the root alone.
-VariantListing groupVariants(std::string rootText, const std::vector<std::string>& names, const LoadEntry& load);
+// A root of "" or kNoDirectorySet gives the root alone. withFacts as for the builder.
+VariantListing groupVariants(std::string rootText, const std::vector<std::string>& names, const LoadEntry& load,
+                             bool withFacts = false);
 
 // The names of the entries of `directory` (files, directories and anything else) that match
 // "*.mek", in no particular order. A directory that cannot be read gives what was read before
@@ -94,7 +125,7 @@ std::vector<std::string> readVariantNames(const std::string& directory, std::err
 // Lists `directory` (a UTF-8 path; a separator is added when it has none): readVariantNames,
 // then groupVariants, each entry read with MechVariant::Load from its file. A missing or
 // unreadable directory, an empty string or kNoDirectorySet gives the root alone.
-VariantListing listVariants(const std::string& directory);
+VariantListing listVariants(const std::string& directory, bool withFacts = false);
 
 // The root, then each node indented by two spaces and each of its leaves by four.
 void writeVariantListing(const VariantListing& listing, std::ostream& out);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -172,6 +173,99 @@ TEST(VariantListing, GroupingKeepsTheOrderWhenLoadsFail)
         groupVariants("/nowhere/", names, [](MechVariant& variant, std::size_t) { return variant.Load("/nowhere/x.mek"); });
     EXPECT_EQ(outline(listing), (std::vector<std::string>{"ATLAS", "   (atl1.mek)", "   (atl2.mek)", "AWESOME", "   (awe1.mek)"}));
     EXPECT_EQ(groupVariants("", names, [](MechVariant&, std::size_t) { return 0; }).rootText, "(no directory set)");
+}
+
+TEST(VariantListing, LeavesFoldToLowerCaseTheWalkToUpperCase)
+{
+    // The walk (which orders the nodes) folds to upper case; the leaves fold to lower case,
+    // so '_', '[', '\\', ']', '^' and '`' stand before the letters there. Ties by bytes in both.
+    struct Case {
+        const char* a;
+        const char* b;
+        bool walkLess;
+        bool leafLess;
+    };
+    const Case cases[] = {
+        {"a_d", "abc", false, true},
+        {"abc", "a_d", true, false},
+        {"A_D", "abc", false, true},
+        {"[x", "a", false, true},
+        {"a`", "aB", false, true},
+        {"a^", "a]", false, false},
+        {"a]", "a^", true, true},   // no letters: byte order either way
+        {"a", "B", true, true},
+        {"ATL", "atl", true, true}, // equal ignoring case: byte order
+        {"atl", "ATL", false, false},
+        {"at", "atl", true, true},
+        {"a\xff", "ab", false, false}, // bytes of 0x80 and above after every letter
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lessIgnoringCase(c.a, c.b), c.walkLess) << c.a << " < " << c.b << " (walk)";
+        EXPECT_EQ(lessLeafText(c.a, c.b), c.leafLess) << c.a << " < " << c.b << " (leaves)";
+    }
+
+    TempDir dir;
+    dir.write("at_1.mek", variantNamed("V"));   // unknown chassis "at_"
+    dir.write("atl1.mek", variantNamed("abc"));
+    dir.write("atl2.mek", variantNamed("a_d"));
+    dir.write("atl3.mek", variantNamed("A[1"));
+    EXPECT_EQ(outline(listVariants(directoryOf(dir))),
+              (std::vector<std::string>{"ATLAS", "  A[1 (atl3.mek)", "  a_d (atl2.mek)", "  abc (atl1.mek)",
+                                        "(UNKNOWN CHASSIS)", "  V (at_1.mek)"}));
+}
+
+TEST(VariantListing, LeavesCarryTheFactsOfTheirRecordSheet)
+{
+    struct Case {
+        const char* sample;
+        int32_t tonnage, walk, jump;
+        int totalTons, freeTons, freeSlots;
+        std::size_t notes;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"atl1.mek", 100, 3, 0, 1000, 0, 11, 0, false},
+        {"atl2.mek", 100, 3, 0, 1010, -10, 14, 1, true}, // over the tonnage
+        {"tbr1.mek", 75, 5, 0, 755, -5, 9, 1, true},
+        {"cmd1.mek", 25, 6, 0, 240, 10, 41, 0, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases)
+        fs::copy_file(fs::path(TALLY_SAMPLES_DIR) / c.sample, dir.path() / c.sample);
+    dir.write("jen1.mek", std::vector<uint8_t>(3, 0)); // short: read, with a file-short note
+    fs::create_directory(dir.path() / "x.mek");         // cannot be read at all
+
+    const VariantListing listing = listVariants(directoryOf(dir), true);
+    const auto leafOf = [&](const std::string& name) -> const VariantLeaf* {
+        for (const ChassisNode& node : listing.nodes)
+            for (const VariantLeaf& leaf : node.leaves)
+                if (leaf.fileName == name)
+                    return &leaf;
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        const VariantLeaf* leaf = leafOf(c.sample);
+        ASSERT_TRUE(leaf) << c.sample;
+        const VariantFacts& f = leaf->facts;
+        EXPECT_TRUE(f.loaded) << c.sample;
+        EXPECT_EQ(std::make_tuple(f.tonnage, f.walk, f.jump), std::make_tuple(c.tonnage, c.walk, c.jump)) << c.sample;
+        EXPECT_EQ(std::make_tuple(f.totalTons, f.freeTons, f.freeSlots),
+                  std::make_tuple(c.totalTons, c.freeTons, c.freeSlots)) << c.sample;
+        EXPECT_EQ(f.notes.size(), c.notes) << c.sample;
+        EXPECT_EQ(f.overTonnage(), c.freeTons < 0) << c.sample;
+        EXPECT_EQ(f.warns(), c.warns) << c.sample;
+    }
+    ASSERT_TRUE(leafOf("jen1.mek") && leafOf("x.mek"));
+    EXPECT_TRUE(leafOf("jen1.mek")->facts.loaded);
+    EXPECT_FALSE(leafOf("jen1.mek")->facts.notes.empty());
+    EXPECT_TRUE(leafOf("jen1.mek")->facts.warns());
+    EXPECT_FALSE(leafOf("x.mek")->facts.loaded);
+    EXPECT_TRUE(leafOf("x.mek")->facts.warns());
+
+    // Without facts (as the terminal lists) nothing warns.
+    for (const ChassisNode& node : listVariants(directoryOf(dir)).nodes)
+        for (const VariantLeaf& leaf : node.leaves)
+            EXPECT_FALSE(leaf.facts.known || leaf.facts.warns()) << leaf.fileName;
 }
 
 TEST(VariantListing, UnknownPrefixesShareOneNode)
