@@ -88,6 +88,15 @@ if ! "$report_tool" --raw "${report_files[@]}" >/dev/null; then
   exit 1
 fi
 side_by_side "tallyscope-report --raw, 2,000 variants / cat" 2.0 report_raw cat_report_files
+report_json() { "$report_tool" --json "${report_files[@]}"; }
+report_json_one_thread() { taskset -c 0 "$report_tool" --json "${report_files[@]}"; }
+if [ "$("$report_tool" --json "${report_files[@]}" | grep -c '"locations":')" -ne 2000 ]; then
+  echo "bench.sh: tallyscope-report --json did not give 2,000 objects" >&2
+  exit 1
+fi
+side_by_side "tallyscope-report --json, 2,000 variants / cat" 1.5 report_json cat_report_files
+# The same on one core: what the JSON itself costs, without the tool's threads.
+side_by_side "tallyscope-report --json on one core, 2,000 variants / cat" none report_json_one_thread cat_report_files
 
 "$build/bench/make_variants" "$work/tree" 10000 "${samples[@]}"
 tree_files=("$work/tree"/*.mek)

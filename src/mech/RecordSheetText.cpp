@@ -198,7 +198,10 @@ void writeNotes(const RecordSheet& sheet, std::ostream& out)
 
 void writeSheetText(const RecordSheet& sheet, std::ostream& out)
 {
-    out << printable(sheet.chassisName) << ": " << printable(sheet.variantName) << " (" << sheet.tonnage << " tons)\n";
+    out << printable(sheet.chassisName);
+    if (!sheet.variantName.empty())
+        out << ": " << printable(sheet.variantName);
+    out << " (" << sheet.tonnage << " tons)\n";
     writeMovementAndHeat(sheet, out);
     out << '\n';
     writeArmorTable(sheet, out);

@@ -108,6 +108,8 @@ TEST(ReportTool, HelpAndVersionGoToStdoutWithStatusZero)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: tallyscope-report", 0), 0u) << help.out;
+    for (const char* option : {"--raw", "--sheet", "--check", "--json", "--tree", "U+FFFD"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const ToolRun version = run({"--version"});
     EXPECT_EQ(version.status, 0);
