@@ -7,6 +7,7 @@
 #include "MechVariant.h"
 #include "MessageBoxes.h"
 #include "PainterSurface.h"
+#include "ReportFont.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,17 +18,7 @@
 
 namespace {
 
-// A typewriter face whose lines fit the report's pitch of 16: 13 pixels give an advance
-// of 8 pixels a character.
-std::unique_ptr<QFont> makeReportFont()
-{
-    auto font = std::make_unique<QFont>(QStringLiteral("Courier"));
-    font->setStyleHint(QFont::TypeWriter);
-    font->setFixedPitch(true);
-    font->setHintingPreference(QFont::PreferFullHinting);
-    font->setPixelSize(13);
-    return font;
-}
+std::unique_ptr<QFont> makeReportFont() { return std::make_unique<QFont>(reportFont()); }
 
 } // namespace
 

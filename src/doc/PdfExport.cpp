@@ -1,0 +1,60 @@
+#include "PdfExport.h"
+
+#include "MekPaths.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(PdfExport)
+};
+} // namespace
+
+QPageLayout defaultPrintLayout()
+{
+    const bool letter = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+    return QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const QPageLayout& layout,
+                   QString* error)
+{
+    const QByteArray name = path.toUtf8();
+    if (hasMekExtension(std::string_view(name.constData(), std::size_t(name.size())))) {
+        if (error)
+            *error = Texts::tr("Tallyscope never writes a .mek file");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(layout);
+        writer.setCreator(QStringLiteral("Tallyscope"));
+        if (!sources.isEmpty())
+            writer.setTitle(sources.constFirst().fileName);
+        painted = PrintedPages::print(writer, sources);
+    }
+    if (!painted) {
+        file.cancelWriting();
+        if (error)
+            *error = file.error() != QFileDevice::NoError ? file.errorString() : Texts::tr("the pages could not be drawn");
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,239 @@
+#include "PrintedPages.h"
+
+#include "MechVariant.h"
+#include "PainterSurface.h"
+#include "ReportFont.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// How far right the report's lines reach, laid out by the same tab rule and font metrics
+// as PainterSurface draws them with.
+class ReportWidth : public ReportSurface {
+public:
+    explicit ReportWidth(const QFontMetrics& metrics) : m_metrics(metrics) {}
+
+    void tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops, int tabOrigin) override
+    {
+        forEachTabbedRun(
+            x, text, tabStops, tabOrigin, m_metrics.averageCharWidth(),
+            [this](std::string_view run) { return m_metrics.horizontalAdvance(textOf(run)); },
+            [this](int pen, std::string_view run) {
+                if (!run.empty())
+                    right = std::max(right, pen + m_metrics.horizontalAdvance(textOf(run)));
+            });
+    }
+
+    int right = 0;
+
+private:
+    static QString textOf(std::string_view run) { return QString::fromLatin1(run.data(), qsizetype(run.size())); }
+
+    QFontMetrics m_metrics;
+};
+
+// The sheet's natural size in units, and its drawing; none yet.
+QSize sheetSizeOf(const MechVariant&) { return {}; }
+
+void paintSheetOf(QPainter&, const QRect&, const MechVariant&) {}
+
+} // namespace
+
+QPalette PrintedPages::printPalette()
+{
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    QPalette palette(black, white, white, QColor(0x80, 0x80, 0x80), QColor(0xc0, 0xc0, 0xc0), black, black, white,
+                     white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Highlight, QColor(0x30, 0x60, 0xc0));
+    palette.setColor(QPalette::HighlightedText, white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xf0, 0xf0, 0xf0));
+    palette.setColor(QPalette::ToolTipBase, white);
+    palette.setColor(QPalette::ToolTipText, black);
+    return palette;
+}
+
+QFont PrintedPages::headerFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(12);
+    return font;
+}
+
+QFont PrintedPages::sheetFont()
+{
+    QFont font = headerFont();
+    font.setPixelSize(11);
+    return font;
+}
+
+PrintedPages::PrintedPages(QPainter& painter, const QList<PrintSource>& sources) : m_sources(sources)
+{
+    const QPaintDevice* device = painter.device();
+    const int dpi = device ? device->logicalDpiY() : kUnitsPerInch;
+    m_scale = dpi > 0 ? double(dpi) / kUnitsPerInch : 1.0;
+    m_body = device ? QSize(int(device->width() / m_scale), int(device->height() / m_scale)) : QSize();
+
+    painter.save();
+    painter.setFont(reportFont());
+    for (int i = 0; i < m_sources.size(); ++i) {
+        MechVariant* variant = m_sources[i].variant;
+        if (!variant)
+            continue;
+        // The report measured by the same surface that draws it, so the column it needs is
+        // the one it gets.
+        ReportWidth measure(painter.fontMetrics());
+        variant->DrawReport(measure);
+        const QSize report(measure.right > 0 ? measure.right + MechVariant::kReportLeft : 0, 0);
+        layOut(i, report, std::max(0, int(variant->m_nLineCount)), sheetSizeOf(*variant));
+    }
+    painter.restore();
+
+    for (std::size_t i = 0; i < m_pages.size(); ++i)
+        m_pages[i].number = int(i) + 1;
+}
+
+void PrintedPages::layOut(int sourceIndex, QSize report, int lineCount, QSize sheet)
+{
+    const int contentWidth = m_body.width();
+    const int contentHeight = std::max(kLinePitch * 2, m_body.height() - kHeaderHeight - kFooterHeight);
+    // Lines from y = 10 down, as on the screen, and a line's depth to spare at the foot.
+    const int linesPerPage = std::max(1, (contentHeight - 10 - 6) / kLinePitch);
+    const auto chunkHeight = [](int lines) { return lines > 0 ? 10 + lines * kLinePitch + 6 : 0; };
+
+    const std::size_t first = m_pages.size();
+    int line = 0;
+    do {
+        Page page;
+        page.source = sourceIndex;
+        page.continued = line > 0;
+        page.firstLine = line;
+        page.lineCount = std::min(linesPerPage, lineCount - line);
+        page.reportRect = QRect(0, 0, report.width(), chunkHeight(page.lineCount));
+        m_pages.push_back(page);
+        line += page.lineCount;
+    } while (line < lineCount);
+
+    if (sheet.isEmpty())
+        return;
+
+    // Beside the first chunk, below the last, or alone; the first place where it fits whole,
+    // else the one where it is drawn largest, unless that is too small to read.
+    struct Place {
+        std::size_t page;
+        QPoint at;
+        QSize room;
+    };
+    Page& firstPage = m_pages[first];
+    Page& lastPage = m_pages.back();
+    const int besideX = firstPage.reportRect.width() + kGap;
+    const int belowY = lastPage.reportRect.height() + (lastPage.reportRect.height() > 0 ? kGap : 0);
+    const Place places[] = {
+        {first, QPoint(besideX, 0), QSize(contentWidth - besideX, contentHeight)},
+        {m_pages.size() - 1, QPoint(0, belowY), QSize(contentWidth, contentHeight - belowY)},
+    };
+    const auto scaleIn = [&sheet](QSize room) {
+        if (room.width() <= 0 || room.height() <= 0)
+            return 0.0;
+        return std::min({1.0, double(room.width()) / sheet.width(), double(room.height()) / sheet.height()});
+    };
+    const Place* best = nullptr;
+    double bestScale = 0.0;
+    for (const Place& place : places) {
+        const double scale = scaleIn(place.room);
+        if (scale > bestScale + 1e-9) {
+            best = &place;
+            bestScale = scale;
+        }
+    }
+    if (best && bestScale >= kSmallestSheetScale) {
+        Page& page = m_pages[best->page];
+        page.sheetScale = bestScale;
+        page.sheetRect = QRect(best->at, (QSizeF(sheet) * bestScale).toSize());
+        page.sheetSize = sheet;
+        return;
+    }
+    Page page;
+    page.source = sourceIndex;
+    page.continued = true;
+    page.firstLine = lineCount;
+    page.sheetScale = scaleIn(QSize(contentWidth, contentHeight));
+    page.sheetRect = QRect(QPoint(0, 0), (QSizeF(sheet) * page.sheetScale).toSize());
+    page.sheetSize = sheet;
+    m_pages.push_back(page);
+}
+
+void PrintedPages::paintPage(QPainter& painter, int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    const Page& page = m_pages[std::size_t(index)];
+    const PrintSource& source = m_sources[page.source];
+    const QPalette palette = printPalette();
+    const int width = m_body.width();
+    const int footerTop = m_body.height() - kFooterHeight;
+
+    painter.save();
+    painter.scale(m_scale, m_scale);
+    painter.setPen(palette.color(QPalette::Text));
+
+    // The head: the file's name, and that the page goes on from the one before.
+    QFont head = headerFont();
+    head.setBold(true);
+    painter.setFont(head);
+    const QString title = page.continued ? tr("%1 (continued)").arg(source.fileName) : source.fileName;
+    painter.drawText(QRect(0, 0, width, kHeaderHeight - 8), Qt::AlignLeft | Qt::AlignBottom, title);
+    painter.drawLine(0, kHeaderHeight - 5, width, kHeaderHeight - 5);
+
+    // The report lines of this page, where the screen would draw them, moved up by the
+    // lines that went on the pages before.
+    if (page.lineCount > 0 && source.variant) {
+        painter.save();
+        painter.translate(0, kHeaderHeight - page.firstLine * kLinePitch);
+        painter.setFont(reportFont());
+        const QRect exposed(0, 10 + page.firstLine * kLinePitch, std::max(1, page.reportRect.width()),
+                            page.lineCount * kLinePitch);
+        PainterSurface surface(painter, exposed, kLinePitch);
+        source.variant->DrawReport(surface);
+        painter.restore();
+    }
+
+    if (!page.sheetRect.isEmpty() && source.variant) {
+        painter.save();
+        painter.translate(page.sheetRect.topLeft() + QPoint(0, kHeaderHeight));
+        painter.scale(page.sheetScale, page.sheetScale);
+        paintSheetOf(painter, QRect(QPoint(0, 0), page.sheetSize), *source.variant);
+        painter.restore();
+    }
+
+    // The foot: which page of the job, and who printed it.
+    painter.setFont(headerFont());
+    painter.drawLine(0, footerTop + 5, width, footerTop + 5);
+    const QRect footer(0, footerTop + 8, width, kFooterHeight - 8);
+    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
+                     tr("Page %1 of %2").arg(page.number).arg(pageCount()));
+    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, tr("Tallyscope"));
+    painter.restore();
+}
+
+bool PrintedPages::print(QPagedPaintDevice& device, const QList<PrintSource>& sources)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const PrintedPages pages(painter, sources);
+    for (int i = 0; i < pages.pageCount(); ++i) {
+        if (i > 0 && !device.newPage()) {
+            painter.end();
+            return false;
+        }
+        pages.paintPage(painter, i);
+    }
+    return painter.end();
+}

@@ -1,0 +1,16 @@
+// What Copy puts on the clipboard for one variant. As plain text: the report laid out for a
+// terminal, a blank line, then the record sheet's text, exactly what `tallyscope-report FILE`
+// and `tallyscope-report --sheet FILE` print. As HTML, for editors that paste rich text: the
+// report in a <pre> and the armour and slots of every location in a table.
+#pragma once
+
+#include <QString>
+
+class MechVariant;
+class QMimeData;
+
+// The variant must be loaded.
+QString reportPlainText(MechVariant& variant);
+QString reportHtml(MechVariant& variant, const QString& title);
+// Both flavours; the caller owns the result (the clipboard takes it).
+QMimeData* reportMimeData(MechVariant& variant, const QString& title);
