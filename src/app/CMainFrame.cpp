@@ -11,6 +11,7 @@
 #include "MdiArrange.h"
 #include "MdiChildFrame.h"
 #include "MultiDocTemplate.h"
+#include "PrintService.h"
 #include "Product.h"
 #include "RecentFileList.h"
 #include "FilePaths.h"
@@ -54,6 +55,15 @@ const CommandEntry kCommands[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "Print the active document\nPrint"), Qt::CTRL | Qt::Key_P, &Artwork::printIcon},
     {ID_FILE_PRINT_PREVIEW, QT_TRANSLATE_NOOP("CMainFrame", "Print Pre&view"),
      QT_TRANSLATE_NOOP("CMainFrame", "Show the pages as they would be printed\nPrint Preview"), kNoKey, nullptr},
+    {ID_FILE_PRINT_ALL, QT_TRANSLATE_NOOP("CMainFrame", "Print &All..."),
+     QT_TRANSLATE_NOOP("CMainFrame", "Print every open document once, in the Window menu's order\nPrint All"), kNoKey,
+     nullptr},
+    {ID_FILE_EXPORT_PDF, QT_TRANSLATE_NOOP("CMainFrame", "Export as P&DF..."),
+     QT_TRANSLATE_NOOP("CMainFrame", "Write the active document's printed pages to a PDF file\nExport as PDF"), kNoKey,
+     nullptr},
+    {ID_EDIT_COPY, QT_TRANSLATE_NOOP("CMainFrame", "&Copy"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Copy the report and the record sheet as text\nCopy"), Qt::CTRL | Qt::Key_C,
+     nullptr},
     {ID_FILE_PRINT_SETUP, QT_TRANSLATE_NOOP("CMainFrame", "P&rint Setup..."),
      QT_TRANSLATE_NOOP("CMainFrame", "Choose the paper and page settings\nPrint Setup"), kNoKey, nullptr},
     {ID_FILE_MRU_FILE1, QT_TRANSLATE_NOOP("CMainFrame", "Recent File"),
@@ -126,6 +136,8 @@ void CMainFrame::createActions()
         addAction(action);
         m_pRouter->addAction(entry.id, action);
     }
+    m_pRouter->action(ID_EDIT_COPY)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C),
+                                                   QKeySequence(Qt::CTRL | Qt::Key_Insert)});
 }
 
 void CMainFrame::createMenus()
@@ -146,13 +158,20 @@ void CMainFrame::createMenus()
     m_pDocFileMenu->addAction(command(ID_FILE_OPEN));
     m_pDocFileMenu->addAction(command(ID_FILE_CLOSE));
     m_pDocFileMenu->addSeparator();
+    m_pDocFileMenu->addAction(command(ID_FILE_EXPORT_PDF));
+    m_pDocFileMenu->addSeparator();
     m_pDocFileMenu->addAction(command(ID_FILE_PRINT));
     m_pDocFileMenu->addAction(command(ID_FILE_PRINT_PREVIEW));
+    m_pDocFileMenu->addAction(command(ID_FILE_PRINT_ALL));
     m_pDocFileMenu->addAction(command(ID_FILE_PRINT_SETUP));
     m_pDocFileMenu->addSeparator();
     m_pDocFileMenu->addAction(command(ID_FILE_MRU_FILE1));
     m_pDocFileMenu->addSeparator();
     m_pDocFileMenu->addAction(command(ID_APP_EXIT));
+
+    // Only a document window has something to copy.
+    m_pEditMenu = new QMenu(tr("&Edit"), this);
+    m_pEditMenu->addAction(command(ID_EDIT_COPY));
 
     m_pViewMenu = new QMenu(tr("&View"), this);
     m_pViewMenu->addAction(command(ID_VIEW_TOOLBAR));
@@ -169,7 +188,7 @@ void CMainFrame::createMenus()
         recent->attachMenu(m_pDocFileMenu, command(ID_FILE_MRU_FILE1));
     }
 
-    for (QMenu* menu : {m_pFileMenu, m_pDocFileMenu, m_pViewMenu, m_pWindowMenu, m_pHelpMenu})
+    for (QMenu* menu : {m_pFileMenu, m_pDocFileMenu, m_pEditMenu, m_pViewMenu, m_pWindowMenu, m_pHelpMenu})
         connect(menu, &QMenu::aboutToShow, m_pRouter, &CommandRouter::updateActions);
 }
 
@@ -218,6 +237,36 @@ void CMainFrame::bindCommands()
     onCommand(
         ID_VIEW_TOOLBAR, [this] { m_wndToolBar.setVisible(m_wndToolBar.isHidden()); },
         [this] { return !m_wndToolBar.isHidden(); });
+
+    // Printing and copying: the active document, or every open one once for Print All.
+    const auto activePrintable = [this] { return PrintService::isPrintable(activeDocument()); };
+    onCommandWhen(ID_FILE_PRINT, activePrintable, [this] { m_pApp->printing().print({activeDocument()}, this); });
+    onCommandWhen(ID_FILE_PRINT_PREVIEW, activePrintable,
+                  [this] { m_pApp->printing().preview({activeDocument()}, this); });
+    onCommandWhen(ID_FILE_EXPORT_PDF, activePrintable,
+                  [this] { m_pApp->printing().exportPdf(activeDocument(), this); });
+    onCommandWhen(
+        ID_FILE_PRINT_ALL, [this] { return !PrintService::sourcesOf(documentsInWindowOrder()).isEmpty(); },
+        [this] { m_pApp->printing().print(documentsInWindowOrder(), this); });
+    onCommandWhen(ID_EDIT_COPY, activePrintable, [this] { PrintService::copyToClipboard(activeDocument()); });
+}
+
+Document* CMainFrame::activeDocument() const
+{
+    const CChildFrame* child = activeChild();
+    return child ? child->document() : nullptr;
+}
+
+QList<Document*> CMainFrame::documentsInWindowOrder() const
+{
+    QList<Document*> documents;
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
+        const auto* frame = qobject_cast<MdiChildFrame*>(window);
+        Document* document = frame ? frame->document() : nullptr;
+        if (document && !documents.contains(document))
+            documents << document;
+    }
+    return documents;
 }
 
 CChildFrame* CMainFrame::activeChild() const
@@ -267,6 +316,8 @@ void CMainFrame::updateMenus()
     QMenuBar* bar = menuBar();
     bar->clear();
     bar->addMenu(documentMenus ? m_pDocFileMenu : m_pFileMenu);
+    if (documentMenus)
+        bar->addMenu(m_pEditMenu);
     bar->addMenu(m_pViewMenu);
     if (documentMenus)
         bar->addMenu(m_pWindowMenu);

@@ -15,6 +15,7 @@
 class CChildFrame;
 class CViewerApp;
 class CommandRouter;
+class Document;
 class QMdiArea;
 class QMenu;
 class WN_CompareWindow;
@@ -35,6 +36,9 @@ public:
 
     // The child window whose view commands go to, or null.
     CChildFrame* activeChild() const;
+    Document* activeDocument() const;
+    // Each open document once, in the order the Window menu lists their windows.
+    QList<Document*> documentsInWindowOrder() const;
 
     // Opens each file through the application, one after the other.
     void openDroppedFiles(const QStringList& paths);
@@ -83,6 +87,7 @@ private:
     // Window and Help are shared.
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pDocFileMenu = nullptr;
+    QMenu* m_pEditMenu = nullptr;
     QMenu* m_pViewMenu = nullptr;
     QMenu* m_pWindowMenu = nullptr;
     QMenu* m_pHelpMenu = nullptr;

@@ -16,8 +16,6 @@
 #include "SingleInstance.h"
 #include "VW_MechView.h"
 
-#include <QPageSetupDialog>
-#include <QPrinter>
 
 CViewerApp::CViewerApp(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -180,7 +178,9 @@ bool CViewerApp::processShellCommand()
     }
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
-        if (!printFile(m_cmdInfo.m_strFileName))
+        if (!printFile(m_cmdInfo.m_strFileName, m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo
+                                                    ? m_cmdInfo.m_strPrinterName
+                                                    : QString()))
             return false;
         m_bEnded = true;
         return true;
@@ -192,13 +192,17 @@ bool CViewerApp::processShellCommand()
     return true;
 }
 
-bool CViewerApp::printFile(const QString& path)
+bool CViewerApp::printFile(const QString& path, const QString& printerName)
 {
-    if (!OpenDocumentFile(path))
+    MultiDocTemplate* docs = docTemplate();
+    const bool wasOpen = docs && docs->findOpenDocument(FilePaths::absolute(path)) != nullptr;
+    Document* document = OpenDocumentFile(path);
+    if (!document)
         return false;
-    // The direct-print command has no handler anywhere: it is sent, and nothing prints.
-    m_pMainWnd->commandRouter()->dispatch(ID_FILE_PRINT_DIRECT);
-    return true;
+    const bool printed = m_printing.printDirect(document, printerName);
+    if (!wasOpen)
+        document->OnCloseDocument();
+    return printed;
 }
 
 void CViewerApp::unregister()
@@ -276,13 +280,8 @@ void CViewerApp::OnShellCommand(const DdeCommand& command)
         OpenDocumentFile(command.path);
         return;
     }
-    // Print and print-to: what the print switches do, in this program; a file opened only
-    // for it is closed again.
-    const bool wasOpen = docTemplate()->findOpenDocument(FilePaths::absolute(command.path)) != nullptr;
-    if (!printFile(command.path) || wasOpen)
-        return;
-    if (Document* document = docTemplate()->findOpenDocument(FilePaths::absolute(command.path)))
-        document->OnCloseDocument();
+    // Print and print-to: what the print switches do, without showing the window.
+    printFile(command.path, command.verb == DdeCommand::PrintTo ? command.printer : QString());
 }
 
 void CViewerApp::openRecentFile(const QString& path)
@@ -333,12 +332,4 @@ void CViewerApp::OnAppAbout()
     dialog.exec();
 }
 
-void CViewerApp::OnFilePrintSetup()
-{
-    // The choice lasts for the run; nothing prints with it.
-    if (!m_pPrinter)
-        m_pPrinter = std::make_unique<QPrinter>();
-    QPageSetupDialog dialog(m_pPrinter.get(), m_pMainWnd);
-    dialog.setWindowTitle(tr("Print Setup"));
-    dialog.exec();
-}
+void CViewerApp::OnFilePrintSetup() { m_printing.setup(m_pMainWnd); }

@@ -10,6 +10,7 @@
 #include "CommandTarget.h"
 #include "DdeCommand.h"
 #include "DocManager.h"
+#include "PrintService.h"
 #include "WN_VariantTree.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@
 
 class Document;
 class MultiDocTemplate;
-class QPrinter;
 class RecentFileList;
 class SingleInstance;
 
@@ -71,6 +71,7 @@ public:
     RecentFileList* recentFileList() const { return m_pRecentFileList.get(); }
     int previewPages() const { return m_nPreviewPages; }
     AppSettings& settings() { return m_settings; }
+    PrintService& printing() { return m_printing; }
     // How the main frame starts its Variant Tree: the --tree-dir directory and the dialog.
     VariantTreeStart variantTreeStart() const;
     // The server of this run, or null (no other program to serve, or none running).
@@ -101,7 +102,9 @@ private:
     void endDdeWait();
 
     void unregister();
-    bool printFile(const QString& path);
+    // Opens the file (unless open), prints it without a dialog and closes it again if it was
+    // opened for this only. False when it could not be opened or nothing was printed.
+    bool printFile(const QString& path, const QString& printerName);
     void bringMainWindowForward();
     void openRecentFile(const QString& path);
     QString instanceServerName() const;
@@ -119,5 +122,5 @@ private:
 
     std::unique_ptr<DocManager> m_pDocManager;
     QPointer<CMainFrame> m_pMainWnd;
-    std::unique_ptr<QPrinter> m_pPrinter;
+    PrintService m_printing;
 };

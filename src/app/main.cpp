@@ -2,6 +2,7 @@
 #include "CViewerApp.h"
 #include "CommandLine.h"
 #include "FilePaths.h"
+#include "PdfTool.h"
 #include "Version.h"
 
 #include <QFileInfo>
@@ -49,6 +50,9 @@ int main(int argc, char** argv)
 {
     if (argc > 0 && answeredBeforeStart(argc, argv))
         return 0;
+    // Pages to a file, without the viewer's windows, settings or single instance.
+    if (isPdfCommand(argc, argv))
+        return pdfToolMain(argc, argv);
 
     // The application object needs the command line, so it is made here and not before main.
     CViewerApp app(argc, argv);

@@ -16,6 +16,7 @@ enum CommandId : int {
     ID_FILE_MRU_FILE2 = 57617,
     ID_FILE_MRU_FILE3 = 57618,
     ID_FILE_MRU_FILE4 = 57619,
+    ID_EDIT_COPY = 57634,
     ID_WINDOW_NEW = 57648,
     ID_WINDOW_ARRANGE = 57649,
     ID_WINDOW_CASCADE = 57650,
@@ -25,4 +26,6 @@ enum CommandId : int {
     ID_VIEW_TOOLBAR = 59392,
     // The program's own commands.
     ID_VIEW_RECORD_SHEET = 32790,
+    ID_FILE_PRINT_ALL = 32870,
+    ID_FILE_EXPORT_PDF = 32871,
 };

@@ -86,14 +86,15 @@ QString CommandLine::helpText(const QString& programName, bool slashStartsSwitch
                               : tr("Switches begin with \"-\".\n");
     const char* const lines[] = {
         QT_TR_NOOP("  FILE...                       open each file in its own window"),
-        QT_TR_NOOP("  -p FILE                       open FILE hidden, pass it the print command (this program prints nothing) and end"),
-        QT_TR_NOOP("  -pt FILE PRINTER DRIVER PORT  the same as -p"),
+        QT_TR_NOOP("  -p FILE                       print FILE on the default printer without showing a window, and end"),
+        QT_TR_NOOP("  -pt FILE PRINTER DRIVER PORT  print FILE on PRINTER (DRIVER and PORT are not needed), and end"),
         QT_TR_NOOP("  -dde                          start hidden and wait for files handed over by the desktop"),
         QT_TR_NOOP("  -Embedding                    accepted; no effect"),
         QT_TR_NOOP("  -Automation                   accepted; no effect"),
         QT_TR_NOOP("  -Unregister                   remove the .mek file type and all settings, and end"),
         QT_TR_NOOP("  -Unregserver                  the same as -Unregister"),
         QT_TR_NOOP("  --tree-dir DIR                list DIR in the Variant Tree for this run only"),
+        QT_TR_NOOP("  --pdf OUT.pdf FILE...         write the printed pages of every FILE to OUT.pdf, show nothing, and end"),
         QT_TR_NOOP("  --help                        show this help and end"),
         QT_TR_NOOP("  --version                     show the version and end"),
         QT_TR_NOOP("  --                            take every later argument as a file name"),

@@ -1,0 +1,69 @@
+#include "PdfTool.h"
+
+#include "MechVariant.h"
+#include "MekPaths.h"
+#include "PdfExport.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void say(const QString& text) { std::fputs((text + u'\n').toLocal8Bit().constData(), stderr); }
+
+int usage(const QString& problem)
+{
+    say(QStringLiteral("tallyscope: %1\nUsage: tallyscope --pdf OUT.pdf FILE...").arg(problem));
+    return 2;
+}
+
+} // namespace
+
+bool isPdfCommand(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], "--pdf") == 0; }
+
+int pdfToolMain(int argc, char** argv)
+{
+    // Nothing is shown, so no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc < 4)
+        return usage(argc < 3 ? QStringLiteral("'--pdf' needs an output file and at least one .mek file")
+                              : QStringLiteral("no .mek file given"));
+    const std::string output = argv[2];
+    if (hasMekExtension(output))
+        return usage(QStringLiteral("will not write %1: the output is a PDF, never a .mek file")
+                         .arg(QString::fromLocal8Bit(argv[2])));
+
+    QGuiApplication app(argc, argv);
+    int status = 0;
+    std::vector<std::unique_ptr<MechVariant>> variants;
+    QList<PrintSource> sources;
+    for (int i = 3; i < argc; ++i) {
+        const std::string path = argv[i];
+        auto variant = std::make_unique<MechVariant>();
+        // The viewer's open rule: a name that does not end in ".mek" is refused unread.
+        if (!hasMekExtension(path) || variant->Load(path.c_str()) != 1) {
+            say(QStringLiteral("Unable to open %1").arg(QString::fromLocal8Bit(argv[i])));
+            status = 1;
+            continue;
+        }
+        sources << PrintSource{QFileInfo(QString::fromLocal8Bit(argv[i])).fileName(), variant.get()};
+        variants.push_back(std::move(variant));
+    }
+    if (sources.isEmpty())
+        return 1;
+
+    QString reason;
+    const QString outputPath = QString::fromLocal8Bit(argv[2]);
+    if (!writePagesPdf(outputPath, sources, defaultPrintLayout(), &reason)) {
+        say(QStringLiteral("Unable to write %1: %2").arg(outputPath, reason));
+        return 1;
+    }
+    return status;
+}

@@ -1,0 +1,258 @@
+#include "PrintService.h"
+
+#include "DO_MechDoc.h"
+#include "MechVariant.h"
+#include "MekPaths.h"
+#include "MessageBoxes.h"
+#include "PdfExport.h"
+#include "ReportClipboard.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+std::unique_ptr<PrintDestination>& installedDestination()
+{
+    static std::unique_ptr<PrintDestination> destination;
+    return destination;
+}
+
+bool isMekName(const QString& path)
+{
+    const QByteArray bytes = path.toUtf8();
+    return hasMekExtension(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+QString namesOf(const QList<PrintSource>& sources)
+{
+    QStringList names;
+    for (const PrintSource& source : sources)
+        names << source.fileName;
+    return names.join(QStringLiteral(", "));
+}
+
+void showError(QWidget* parent, const QString& text)
+{
+    MessageBoxes::show({parent, text, PrintService::tr("Tallyscope error"), QMessageBox::Ok, QMessageBox::NoIcon});
+}
+
+} // namespace
+
+QStringList PrintDestination::printerNames() const { return QPrinterInfo::availablePrinterNames(); }
+
+QString PrintDestination::defaultPrinterName() const { return QPrinterInfo::defaultPrinterName(); }
+
+void PrintDestination::selectPrinter(QPrinter& printer, const QString& name)
+{
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(name);
+}
+
+bool PrintDestination::askToPrint(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    // Pages go to a file through Export as PDF only, which never writes a .mek and never
+    // leaves half a file; every page is printed.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+PrintDestination& PrintDestination::current()
+{
+    static PrintDestination system;
+    PrintDestination* installed = installedDestination().get();
+    return installed ? *installed : system;
+}
+
+std::unique_ptr<PrintDestination> PrintDestination::install(std::unique_ptr<PrintDestination> destination)
+{
+    std::unique_ptr<PrintDestination> previous = std::move(installedDestination());
+    installedDestination() = std::move(destination);
+    return previous;
+}
+
+PrintService::PrintService() = default;
+
+PrintService::~PrintService() = default;
+
+bool PrintService::isPrintable(const Document* document)
+{
+    const auto* doc = qobject_cast<const DO_MechDoc*>(document);
+    // A file that failed to load leaves its window without a file behind it.
+    return doc && doc->m_pVariant && doc->m_pVariant->m_pRecord && !doc->pathName().isEmpty();
+}
+
+QList<PrintSource> PrintService::sourcesOf(const QList<Document*>& documents)
+{
+    QList<PrintSource> sources;
+    QList<const Document*> seen;
+    for (Document* document : documents) {
+        if (!isPrintable(document) || seen.contains(document))
+            continue;
+        seen << document;
+        auto* doc = static_cast<DO_MechDoc*>(document);
+        sources << PrintSource{QFileInfo(doc->pathName()).fileName(), doc->m_pVariant};
+    }
+    return sources;
+}
+
+QPrinter& PrintService::printer()
+{
+    if (!m_pPrinter) {
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_pPrinter->setPageLayout(defaultPrintLayout());
+        m_pPrinter->setCreator(QStringLiteral("Tallyscope"));
+    }
+    return *m_pPrinter;
+}
+
+bool PrintService::reportNoPrinter(const QList<PrintSource>& sources, QWidget* parent, const QString& printerName)
+{
+    PrintDestination& destination = PrintDestination::current();
+    const QStringList installed = destination.printerNames();
+    if (!installed.isEmpty() && (printerName.isEmpty() || installed.contains(printerName)))
+        return false;
+    const QString what = namesOf(sources);
+    if (installed.isEmpty())
+        showError(parent, tr("No printer is installed, so %1 was not printed. File > Export as PDF... writes the "
+                             "pages to a file instead.")
+                              .arg(what));
+    else
+        showError(parent, tr("The printer \"%1\" is not installed, so %2 was not printed.").arg(printerName, what));
+    return true;
+}
+
+bool PrintService::printOn(QPrinter& printer, const QList<PrintSource>& sources, QWidget* parent)
+{
+    printer.setDocName(namesOf(sources));
+    if (PrintedPages::print(printer, sources))
+        return true;
+    showError(parent, tr("Unable to print %1 on %2.").arg(namesOf(sources), printer.printerName()));
+    return false;
+}
+
+bool PrintService::print(const QList<Document*>& documents, QWidget* parent)
+{
+    const QList<PrintSource> sources = sourcesOf(documents);
+    if (sources.isEmpty() || reportNoPrinter(sources, parent))
+        return false;
+    PrintDestination& destination = PrintDestination::current();
+    QPrinter& job = printer();
+    if (!destination.printerNames().contains(job.printerName())) {
+        const QString fallback = destination.defaultPrinterName();
+        destination.selectPrinter(job, fallback.isEmpty() ? destination.printerNames().constFirst() : fallback);
+    }
+    if (!destination.askToPrint(job, parent))
+        return false;
+    return printOn(job, sources, parent);
+}
+
+bool PrintService::printDirect(Document* document, const QString& printerName)
+{
+    const QList<PrintSource> sources = sourcesOf({document});
+    if (sources.isEmpty() || reportNoPrinter(sources, nullptr, printerName))
+        return false;
+    PrintDestination& destination = PrintDestination::current();
+    QString name = printerName.isEmpty() ? destination.defaultPrinterName() : printerName;
+    if (name.isEmpty())
+        name = destination.printerNames().constFirst();
+    // A printer of its own, so the job leaves the dialog's choice alone; the paper is the run's.
+    QPrinter job(QPrinter::HighResolution);
+    job.setPageLayout(printer().pageLayout());
+    job.setCreator(QStringLiteral("Tallyscope"));
+    destination.selectPrinter(job, name);
+    return printOn(job, sources, nullptr);
+}
+
+void PrintService::preview(const QList<Document*>& documents, QWidget* parent)
+{
+    const QList<PrintSource> sources = sourcesOf(documents);
+    if (sources.isEmpty())
+        return;
+    QPrintPreviewDialog dialog(&printer(), parent);
+    dialog.setWindowTitle(tr("Print Preview - %1").arg(namesOf(sources)));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&sources](QPrinter* target) { PrintedPages::print(*target, sources); });
+    // The dialog's own Print button would print through a dialog that can write any file;
+    // it prints as File > Print does instead.
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() == QPrintPreviewDialog::tr("Print")) {
+            action->disconnect();
+            QObject::connect(action, &QAction::triggered, &dialog, [this, &dialog, documents] {
+                if (print(documents, &dialog))
+                    dialog.accept();
+            });
+        }
+    }
+    dialog.exec();
+}
+
+void PrintService::setup(QWidget* parent)
+{
+    QPageSetupDialog dialog(&printer(), parent);
+    dialog.setWindowTitle(tr("Print Setup"));
+    dialog.exec();
+}
+
+bool PrintService::exportPdf(Document* document, QWidget* parent)
+{
+    const QList<PrintSource> sources = sourcesOf({document});
+    if (sources.isEmpty())
+        return false;
+    const QFileInfo source(document->pathName());
+    QString chosen = source.absoluteDir().filePath(source.completeBaseName() + QStringLiteral(".pdf"));
+    for (;;) {
+        QFileDialog dialog(parent, tr("Export as PDF"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(tr("PDF files (*.pdf)"));
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        // Asked below, through the program's own message box.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDirectory(QFileInfo(chosen).absolutePath());
+        dialog.selectFile(QFileInfo(chosen).fileName());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        chosen = dialog.selectedFiles().constFirst();
+
+        if (isMekName(chosen)) {
+            showError(parent, tr("Tallyscope never writes a .mek file. Choose a name ending in .pdf."));
+            continue;
+        }
+        if (QFileInfo::exists(chosen)) {
+            const QMessageBox::StandardButton answer = MessageBoxes::show(
+                {parent, tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(chosen).fileName()),
+                 tr("Export as PDF"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning});
+            if (answer != QMessageBox::Yes)
+                continue;
+        }
+        break;
+    }
+
+    QString reason;
+    if (!writePagesPdf(chosen, sources, printer().pageLayout(), &reason)) {
+        showError(parent, tr("Unable to write %1: %2").arg(chosen, reason));
+        return false;
+    }
+    return true;
+}
+
+void PrintService::copyToClipboard(Document* document)
+{
+    if (!isPrintable(document))
+        return;
+    auto* doc = static_cast<DO_MechDoc*>(document);
+    QGuiApplication::clipboard()->setMimeData(reportMimeData(*doc->m_pVariant, doc->title()));
+}
