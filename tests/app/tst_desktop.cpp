@@ -282,9 +282,15 @@ void TestDesktop::switchTable_data()
     QTest::newRow("no file opens: ends with failure")
         << QStringList{"/nowhere/x.mek", "/nowhere/y.mek"} << false << false << false << 0
         << QStringList{"Unable to open /nowhere/y.mek"};
-    QTest::newRow("p: hidden, opened, ends") << QStringList{"-p", atl1} << true << true << false << 1 << QStringList{};
-    QTest::newRow("pt: the same") << QStringList{"-pt", atl1, "Laser", "drv", "LPT1"} << true << true << false << 1
-                                  << QStringList{};
+    // No printer here (see main): the print switches say so, print nothing and end.
+    QTest::newRow("p: hidden, no printer, ends")
+        << QStringList{"-p", atl1} << false << false << false << 0
+        << QStringList{"No printer is installed, so atl1.mek was not printed. File > Export as PDF... writes the "
+                       "pages to a file instead."};
+    QTest::newRow("pt: the same")
+        << QStringList{"-pt", atl1, "Laser", "drv", "LPT1"} << false << false << false << 0
+        << QStringList{"No printer is installed, so atl1.mek was not printed. File > Export as PDF... writes the "
+                       "pages to a file instead."};
     QTest::newRow("p with a file that fails: ends with failure")
         << QStringList{"-p", "/nowhere/x.mek"} << false << false << false << 0
         << QStringList{"Unable to open /nowhere/x.mek"};
@@ -581,6 +587,8 @@ void TestDesktop::windowLayoutComesBackAtTheNextStart()
 int main(int argc, char** argv)
 {
     IsolatedHome home;
+    // No printer: the system's printers through a print server that is not there.
+    qputenv("CUPS_SERVER", QByteArray(home.path().toLocal8Bit() + "/no-cups.sock"));
     CViewerApp app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     TestDesktop test(app);

@@ -94,7 +94,7 @@ private Q_SLOTS:
     void startWithFileThatCannotBeOpenedEnds();
     void openingAnOpenFileAgainActivatesItsWindow();
     void menusFollowTheActiveWindow();
-    void printIsDisabledInMenuToolbarAndKeys();
+    void printIsOneCommandInMenuToolbarAndKeys();
     void newWindowNumbersTheCaptions();
     void maximisedChildShowsItsCaptionInBrackets();
     void windowMenuListsTheChildWindows();
@@ -231,7 +231,7 @@ void TestViewer::menusFollowTheActiveWindow()
 {
     CMainFrame* frame = start({});
     QVERIFY(frame);
-    const QStringList withDocument{"&File", "&View", "&Window", "&Help"};
+    const QStringList withDocument{"&File", "&Edit", "&View", "&Window", "&Help"};
     const QStringList withoutDocument{"&File", "&View", "&Help"};
     QCOMPARE(menuTitles(frame), withDocument);
     QVERIFY(itemOf(openedMenu(frame, "&File"), "&Close"));
@@ -250,7 +250,7 @@ void TestViewer::menusFollowTheActiveWindow()
     QCOMPARE(menuTitles(frame), withDocument);
 }
 
-void TestViewer::printIsDisabledInMenuToolbarAndKeys()
+void TestViewer::printIsOneCommandInMenuToolbarAndKeys()
 {
     CMainFrame* frame = start({kSamples + "/atl1.mek"});
     QVERIFY(frame);
@@ -258,18 +258,27 @@ void TestViewer::printIsDisabledInMenuToolbarAndKeys()
     QAction* print = itemOf(file, "&Print...");
     QVERIFY(print);
     QCOMPARE(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QVERIFY(!print->isEnabled());
-    QVERIFY(!itemOf(file, "Print Pre&view")->isEnabled());
-    QVERIFY(!frame->toolBar()->widgetForAction(print)->isEnabled());
-    // The commands that do work are on, for contrast.
+    QVERIFY(print->isEnabled());
+    QVERIFY(itemOf(file, "Print Pre&view")->isEnabled());
+    QVERIFY(frame->toolBar()->widgetForAction(print)->isEnabled());
     QVERIFY(itemOf(file, "&Open...")->isEnabled());
     QVERIFY(itemOf(file, "&Close")->isEnabled());
     QVERIFY(itemOf(file, "P&rint Setup...")->isEnabled());
 
+    // No printer here (see main): the key prints nothing and says so.
     QSignalSpy triggered(print, &QAction::triggered);
     pressKey(Qt::Key_P);
-    QCOMPARE(triggered.count(), 0);
+    QCOMPARE(triggered.count(), 1);
+    QCOMPARE(m_messages->messages.size(), 1);
+    QVERIFY(m_messages->texts().first().startsWith("No printer is installed"));
     QCOMPARE(children().size(), 1);
+
+    // An empty document has nothing to print: all three are off together.
+    pressKey(Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!print->isEnabled());
+    QVERIFY(!frame->toolBar()->widgetForAction(print)->isEnabled());
+    pressKey(Qt::Key_P);
+    QCOMPARE(triggered.count(), 1);
 }
 
 void TestViewer::newWindowNumbersTheCaptions()
@@ -481,7 +490,8 @@ void TestViewer::noCommandChangesAnOpenFile()
 
     QCOMPARE(FileStamp::of(path), before);
     dialogs.sort();
-    QCOMPARE(dialogs, (QStringList{"About Tallyscope", "Open", "Print Setup"}));
+    QCOMPARE(dialogs,
+             (QStringList{"About Tallyscope", "Export as PDF", "Open", "Print Preview - atl1.mek", "Print Setup"}));
 }
 
 void TestViewer::windowMenuMarksOnlyTheActiveWindowAndNumbersNine()
@@ -558,6 +568,8 @@ void TestViewer::openDialogIsReadableAndKeepsItsSize()
 int main(int argc, char** argv)
 {
     IsolatedHome home;
+    // No printer: the system's printers through a print server that is not there.
+    qputenv("CUPS_SERVER", QByteArray(home.path().toLocal8Bit() + "/no-cups.sock"));
     CViewerApp app(argc, argv);
     // No second program here, and the tree lists the samples without asking.
     app.options().serverName = QString();
