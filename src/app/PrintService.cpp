@@ -103,7 +103,7 @@ QList<PrintSource> PrintService::sourcesOf(const QList<Document*>& documents)
             continue;
         seen << document;
         auto* doc = static_cast<DO_MechDoc*>(document);
-        sources << PrintSource{QFileInfo(doc->pathName()).fileName(), doc->m_pVariant};
+        sources << PrintSource{QFileInfo(doc->pathName()).fileName(), doc->m_pVariant.get()};
     }
     return sources;
 }

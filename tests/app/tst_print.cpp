@@ -678,7 +678,7 @@ int main(int argc, char** argv)
     // not there, so that no test can print on paper.
     qputenv("CUPS_SERVER", QByteArray(home.path().toLocal8Bit() + "/no-cups.sock"));
     CViewerApp app(argc, argv);
-    app.setInstanceServerName(QString());
+    app.options().serverName = QString();
     app.settings().setCurMekDir(kSamples + '/');
     TestPrint test(app);
     return QTest::qExec(&test, argc, argv);
