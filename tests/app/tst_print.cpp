@@ -166,6 +166,16 @@ MekBuilder fullLoadout()
     return mek;
 }
 
+// Types `path` into the file dialog's name field, as a user would.
+bool typeFileName(QFileDialog* dialog, const QString& path)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit)
+        return false;
+    edit->setText(path);
+    return true;
+}
+
 } // namespace
 
 class TestPrint : public QObject {
@@ -459,8 +469,8 @@ void TestPrint::exportWritesThePages()
         QVERIFY(dialog);
         offeredName = dialog->selectedFiles().value(0);
         filters = dialog->nameFilters();
-        dialog->setDirectory(m_dir->path());
-        dialog->selectFile("tbr1");
+        // Typed without its suffix, which the dialog adds.
+        QVERIFY(typeFileName(dialog, m_dir->filePath("tbr1")));
         static_cast<QDialog*>(dialog)->accept();
     });
     command(ID_FILE_EXPORT_PDF)->trigger();
@@ -531,7 +541,7 @@ void TestPrint::exportRefusalsKeepEveryFile()
         }
         ++dialogs;
         if (dialogs == 1 && !path.isEmpty()) {
-            dialog->selectFile(path);
+            QVERIFY(typeFileName(dialog, path));
             static_cast<QDialog*>(dialog)->accept();
         } else {
             dialog->reject();
