@@ -9,9 +9,9 @@ if(WIN32)
 endif()
 
 if(TALLY_GUI)
-  # The desktop files come from the program's own code (ShellFileType) and its painted icons.
+  # The desktop files come from the program's own code (ShellFileType) and its icon drawings.
   add_executable(tallyscope-shellfiles ${PROJECT_SOURCE_DIR}/packaging/ShellFilesTool.cpp)
-  target_link_libraries(tallyscope-shellfiles PRIVATE viewerapp platform Qt6::Gui)
+  target_link_libraries(tallyscope-shellfiles PRIVATE platform version)
 
   set(tally_shell_files ${PROJECT_BINARY_DIR}/shellfiles/share)
   add_custom_command(
@@ -66,8 +66,9 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackagingProject.cmake
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
-# The linked libraries come from dpkg-shlibdeps (package dpkg-dev); Qt loads its platform
-# plugins at run time, which dpkg-shlibdeps cannot see.
+# The linked libraries come from dpkg-shlibdeps (package dpkg-dev), libqt6svg6 among them,
+# which also holds the SVG plugins; Qt loads its platform plugins at run time, which
+# dpkg-shlibdeps cannot see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")

@@ -96,7 +96,7 @@ step "Inspecting $(basename "$deb")"
 dpkg-deb -I "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 # Without dpkg-shlibdeps cpack writes only the hand-written part of the line.
-for package in qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+for package in qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libstdc++6 libc6; do
   tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qxF "$package" ||
     fail "Depends does not name $package: $depends"
 done
@@ -106,10 +106,10 @@ for file in usr/bin/tallyscope usr/bin/tallyscope-report usr/share/applications/
             usr/share/mime/packages/tallyscope.xml; do
   grep -qx "$file" "$work/files" || fail "the package lacks /$file"
 done
-grep -q '^usr/share/icons/hicolor/[0-9x]*/apps/tallyscope\.png$' "$work/files" ||
-  fail "the package has no application icon"
-grep -q '^usr/share/icons/hicolor/[0-9x]*/mimetypes/application-x-mw2-mek\.png$' "$work/files" ||
-  fail "the package has no document icon"
+for icon in scalable/apps/tallyscope 16x16/apps/tallyscope scalable/mimetypes/application-x-mw2-mek \
+            16x16/mimetypes/application-x-mw2-mek; do
+  grep -qx "usr/share/icons/hicolor/$icon.svg" "$work/files" || fail "the package lacks the icon $icon.svg"
+done
 # Caches belong to the target system, which rebuilds them in the package triggers.
 if grep '^usr/share/mime/' "$work/files" | grep -v '^usr/share/mime/packages/[^/]*\.xml$' ||
    grep '\.cache$' "$work/files"; then

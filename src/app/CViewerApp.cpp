@@ -15,6 +15,7 @@
 #include "ShellFileType.h"
 #include "SingleInstance.h"
 #include "VW_MechView.h"
+#include "Version.h"
 
 
 CViewerApp::CViewerApp(int& argc, char** argv) : QApplication(argc, argv)
@@ -159,8 +160,7 @@ void CViewerApp::enableShellOpen()
 
 void CViewerApp::registerShellFileTypes()
 {
-    ShellFileType(QCoreApplication::applicationFilePath(), Artwork::applicationImage, Artwork::documentImage)
-        .registerTypes();
+    ShellFileType(QCoreApplication::applicationFilePath(), QStringLiteral(TALLY_VERSION)).registerTypes();
 }
 
 bool CViewerApp::processShellCommand()
@@ -207,8 +207,7 @@ bool CViewerApp::printFile(const QString& path, const QString& printerName)
 
 void CViewerApp::unregister()
 {
-    ShellFileType(QCoreApplication::applicationFilePath(), Artwork::applicationImage, Artwork::documentImage)
-        .unregisterTypes();
+    ShellFileType(QCoreApplication::applicationFilePath(), QStringLiteral(TALLY_VERSION)).unregisterTypes();
     m_settings.removeAll();
     m_bSaveSettings = false;
     if (!m_cmdInfo.m_bRunEmbedded) {

@@ -17,7 +17,7 @@ inline constexpr QLatin1StringView documentIconName{"application-x-mw2-mek"};
 inline constexpr QLatin1StringView typeId{"Tallyscope.Document"};
 inline constexpr QLatin1StringView desktopId{"tallyscope.desktop"};
 inline constexpr QLatin1StringView applicationIconName{"tallyscope"};
-// The sizes at which the icons are drawn and installed.
+// The sizes the icons offer to toolbars and window decorations.
 inline constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 } // namespace Product

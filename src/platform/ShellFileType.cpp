@@ -1,6 +1,7 @@
 #include "ShellFileType.h"
 
-#include <QBuffer>
+#include "IconFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 namespace {
 
 const QString mimePackagePath = QStringLiteral("mime/packages/tallyscope.xml");
+const QString stampPath = QStringLiteral("tallyscope/file-type.stamp");
 constexpr int toolTimeout = 30000;
 
 QByteArray readAll(const QString& path)
@@ -37,19 +39,38 @@ bool writeIfDifferent(const QString& path, const QByteArray& content)
     return file.commit();
 }
 
-QByteArray png(const QImage& image)
+// One icon of the theme: which drawing goes where.
+struct IconFile {
+    const char* themeDirectory;
+    const char* context;
+    QLatin1StringView name;
+    QString (*drawing)(QLatin1StringView name);
+};
+
+const IconFile iconFiles[] = {
+    {"scalable", "apps", Product::applicationIconName, IconFiles::detailed},
+    {"scalable", "mimetypes", Product::documentIconName, IconFiles::detailed},
+    {"16x16", "apps", Product::applicationIconName, IconFiles::small},
+    {"16x16", "mimetypes", Product::documentIconName, IconFiles::small},
+};
+
+QString iconPath(const IconFile& icon)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return QByteArray();
-    return bytes;
+    return QStringLiteral("icons/hicolor/%1/%2/%3.svg")
+        .arg(QLatin1String(icon.themeDirectory), QLatin1String(icon.context), icon.name);
 }
 
-QString iconPath(int size, const char* context, const QString& name)
+// Earlier versions installed painted PNG icons at these sizes; at their sizes they would hide
+// the drawings, so they go when the registration is done again.
+constexpr int legacyIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+void removeLegacyIcons(const QString& dataDirectory)
 {
-    return QStringLiteral("icons/hicolor/%1x%1/%2/%3.png").arg(size).arg(QLatin1String(context), name);
+    for (int size : legacyIconSizes) {
+        const QString directory = dataDirectory + QStringLiteral("/icons/hicolor/%1x%1/").arg(size);
+        QFile::remove(directory + QStringLiteral("apps/") + Product::applicationIconName + QStringLiteral(".png"));
+        QFile::remove(directory + QStringLiteral("mimetypes/") + Product::documentIconName + QStringLiteral(".png"));
+    }
 }
 
 #ifndef Q_OS_WIN
@@ -220,11 +241,8 @@ void unregisterClasses()
 
 } // namespace
 
-ShellFileType::ShellFileType(const QString& program, ImageSource applicationImage,
-                             ImageSource documentImage)
-    : m_strProgram(program),
-      m_applicationImage(std::move(applicationImage)),
-      m_documentImage(std::move(documentImage))
+ShellFileType::ShellFileType(const QString& program, const QString& version)
+    : m_strProgram(program), m_strVersion(version)
 {
 }
 
@@ -236,7 +254,15 @@ bool ShellFileType::registerTypes()
     const QString dataDirectory = userDataDirectory();
     if (dataDirectory.isEmpty())
         return false;
-    const bool changed = writeFiles(dataDirectory);
+    const QStringList files = fileNames(dataDirectory);
+    const bool current = readAll(stampFile(dataDirectory)) == stamp()
+        && std::all_of(files.begin(), files.end(), [](const QString& file) { return QFileInfo::exists(file); });
+    bool changed = false;
+    if (!current) {
+        removeLegacyIcons(dataDirectory);
+        changed = writeFiles(dataDirectory);
+        writeIfDifferent(stampFile(dataDirectory), stamp());
+    }
     setDefaultApplication();
     if (changed)
         updateDatabases(dataDirectory);
@@ -254,6 +280,8 @@ void ShellFileType::unregisterTypes()
         return;
     for (const QString& file : fileNames(dataDirectory))
         QFile::remove(file);
+    QFile::remove(stampFile(dataDirectory));
+    removeLegacyIcons(dataDirectory);
     removeDefaultApplication();
     updateDatabases(dataDirectory);
 #endif
@@ -269,16 +297,24 @@ bool ShellFileType::writeFiles(const QString& dataDirectory) const
     return changed;
 }
 
-QStringList ShellFileType::fileNames(const QString& dataDirectory) const
+QStringList ShellFileType::fileNames(const QString& dataDirectory)
 {
     QStringList names;
     names.append(dataDirectory + u'/' + mimePackagePath);
     names.append(dataDirectory + QStringLiteral("/applications/") + desktopId);
-    for (int size : iconSizes) {
-        names.append(dataDirectory + u'/' + iconPath(size, "apps", applicationIconName));
-        names.append(dataDirectory + u'/' + iconPath(size, "mimetypes", documentIconName));
-    }
+    for (const IconFile& icon : iconFiles)
+        names.append(dataDirectory + u'/' + iconPath(icon));
     return names;
+}
+
+QString ShellFileType::stampFile(const QString& dataDirectory)
+{
+    return dataDirectory + u'/' + stampPath;
+}
+
+QByteArray ShellFileType::stamp() const
+{
+    return (m_strProgram + u'\n' + m_strVersion + u'\n').toUtf8();
 }
 
 QString ShellFileType::userDataDirectory()
@@ -361,17 +397,10 @@ QList<ShellFileType::FileContent> ShellFileType::files() const
     QList<FileContent> result;
     result.append({mimePackagePath, mimePackage()});
     result.append({QStringLiteral("applications/") + desktopId, desktopEntry()});
-    for (int size : iconSizes) {
-        if (m_applicationImage) {
-            const QByteArray bytes = png(m_applicationImage(size));
-            if (!bytes.isEmpty())
-                result.append({iconPath(size, "apps", applicationIconName), bytes});
-        }
-        if (m_documentImage) {
-            const QByteArray bytes = png(m_documentImage(size));
-            if (!bytes.isEmpty())
-                result.append({iconPath(size, "mimetypes", documentIconName), bytes});
-        }
+    for (const IconFile& icon : iconFiles) {
+        const QByteArray bytes = readAll(icon.drawing(icon.name));
+        if (!bytes.isEmpty())
+            result.append({iconPath(icon), bytes});
     }
     return result;
 }

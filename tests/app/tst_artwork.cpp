@@ -1,5 +1,5 @@
-// The painted icons: every size the toolbar and window decorations ask for is really there,
-// fills its square, and shows the colours that make each picture what it is.
+// The icons: every size the toolbar and window decorations ask for is really there, fills its
+// square, and shows the colours that make each picture what it is; the drawings behind them.
 #include "Artwork.h"
 
 #include <QColor>
@@ -7,12 +7,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTest>
 
 using IconFactory = QIcon (*)();
-using ImageFactory = QImage (*)(int);
 Q_DECLARE_METATYPE(IconFactory)
-Q_DECLARE_METATYPE(ImageFactory)
 
 namespace {
 
@@ -133,35 +132,43 @@ private Q_SLOTS:
         }
     }
 
-    void imageHasTheAskedSize_data()
+    void everyDrawingIsOnItsGrid_data()
     {
-        QTest::addColumn<ImageFactory>("factory");
-        QTest::addColumn<int>("side");
-        QTest::newRow("application 16") << ImageFactory(&Artwork::applicationImage) << 16;
-        QTest::newRow("application 20") << ImageFactory(&Artwork::applicationImage) << 20;
-        QTest::newRow("application 512") << ImageFactory(&Artwork::applicationImage) << 512;
-        QTest::newRow("document 16") << ImageFactory(&Artwork::documentImage) << 16;
-        QTest::newRow("document 100") << ImageFactory(&Artwork::documentImage) << 100;
-        QTest::newRow("document 512") << ImageFactory(&Artwork::documentImage) << 512;
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("grid");
+        for (const char* name : {"tallyscope", "application-x-mw2-mek", "document-open", "document-print", "help-about"}) {
+            QTest::addRow("%s", name) << QString(":/icons/scalable/%1.svg").arg(name) << 32;
+            QTest::addRow("%s 16", name) << QString(":/icons/16/%1.svg").arg(name) << 16;
+        }
     }
-    void imageHasTheAskedSize()
+    void everyDrawingIsOnItsGrid()
     {
-        QFETCH(ImageFactory, factory);
-        QFETCH(int, side);
-        const QImage image = factory(side);
-        QCOMPARE(image.size(), QSize(side, side));
-        QVERIFY(image.hasAlphaChannel());
-        // Icon files need a see-through background, not a painted square.
-        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
-        QCOMPARE(qAlpha(image.pixel(side - 1, 0)), 0);
-        const QRect extent = paintedExtent(image);
-        QVERIFY(qMax(extent.width(), extent.height()) >= side * 3 / 4);
+        QFETCH(QString, file);
+        QFETCH(int, grid);
+        const QSvgRenderer drawing(file);
+        QVERIFY(drawing.isValid());
+        QCOMPARE(drawing.viewBoxF(), QRectF(0, 0, grid, grid));
     }
 
-    void noImageForNoSize()
+    // The 16 px drawings keep their edges on whole pixels (the open folder's slanted edges
+    // aside), so at 16 px hardly a pixel is half covered; the detailed drawing would blur a
+    // quarter of them or more.
+    void sixteenPixelsAreSharp_data() { addIconRows(); }
+    void sixteenPixelsAreSharp()
     {
-        QVERIFY(Artwork::applicationImage(0).isNull());
-        QVERIFY(Artwork::documentImage(-4).isNull());
+        QFETCH(IconFactory, factory);
+        const QImage image = factory().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(16, 16));
+        int covered = 0;
+        int partial = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                covered += alpha > 0;
+                partial += alpha > 0 && alpha < 255;
+            }
+        }
+        QVERIFY2(partial * 8 < covered, qPrintable(QString("%1 of %2 pixels half covered").arg(partial).arg(covered)));
     }
 };
 

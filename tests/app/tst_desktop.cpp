@@ -399,8 +399,7 @@ void TestDesktop::realSecondProgramHandsItsFileOver()
 void TestDesktop::fileTypeWrittenOnceAndRemovedByUnregister()
 {
     QVERIFY(start({}));
-    const ShellFileType type(QCoreApplication::applicationFilePath(), {}, {});
-    const QStringList files = type.fileNames(ShellFileType::userDataDirectory());
+    const QStringList files = ShellFileType::fileNames(ShellFileType::userDataDirectory());
     for (const QString& file : files)
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
     QFile desktop(files.at(1));

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QTest>
@@ -15,17 +14,9 @@ namespace {
 const QString program = QStringLiteral("/opt/tally/bin/tallyscope");
 const QDateTime longAgo = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 
-QImage solid(int size, Qt::GlobalColor color)
+ShellFileType fileType(const QString& path = program, const QString& version = QStringLiteral("1.0"))
 {
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
-
-ShellFileType fileType(const QString& path = program)
-{
-    return ShellFileType(path, [](int size) { return solid(size, Qt::red); },
-                         [](int size) { return solid(size, Qt::blue); });
+    return ShellFileType(path, version);
 }
 
 QByteArray contents(const QString& path)
@@ -78,33 +69,74 @@ private Q_SLOTS:
     {
         const QString data = ShellFileType::userDataDirectory();
         QVERIFY(data.startsWith(QDir::homePath() + "/.qttest/"));
-        const QStringList files = fileType().fileNames(data);
+        const QString desktop = data + "/applications/tallyscope.desktop";
+        QStringList files = ShellFileType::fileNames(data);
 
         QVERIFY(fileType().registerTypes());
         for (const QString& name : files)
             QVERIFY2(QFileInfo::exists(name), qPrintable(name));
-        QVERIFY(contents(data + "/applications/tallyscope.desktop")
-                    .contains("\nExec=/opt/tally/bin/tallyscope %F\n"));
-        for (int size : ShellFileType::iconSizes) {
-            const QString icon = data + QString("/icons/hicolor/%1x%1/mimetypes/application-x-mw2-mek.png").arg(size);
-            QCOMPARE(QImageReader(icon).size(), QSize(size, size));
-        }
+        QVERIFY(contents(desktop).contains("\nExec=/opt/tally/bin/tallyscope %F\n"));
+        QCOMPARE(contents(ShellFileType::stampFile(data)), QByteArray("/opt/tally/bin/tallyscope\n1.0\n"));
+        files << ShellFileType::stampFile(data);
 
         age(files);
         QVERIFY(!fileType().registerTypes());
         QCOMPARE(rewritten(files), QStringList{});
 
-        // A changed file is put right, and only that one.
-        write(data + "/applications/tallyscope.desktop", "[Desktop Entry]\nExec=elsewhere\n");
+        // A current stamp is all a start looks at: a changed file stays as it is.
+        write(desktop, "[Desktop Entry]\nExec=elsewhere\n");
         age(files);
-        QVERIFY(fileType().registerTypes());
-        QCOMPARE(rewritten(files), QStringList{"tallyscope.desktop"});
-        QCOMPARE(contents(data + "/applications/tallyscope.desktop"), fileType().desktopEntry());
+        QVERIFY(!fileType().registerTypes());
+        QCOMPARE(rewritten(files), QStringList{});
 
-        // So is the entry of a program that moved.
+        // A missing file brings the registration back, which puts right what differs.
+        QVERIFY(QFile::remove(data + "/icons/hicolor/scalable/apps/tallyscope.svg"));
+        QVERIFY(fileType().registerTypes());
+        QCOMPARE(rewritten(files), (QStringList{"tallyscope.desktop", "tallyscope.svg"}));
+        QCOMPARE(contents(desktop), fileType().desktopEntry());
+
+        // So does a program that moved, and a new version, whose stamp alone differs here.
         age(files);
         QVERIFY(fileType("/usr/bin/tallyscope").registerTypes());
-        QCOMPARE(rewritten(files), QStringList{"tallyscope.desktop"});
+        QCOMPARE(rewritten(files), (QStringList{"tallyscope.desktop", "file-type.stamp"}));
+        age(files);
+        QVERIFY(!fileType("/usr/bin/tallyscope", "1.1").registerTypes());
+        QCOMPARE(rewritten(files), QStringList{"file-type.stamp"});
+        QCOMPARE(contents(ShellFileType::stampFile(data)), QByteArray("/usr/bin/tallyscope\n1.1\n"));
+    }
+
+    void iconsAreTheDrawings_data()
+    {
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<QString>("drawing");
+        QTest::newRow("application") << "scalable/apps/tallyscope.svg" << ":/icons/scalable/tallyscope.svg";
+        QTest::newRow("application 16") << "16x16/apps/tallyscope.svg" << ":/icons/16/tallyscope.svg";
+        QTest::newRow("document") << "scalable/mimetypes/application-x-mw2-mek.svg"
+                                  << ":/icons/scalable/application-x-mw2-mek.svg";
+        QTest::newRow("document 16") << "16x16/mimetypes/application-x-mw2-mek.svg"
+                                     << ":/icons/16/application-x-mw2-mek.svg";
+    }
+    void iconsAreTheDrawings()
+    {
+        QFETCH(QString, installed);
+        QFETCH(QString, drawing);
+        QVERIFY(fileType().registerTypes());
+        const QByteArray bytes = contents(ShellFileType::userDataDirectory() + "/icons/hicolor/" + installed);
+        QVERIFY(bytes.contains("<svg "));
+        QCOMPARE(bytes, contents(drawing));
+    }
+
+    void paintedIconsOfEarlierVersionsGo()
+    {
+        const QString icons = ShellFileType::userDataDirectory() + "/icons/hicolor";
+        const QStringList earlier = {icons + "/22x22/apps/tallyscope.png", icons + "/256x256/mimetypes/application-x-mw2-mek.png"};
+        for (const QString& file : earlier)
+            write(file, "PNG");
+        write(icons + "/22x22/apps/mekedit.png", "PNG");
+        QVERIFY(fileType().registerTypes());
+        for (const QString& file : earlier)
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        QVERIFY(QFileInfo::exists(icons + "/22x22/apps/mekedit.png"));
     }
 
     void desktopKnowsTheType()
@@ -211,7 +243,8 @@ private Q_SLOTS:
         write(data + "/applications/mekedit.desktop", "[Desktop Entry]\n");
         fileType().registerTypes();
         fileType().unregisterTypes();
-        for (const QString& name : fileType().fileNames(data))
+        const QStringList written = ShellFileType::fileNames(data) << ShellFileType::stampFile(data);
+        for (const QString& name : written)
             QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
         QVERIFY(QFileInfo::exists(data + "/applications/mekedit.desktop"));
         // The database was rebuilt without the type.

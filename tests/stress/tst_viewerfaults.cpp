@@ -171,8 +171,8 @@ bool TestViewerFaults::mayWrite(const QString& relativeToHome) const
     // The store, QSettings' lock and temporary files beside it, and the folders above it.
     if (path.startsWith(settings) || settings.startsWith(path + u'/'))
         return true;
-    QStringList entries = ShellFileType(QString(), nullptr, nullptr).fileNames(data);
-    entries << ShellFileType::mimeAppsFile();
+    QStringList entries = ShellFileType::fileNames(data);
+    entries << ShellFileType::stampFile(data) << ShellFileType::mimeAppsFile();
     for (const QString& own : entries) {
         if (path == own || own.startsWith(path + u'/'))
             return true;
