@@ -338,7 +338,8 @@
     return {folderName, entries};
   }
 
-  // A dropped folder's own files, through the entries API.
+  // A dropped folder's own files, through the entries API; null when the browser will not
+  // read it (chromium reads no dropped folder into a page opened from the disk).
   function readDroppedFolder(directory) {
     return new Promise((resolve) => {
       const reader = directory.createReader();
@@ -352,7 +353,7 @@
         }
         entries.push(...batch);
         next();
-      }, () => resolve([]));
+      }, () => resolve(null));
       next();
     });
   }
@@ -450,10 +451,15 @@
         .filter((entry) => entry && entry.isDirectory);
       const files = [...event.dataTransfer.files].filter(
         (file) => !folders.some((folder) => folder.name === file.name));
+      // The folders are read at once: what a drop hands over may not outlive the event.
+      const folderFiles = folders.map((folder) => readDroppedFolder(folder).then((entries) => [folder.name, entries]));
       whenReady(async () => {
         await openFiles(files);
-        for (const folder of folders)
-          await listFolder(folder.name, await readDroppedFolder(folder));
+        for (const pending of folderFiles) {
+          const [name, entries] = await pending;
+          if (entries) await listFolder(name, entries);
+          else showMessage(`Unable to list the folder ${name} here: use Open folder`);
+        }
       });
     });
   }

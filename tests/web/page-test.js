@@ -106,9 +106,35 @@ function sheetExpected(file, name) {
   };
 }
 
+// The Variant Tree as `tallyscope-report --tree` prints it: the root, each chassis indented by
+// two spaces, each leaf by four.
+const treeText = (page) => page.$$eval('#tree .root > li', (roots) => {
+  const root = roots[0];
+  const lines = [root.querySelector('.root-text').textContent];
+  for (const node of root.querySelectorAll('details.node')) {
+    lines.push(`  ${node.querySelector('summary').textContent}`);
+    for (const leaf of node.querySelectorAll('.leaf'))
+      lines.push(`    ${leaf.textContent}`);
+  }
+  return lines.join('\n') + '\n';
+});
+// From the first chassis line on: the root shows the folder's path, which a browser never
+// tells a page.
+const belowRoot = (tree) => tree.slice(tree.indexOf('\n') + 1);
+
 const fileUrl = pathToFileURL(path.join(siteDir, 'index.html')).href;
 const report = (page) => page.$eval('#report', (pre) => pre.textContent);
 const messages = (page) => page.$$eval('#messages .message-text', (items) => items.map((item) => item.textContent));
+
+// Drops files or folders on the page as the user's desktop would: through the browser's own
+// drag-and-drop input, not a made-up event.
+async function drop(page, ...paths) {
+  const session = await page.createCDPSession();
+  const data = {items: [], files: paths, dragOperationsMask: 1};
+  for (const type of ['dragEnter', 'dragOver', 'drop'])
+    await session.send('Input.dispatchDragEvent', {type, x: 400, y: 300, data});
+  await session.detach();
+}
 
 async function pick(page, selector, ...files) {
   const input = await page.$(selector);
@@ -152,18 +178,19 @@ describe('the page from file://', () => {
 
   it('opens a file dropped anywhere on the page', async () => {
     const page = await openPage(fileUrl);
-    const bytes = [...fs.readFileSync(path.join(samplesDir, 'tbr1.mek'))];
-    await page.evaluate((data) => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([new Uint8Array(data)], 'tbr1.mek'));
-      const target = document.getElementById('toolbar');
-      for (const type of ['dragenter', 'dragover', 'drop'])
-        target.dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true, dataTransfer: transfer}));
-    }, bytes);
+    await drop(page, path.join(samplesDir, 'tbr1.mek'));
     await page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
     assert.equal(await report(page), native(path.join(samplesDir, 'tbr1.mek')).out);
     assert.equal(await page.$eval('#drop-hint', (hint) => hint.hidden), true);
     assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('says why a dropped folder is not listed, since the browser reads none into a file:// page', async () => {
+    const page = await openPage(fileUrl);
+    await drop(page, samplesDir);
+    await page.waitForSelector('#messages li');
+    assert.deepEqual(await messages(page), [`Unable to list the folder ${path.basename(samplesDir)} here: use Open folder`]);
     await page.close();
   });
 
@@ -179,20 +206,9 @@ describe('the page from file://', () => {
     const page = await openPage(fileUrl);
     await pick(page, '#folder-input', folder);
     await page.waitForSelector('#tree .leaf');
-    const tree = await page.$$eval('#tree .root > li', (roots) => {
-      const root = roots[0];
-      const lines = [root.querySelector('.root-text').textContent];
-      for (const node of root.querySelectorAll('details.node')) {
-        lines.push(`  ${node.querySelector('summary').textContent}`);
-        for (const leaf of node.querySelectorAll('.leaf'))
-          lines.push(`    ${leaf.textContent}`);
-      }
-      return lines.join('\n') + '\n';
-    });
-    const expected = native('--tree', folder).out;
+    const tree = await treeText(page);
     assert.equal(tree.split('\n')[0], 'Variants/');
-    // The root shows the folder's path, which a browser never tells a page.
-    assert.equal(tree.slice(tree.indexOf('\n') + 1), expected.slice(expected.indexOf('\n') + 1));
+    assert.equal(belowRoot(tree), belowRoot(native('--tree', folder).out));
     assert.ok(!tree.includes('awe9'), 'a subfolder\'s file is not listed');
 
     // A leaf opens its file.
@@ -251,6 +267,19 @@ describe('the page from a web server', () => {
     const page = await openPage(`${serverOrigin}/index.html?mek=samples/awe1.mek&other=ignored`);
     await page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
     assert.equal(await report(page), native(path.join(samplesDir, 'awe1.mek')).out);
+    await page.close();
+  });
+
+  it('lists a folder dropped on the page as the terminal lists it', async () => {
+    const page = await openPage(`${serverOrigin}/index.html`);
+    await drop(page, samplesDir, path.join(samplesDir, 'mdg1.mek'));
+    await page.waitForSelector('#tree .leaf');
+    const tree = await treeText(page);
+    assert.equal(tree.split('\n')[0], `${path.basename(samplesDir)}/`);
+    assert.equal(belowRoot(tree), belowRoot(native('--tree', samplesDir).out));
+    // The file dropped with it opens.
+    await page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
+    assert.equal(await report(page), native(path.join(samplesDir, 'mdg1.mek')).out);
     await page.close();
   });
 
