@@ -78,7 +78,8 @@ static_assert(kMekMaxUsedSize == 906);
 // The length of a whole file with these list counts (each 0..32).
 constexpr std::size_t mekFileSize(int32_t weaponCount, int32_t ammoCount)
 {
-    return kMekFixedSize + sizeof(MekItemEntry) * static_cast<std::size_t>(weaponCount + ammoCount);
+    return kMekFixedSize
+           + sizeof(MekItemEntry) * (static_cast<std::size_t>(weaponCount) + static_cast<std::size_t>(ammoCount));
 }
 
 struct MechRecord {

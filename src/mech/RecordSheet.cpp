@@ -133,7 +133,9 @@ private:
 void noteFileShort(const MechVariant& variant, NoteList& notes)
 {
     const MekHeader& header = variant.m_pRecord->header;
-    const auto whole = static_cast<long long>(mekFileSize(header.weaponCount, header.ammoCount));
+    // Counts outside 0..32 never pass Load; a record set by hand is judged by what it can hold.
+    const auto whole = static_cast<long long>(mekFileSize(std::clamp<int32_t>(header.weaponCount, 0, kMaxListEntries),
+                                                          std::clamp<int32_t>(header.ammoCount, 0, kMaxListEntries)));
     if (variant.m_nBytesRead < whole)
         notes.add("file-short", -1,
                   "The file ends after " + std::to_string(variant.m_nBytesRead) + " of its " + std::to_string(whole)
