@@ -27,7 +27,6 @@ constexpr std::array<int16_t, 21> JumpJetWeightTable{
     5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 10, 10, 10, 10, 10, 10, 20, 20, 20,
 };
 
-constexpr int kCompleteMechSlots = 78;
 constexpr int16_t kCockpitWeight = 30;
 
 int16_t cut16(long long value) { return static_cast<int16_t>(value); }

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The critical slots of a complete mech: 6 in the head and each leg, 12 in each torso and arm.
+inline constexpr int kCompleteMechSlots = 78;
+
 // One weapon or ammunition line of the report: list entries of one weapon row.
 struct LoadoutGroup {
     int16_t code = 0;          // the first entry's code (low 16 bits)

@@ -26,7 +26,6 @@ constexpr int kStructureTableStep = 5;
 constexpr int kHeadStructure = 3;
 constexpr int kHeadMaxArmor = 9;
 constexpr int kRulesMinHeatSinks = 10;
-constexpr int kCompleteMechSlots = 78;
 constexpr int kLargestRatedEngine = 400;
 constexpr int kMostWalkingMP = 100; // the run and sprint figures are given up to this
 
@@ -77,15 +76,6 @@ std::optional<int> maxArmorOf(int location, std::optional<int> structure)
 int rulesSlotCount(int location) { return location == HD || location == RL || location == LL ? 6 : 12; }
 
 std::string idOf(int location) { return std::string(kLocationIds[static_cast<std::size_t>(location)]); }
-
-// A weight in tenths: "4.0", "-1.5".
-std::string tonsText(long long tenths)
-{
-    const long long magnitude = tenths < 0 ? -tenths : tenths;
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%lld", tenths < 0 ? "-" : "", magnitude / 10, magnitude % 10);
-    return text;
-}
 
 // A weapon's own code, not its ammunition's: named by the weapon test.
 bool isWeaponCode(int16_t code) { return code > 0 && !ItemCode::isAmmo(code) && ItemCode::hasWeaponRow(code); }
@@ -295,6 +285,14 @@ void noteHeatAndMovement(const RecordSheet& sheet, NoteList& notes)
 }
 
 } // namespace
+
+std::string tonsText(long long tenths)
+{
+    const long long magnitude = tenths < 0 ? -tenths : tenths;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%lld", tenths < 0 ? "-" : "", magnitude / 10, magnitude % 10);
+    return text;
+}
 
 std::string slotText(int16_t code) { return code == ItemCode::Empty ? "-" : MechVariant::ItemName(code, 0); }
 

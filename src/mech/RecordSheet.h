@@ -72,6 +72,9 @@ struct RecordSheet {
 // loaded.
 RecordSheet buildRecordSheet(const MechVariant& variant);
 
+// A weight in tenths of a ton as the sheet shows it: "4.0", "-1.5".
+std::string tonsText(long long tenths);
+
 // What a slot holds, as the sheet shows it: MechVariant::ItemName(code, 0), "-" when empty.
 std::string slotText(int16_t code);
 

@@ -34,14 +34,6 @@ std::string trimmed(std::string line)
     return line;
 }
 
-std::string tonsText(long long tenths)
-{
-    const long long magnitude = tenths < 0 ? -tenths : tenths;
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%lld", tenths < 0 ? "-" : "", magnitude / 10, magnitude % 10);
-    return text;
-}
-
 // A name as one line: a control character (a tab, a line end) shows as '?'.
 std::string printable(std::string text)
 {
