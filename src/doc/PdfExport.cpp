@@ -18,7 +18,7 @@ QPageLayout defaultPrintLayout()
 {
     const bool letter = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
     return QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+                       QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
 }
 
 bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const QPageLayout& layout,

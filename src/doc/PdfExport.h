@@ -14,5 +14,5 @@ bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const
                    QString* error);
 
 // The paper the pages go on when nothing chose one: A4 or Letter as the locale measures,
-// with margins of 15 mm.
+// with margins of 12 mm.
 QPageLayout defaultPrintLayout();

@@ -2,7 +2,9 @@
 
 #include "MechVariant.h"
 #include "PainterSurface.h"
+#include "RecordSheet.h"
 #include "ReportFont.h"
+#include "SheetPainter.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -36,11 +38,6 @@ private:
     QFontMetrics m_metrics;
 };
 
-// The sheet's natural size in units, and its drawing; none yet.
-QSize sheetSizeOf(const MechVariant&) { return {}; }
-
-void paintSheetOf(QPainter&, const QRect&, const MechVariant&) {}
-
 } // namespace
 
 QPalette PrintedPages::printPalette()
@@ -73,6 +70,8 @@ QFont PrintedPages::sheetFont()
     return font;
 }
 
+PrintedPages::~PrintedPages() = default;
+
 PrintedPages::PrintedPages(QPainter& painter, const QList<PrintSource>& sources) : m_sources(sources)
 {
     const QPaintDevice* device = painter.device();
@@ -82,16 +81,20 @@ PrintedPages::PrintedPages(QPainter& painter, const QList<PrintSource>& sources)
 
     painter.save();
     painter.setFont(reportFont());
+    m_sheets.resize(std::size_t(m_sources.size()));
     for (int i = 0; i < m_sources.size(); ++i) {
         MechVariant* variant = m_sources[i].variant;
         if (!variant)
             continue;
+        m_sheets[std::size_t(i)] = buildRecordSheet(*variant);
+        // Laid out in units on this device, as it is painted.
+        const QSize sheet = recordSheetSize(m_sheets[std::size_t(i)], sheetFont(), device);
         // The report measured by the same surface that draws it, so the column it needs is
         // the one it gets.
         ReportWidth measure(painter.fontMetrics());
         variant->DrawReport(measure);
         const QSize report(measure.right > 0 ? measure.right + MechVariant::kReportLeft : 0, 0);
-        layOut(i, report, std::max(0, int(variant->m_nLineCount)), sheetSizeOf(*variant));
+        layOut(i, report, std::max(0, int(variant->m_nLineCount)), sheet);
     }
     painter.restore();
 
@@ -208,7 +211,8 @@ void PrintedPages::paintPage(QPainter& painter, int index) const
         painter.save();
         painter.translate(page.sheetRect.topLeft() + QPoint(0, kHeaderHeight));
         painter.scale(page.sheetScale, page.sheetScale);
-        paintSheetOf(painter, QRect(QPoint(0, 0), page.sheetSize), *source.variant);
+        paintRecordSheet(painter, QRect(QPoint(0, 0), page.sheetSize), m_sheets[std::size_t(page.source)], sheetFont(),
+                         palette);
         painter.restore();
     }
 

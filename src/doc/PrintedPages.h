@@ -20,6 +20,7 @@
 #include <vector>
 
 class MechVariant;
+struct RecordSheet;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -35,11 +36,12 @@ class PrintedPages {
 public:
     static constexpr int kUnitsPerInch = 96;
     static constexpr int kLinePitch = 16;
-    static constexpr int kHeaderHeight = 30;
-    static constexpr int kFooterHeight = 26;
+    static constexpr int kHeaderHeight = 26;
+    static constexpr int kFooterHeight = 22;
     static constexpr int kGap = 16;
     // A sheet drawn smaller than this is hard to read: it goes on a page of its own instead.
-    static constexpr double kSmallestSheetScale = 0.7;
+    // A sample's sheet below its report on A4 or Letter takes about 0.7.
+    static constexpr double kSmallestSheetScale = 0.6;
 
     // What one page holds, in units, relative to the page body below the header.
     struct Page {
@@ -57,6 +59,9 @@ public:
     // Lays the sources out for the device that `painter` is active on: its printable area
     // and its resolution. Every source's variant must be loaded.
     PrintedPages(QPainter& painter, const QList<PrintSource>& sources);
+    ~PrintedPages();
+    PrintedPages(const PrintedPages&) = delete;
+    PrintedPages& operator=(const PrintedPages&) = delete;
 
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     const std::vector<Page>& pages() const { return m_pages; }
@@ -81,6 +86,7 @@ private:
     void layOut(int sourceIndex, QSize report, int lineCount, QSize sheet);
 
     QList<PrintSource> m_sources;
+    std::vector<RecordSheet> m_sheets; // one a source
     std::vector<Page> m_pages;
     QSize m_body;
     double m_scale = 1.0;

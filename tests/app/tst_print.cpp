@@ -10,6 +10,7 @@
 #include "CommandIds.h"
 #include "CommandRouter.h"
 #include "DO_MechDoc.h"
+#include "MechVariant.h"
 #include "MdiChildFrame.h"
 #include "MultiDocTemplate.h"
 #include "PrintService.h"
@@ -136,6 +137,26 @@ QStringList reportLines(const QString& path)
     for (const RecordedLine& line : surface.lines)
         lines << QString::fromLatin1(line.text.data(), qsizetype(line.text.size())).simplified();
     return lines;
+}
+
+// Each location's armour as the sheet's diagram prints it, "front | rear", spaces dropped.
+QStringList armourFigures(const QString& path)
+{
+    DO_MechDoc doc;
+    if (!doc.OnOpenDocument(path))
+        return {};
+    QStringList figures;
+    for (const MekLocation& location : doc.m_pVariant->m_pRecord->locations)
+        figures << QStringLiteral("%1|%2").arg(location.armorA).arg(location.armorB);
+    return figures;
+}
+
+// The page's text with all white space dropped.
+QString pageWithoutSpaces(const QString& pdf, int page)
+{
+    QString text = pdfPageLines(pdf, page).join(QString());
+    text.remove(u' ');
+    return text;
 }
 
 // Where a list of report lines is missing from the PDF's pages: the first line not found.
@@ -308,6 +329,8 @@ void TestPrint::printPrintsTheActiveReportOnOnePage()
     QVERIFY(anyLineHolds(page, "atl1.mek"));
     QVERIFY(anyLineHolds(page, "Page 1 of 1 Tallyscope"));
     QCOMPARE(firstMissingLine(reportLines(path), pdf, 1, 1), QString());
+    for (const QString& armour : armourFigures(path))
+        QVERIFY2(pageWithoutSpaces(pdf, 1).contains(armour), qPrintable(armour));
 }
 
 void TestPrint::cancelledPrintDialogPrintsNothing()
@@ -332,6 +355,11 @@ void TestPrint::longReportGoesOnOverContinuationPages()
     QCOMPARE(firstMissingLine(reportLines(path), pdf, 1, pages), QString());
     QVERIFY(anyLineHolds(pdfPageLines(pdf, 2), "atl9.mek (continued)"));
     QVERIFY(anyLineHolds(pdfPageLines(pdf, pages), QStringLiteral("Page %1 of %1").arg(pages)));
+    // The sheet once, where it fits.
+    int sheets = 0;
+    for (int page = 1; page <= pages; ++page)
+        sheets += pageWithoutSpaces(pdf, page).count("Criticalslots");
+    QCOMPARE(sheets, 1);
 }
 
 void TestPrint::printAllPrintsEachDocumentOnceInWindowOrder()
@@ -628,6 +656,11 @@ void TestPrint::pdfProgramWritesEveryFile()
         QVERIFY(anyLineHolds(pdfPageLines(out, page), QFileInfo(file).fileName()));
         QVERIFY(anyLineHolds(pdfPageLines(out, page), QStringLiteral("Page %1 of %2").arg(page).arg(files.size())));
         QCOMPARE(firstMissingLine(reportLines(file), out, page, page), QString());
+        // The record sheet on the same page: every location's armour, and the slot table.
+        const QString text = pageWithoutSpaces(out, page);
+        for (const QString& armour : armourFigures(file))
+            QVERIFY2(text.contains(armour), qPrintable(file + ": " + armour));
+        QVERIFY(text.contains("Criticalslots"));
     }
 }
 
