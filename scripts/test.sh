@@ -30,7 +30,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== tallyscope-report.exe cross-built with mingw-w64, its command-line tests under wine, the zip =="
 TALLY_JOBS="$jobs" bash scripts/test-win.sh
 
-# ---- GUI tests under the sanitizers (the stress work owns this block) ----
+# ---- GUI tests under the sanitizers ----
 echo "== GUI tests under AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer =="
 # A build of its own, and in it only the GUI tests' executables (test and target share their
 # name) and what they need.
@@ -40,6 +40,6 @@ cmake --build build/sanitize-gui -j "$jobs" --target "${gui_tests[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize-gui -L gui --output-on-failure -j "$jobs"
 
-# ---- fuzzing (scripts/fuzz.sh; the stress work owns this block) ----
+# ---- fuzzing (scripts/fuzz.sh) ----
 echo "== fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer, about a minute =="
 TALLY_JOBS="$jobs" bash scripts/fuzz.sh

@@ -60,8 +60,8 @@ QString iconPath(const IconFile& icon)
         .arg(QLatin1String(icon.themeDirectory), QLatin1String(icon.context), icon.name);
 }
 
-// Earlier versions installed painted PNG icons at these sizes; at their sizes they would hide
-// the drawings, so they go when the registration is done again.
+// Painted PNG icons that a registration by version 1.0.0.1 left at these sizes would hide the
+// drawings there; they go whenever the registration is done again.
 constexpr int legacyIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 void removeLegacyIcons(const QString& dataDirectory)

@@ -3,6 +3,7 @@
 // through the widget, a drop on the window, and which window stays active after a failed open.
 #include "GuiTestSupport.h"
 #include "IsolatedHome.h"
+#include "StartViewer.h"
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
@@ -86,14 +87,9 @@ void TestChildWindow::cleanup()
 
 CMainFrame* TestChildWindow::start(const QStringList& commandLine)
 {
-    m_messages = std::make_unique<MessageRecorder>();
-    if (!m_app.InitInstance(commandLine))
-        return nullptr;
-    CMainFrame* frame = m_app.mainFrame();
-    frame->resize(1400, 900);
-    frame->activateWindow();
-    if (!QTest::qWaitForWindowActive(frame))
-        return nullptr;
+    CMainFrame* frame = startViewer(m_app, m_messages, commandLine);
+    if (frame)
+        frame->resize(1400, 900);
     return frame;
 }
 

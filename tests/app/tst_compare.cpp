@@ -2,6 +2,7 @@
 // differing rows highlighted, the same pair brought forward, and drops on either side.
 #include "GuiTestSupport.h"
 #include "IsolatedHome.h"
+#include "StartViewer.h"
 
 #include "CCompareDialog.h"
 #include "CMainFrame.h"
@@ -99,12 +100,7 @@ void TestCompare::cleanup()
 
 CMainFrame* TestCompare::start(const QStringList& files)
 {
-    m_messages = std::make_unique<MessageRecorder>();
-    if (!m_app.InitInstance(files))
-        return nullptr;
-    CMainFrame* frame = m_app.mainFrame();
-    frame->activateWindow();
-    return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
+    return startViewer(m_app, m_messages, files);
 }
 
 WN_CompareWindow* TestCompare::compareFromMenu(const std::function<void(CCompareDialog*)>& pick)

@@ -4,6 +4,7 @@
 // back with pdfinfo and pdftotext.
 #include "GuiTestSupport.h"
 #include "IsolatedHome.h"
+#include "StartViewer.h"
 
 #include "CMainFrame.h"
 #include "CViewerApp.h"
@@ -266,11 +267,7 @@ void TestPrint::cleanup()
 
 CMainFrame* TestPrint::start(const QStringList& commandLine)
 {
-    if (!m_app.InitInstance(commandLine))
-        return nullptr;
-    CMainFrame* frame = m_app.mainFrame();
-    frame->activateWindow();
-    return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
+    return startViewer(m_app, commandLine);
 }
 
 void TestPrint::printCommandsFollowTheActiveDocument()

@@ -3,6 +3,7 @@
 // directory kept in the settings from one start to the next.
 #include "GuiTestSupport.h"
 #include "IsolatedHome.h"
+#include "StartViewer.h"
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
@@ -122,11 +123,7 @@ void TestVariantTreePane::cleanup()
 
 CMainFrame* TestVariantTreePane::start(const QStringList& commandLine)
 {
-    if (!m_app.InitInstance(commandLine))
-        return nullptr;
-    CMainFrame* frame = m_app.mainFrame();
-    frame->activateWindow();
-    return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
+    return startViewer(m_app, commandLine);
 }
 
 void TestVariantTreePane::firstStartAsksBeforeTheMainWindowEvenWithAFile()

@@ -3,6 +3,7 @@
 // the main window, and that no command ever writes a .mek file.
 #include "GuiTestSupport.h"
 #include "IsolatedHome.h"
+#include "StartViewer.h"
 
 #include "CAboutDialog.h"
 #include "CChildFrame.h"
@@ -132,14 +133,7 @@ void TestViewer::cleanup()
 
 CMainFrame* TestViewer::start(const QStringList& commandLine)
 {
-    m_messages = std::make_unique<MessageRecorder>();
-    if (!m_app.InitInstance(commandLine))
-        return nullptr;
-    CMainFrame* frame = m_app.mainFrame();
-    frame->activateWindow();
-    if (!QTest::qWaitForWindowActive(frame))
-        return nullptr;
-    return frame;
+    return startViewer(m_app, m_messages, commandLine);
 }
 
 DO_MechDoc* TestViewer::activeDocument() const

@@ -2,6 +2,7 @@
 // not ASCII, damaged files and files that cannot be opened.
 #include "MekBuilder.h"
 #include "ReportTool.h"
+#include "ToolRun.h"
 #include "SheetJson.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,6 @@ using nlohmann::json;
 
 const std::string kSamples = TALLY_SAMPLES_DIR;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun run(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out, err;
-    const int status = reportToolMain(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
-
 // Each output line parsed on its own.
 std::vector<json> jsonLines(const std::string& text)
 {
@@ -43,7 +31,7 @@ std::vector<json> jsonLines(const std::string& text)
 
 json onlyObject(const std::vector<std::string>& arguments, int status = 0)
 {
-    const ToolRun result = run(arguments);
+    const ToolRun result = runTool(arguments);
     EXPECT_EQ(result.status, status);
     EXPECT_EQ(result.err, "");
     const std::vector<json> objects = jsonLines(result.out);
@@ -73,7 +61,7 @@ TEST_P(EverySampleJson, HasEveryKeyAndTheReportAsRawPrintsIt)
                             "freeSlots", "report", "notes"})
         EXPECT_TRUE(object.contains(key)) << key;
     EXPECT_EQ(object["file"], path);
-    EXPECT_EQ(object["report"].get<std::vector<std::string>>(), lines(run({"--raw", path}).out));
+    EXPECT_EQ(object["report"].get<std::vector<std::string>>(), lines(runTool({"--raw", path}).out));
 
     const std::vector<std::string> ids{"HD", "RT", "CT", "LT", "RA", "LA", "RL", "LL"};
     ASSERT_EQ(object["locations"].size(), 8u);
@@ -191,7 +179,7 @@ TEST(Json, FilesThatCannotBeOpenedGiveErrorObjectsAmongTheOthers)
     MekBuilder damaged;
     damaged.weaponCountOverride = 40; // no record holds 40 weapons
     const std::string bad = dir.write("atl9.mek", damaged.bytes());
-    const ToolRun result = run({"--json", bad, kSamples + "/jen1.mek", kSamples + "/descriptions/jen1.txt"});
+    const ToolRun result = runTool({"--json", bad, kSamples + "/jen1.mek", kSamples + "/descriptions/jen1.txt"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "");
     const std::vector<json> objects = jsonLines(result.out);
@@ -210,12 +198,12 @@ TEST(Json, ManyFilesComeOutInTheOrderGiven)
         files.push_back(i % 97 == 5 ? kSamples + "/missing" + std::to_string(i) + ".mek"
                                     : kSamples + "/" + name + ".mek");
     }
-    const ToolRun all = run(files);
+    const ToolRun all = runTool(files);
     EXPECT_EQ(all.status, 1);
     const std::vector<std::string> got = lines(all.out);
     ASSERT_EQ(got.size(), files.size() - 1);
     for (std::size_t i = 1; i < files.size(); ++i) {
-        const ToolRun one = run({"--json", files[i]});
+        const ToolRun one = runTool({"--json", files[i]});
         ASSERT_EQ(got[i - 1] + "\n", one.out) << "line " << i;
     }
 }

@@ -1,6 +1,7 @@
 // tallyscope-report as a Unix citizen: exit status, what goes to stdout and to stderr, and
 // how several reports are put together. Run through reportToolMain with string streams.
 #include "ReportTool.h"
+#include "ToolRun.h"
 #include "Version.h"
 
 #include <gtest/gtest.h>
@@ -50,19 +51,6 @@ std::string copyOfSample(const std::string& sampleName, const std::string& copyN
     return copy.string();
 }
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun run(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out, err;
-    const int status = reportToolMain(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
-
 std::string header(const std::string& path) { return "==> " + path + " <==\n"; }
 
 } // namespace
@@ -81,7 +69,7 @@ class UsageErrors : public testing::TestWithParam<UsageCase> {};
 TEST_P(UsageErrors, ExitTwoWithMessageOnStderr)
 {
     const UsageCase& c = GetParam();
-    const ToolRun result = run(c.arguments);
+    const ToolRun result = runTool(c.arguments);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(c.complaint), std::string::npos) << result.err;
@@ -104,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(ReportTool, UsageErrors,
 
 TEST(ReportTool, HelpAndVersionGoToStdoutWithStatusZero)
 {
-    const ToolRun help = run({"--help"});
+    const ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: tallyscope-report", 0), 0u) << help.out;
     for (const char* option : {"--raw", "--sheet", "--check", "--json", "--tree", "U+FFFD"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
-    const ToolRun version = run({"--version"});
+    const ToolRun version = runTool({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.err, "");
     EXPECT_EQ(version.out, std::string("tallyscope-report (Tallyscope) ") + TALLY_VERSION + "\n");
@@ -120,7 +108,7 @@ TEST(ReportTool, HelpAndVersionGoToStdoutWithStatusZero)
 TEST(ReportTool, UpperCaseExtensionIsAccepted)
 {
     const std::string path = copyOfSample("atl1.mek", "ATL1.MEK");
-    const ToolRun result = run({path});
+    const ToolRun result = runTool({path});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, golden("atl1.txt"));
@@ -131,7 +119,7 @@ TEST(ReportTool, SeveralFilesAreHeadedAndSeparated)
 {
     const std::string atlas = sample("atl1.mek");
     const std::string jenner = sample("jen1.mek");
-    const ToolRun result = run({atlas, jenner});
+    const ToolRun result = runTool({atlas, jenner});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, header(atlas) + golden("atl1.txt") + "\n" + header(jenner) + golden("jen1.txt"));
@@ -154,7 +142,7 @@ TEST_P(OpenFailures, ReportedAndTheOtherFileStillPrinted)
     const OpenFailureCase& c = GetParam();
     const std::string bad = c.badPath();
     const std::string good = sample("jen1.mek");
-    const ToolRun result = c.badFirst ? run({bad, good}) : run({good, bad});
+    const ToolRun result = c.badFirst ? runTool({bad, good}) : runTool({good, bad});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Unable to open " + bad + "\n");
     EXPECT_EQ(result.out, header(good) + golden("jen1.txt"));
@@ -181,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(ReportTool, OpenFailures,
 TEST(ReportTool, GoodContentUnderATxtNameIsRefused)
 {
     const std::string path = copyOfSample("atl1.mek", "atl1.txt");
-    const ToolRun result = run({path});
+    const ToolRun result = runTool({path});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "Unable to open " + path + "\n");
@@ -194,8 +182,8 @@ class EverySample : public testing::TestWithParam<const char*> {};
 TEST_P(EverySample, RawKeepsTabsAndDefaultHasNone)
 {
     const std::string path = sample(std::string(GetParam()) + ".mek");
-    const ToolRun plain = run({path});
-    const ToolRun raw = run({"--raw", path});
+    const ToolRun plain = runTool({path});
+    const ToolRun raw = runTool({"--raw", path});
     ASSERT_EQ(plain.status, 0);
     ASSERT_EQ(raw.status, 0);
     EXPECT_EQ(plain.out.find('\t'), std::string::npos);

@@ -1,7 +1,7 @@
 // Replays, through the fuzz targets' own checks, every kept crash input
 // (tests/data/regressions/TARGET/) and every committed seed (fuzz/corpus/TARGET/), so the
 // ordinary and the sanitizer builds keep proving what the fuzzers once found.
-#include "../../fuzz/FuzzChecks.h"
+#include "FuzzChecks.h"
 #include "MekBuilder.h"
 
 #include <gtest/gtest.h>

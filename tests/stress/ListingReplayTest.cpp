@@ -1,6 +1,6 @@
 // Replays, through the listing fuzz target's own checks, its kept crash inputs
 // (tests/data/regressions/list_variants/) and its committed seeds (fuzz/corpus/list_variants/).
-#include "../../fuzz/ListingChecks.h"
+#include "ListingChecks.h"
 #include "MekBuilder.h"
 
 #include <gtest/gtest.h>

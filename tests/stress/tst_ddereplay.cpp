@@ -1,6 +1,6 @@
 // Replays, through the single-instance command fuzz target's own checks, its kept crash
 // inputs (tests/data/regressions/dde_command/) and its committed seeds (fuzz/corpus/dde_command/).
-#include "../../fuzz/DdeChecks.h"
+#include "DdeChecks.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "ReportTool.h"
 
 #include "MekBuilder.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,6 @@ std::vector<uint8_t> variantNamed(const std::string& name)
     MekBuilder mek;
     mek.variantName = name;
     return mek.bytes();
-}
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = reportToolMain(arguments, out, err);
-    return {status, out.str(), err.str()};
 }
 
 } // namespace
