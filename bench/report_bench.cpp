@@ -94,8 +94,8 @@ std::unique_ptr<MechVariant> fullLoadout()
             location.slots[s] = fill[(l * kSlotsPerLocation + s) % std::size(fill)];
     }
     for (int i = 0; i < kMaxListEntries; ++i) {
-        record.weapons[i].code = 100 * (i + 34) + 1;
-        record.ammo[i].code = 10000 + 100 * (i + 34);
+        record.weapons[i].code = ItemCode::weaponCode(i + 34, 1);
+        record.ammo[i].code = ItemCode::ammoCode(i + 34);
     }
     std::strcpy(record.variantName(), "Full loadout, every list at its limit");
     record.trailer.bytes[kTrailerDoubleHeatSinksOffset] = 1;

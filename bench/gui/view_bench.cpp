@@ -11,6 +11,7 @@
 #include "MekBuilder.h" // before Qt: it has a member named `slots`
 
 #include "DO_MechDoc.h"
+#include "ItemCatalogue.h"
 #include "MechVariant.h"
 #include "VW_MechView.h"
 
@@ -38,15 +39,16 @@ MekBuilder longestReport()
     mek.jumpJets = 4;
     mek.heatSinks = 40;
     mek.doubleHeatSinks = 1;
-    const int16_t fill[] = {7850, 7000, 9551, 9500, 9000, 8500, 7301, 7552, 3501};
+    const int16_t fill[] = {ItemCode::Engine, ItemCode::Masc, ItemCode::FirstCase, ItemCode::FerroFibrous, ItemCode::EndoSteel,
+                            ItemCode::JumpJet, 7301, 7552, 3501};
     for (int l = 0; l < 8; ++l) {
         mek.armor(l, 40, 12);
         for (int s = 0; s < 12; ++s)
             mek.locations[l].slots[s] = fill[(l * 12 + s) % std::size(fill)];
     }
     for (int i = 0; i < 32; ++i) {
-        mek.weapons.push_back(100 * (i + 34) + 1);
-        mek.ammo.push_back(10000 + 100 * (i + 34));
+        mek.weapons.push_back(ItemCode::weaponCode(i + 34, 1));
+        mek.ammo.push_back(ItemCode::ammoCode(i + 34));
     }
     mek.variantName = "Longest report";
     return mek;

@@ -482,9 +482,8 @@ void paintNotes(QPainter& painter, const SheetLayout& layout, const Colours& col
 bool codeSpansSlots(int16_t code)
 {
     // The equipment rows (heat sinks, jump jets, structure and armour slots, CASE) start at
-    // 8000, and ammunition codes (a ton a slot) lie above them.
-    constexpr int16_t kFirstEquipmentCode = 8000;
-    return code > ItemCode::Empty && code < kFirstEquipmentCode;
+    // the equipment base, and ammunition codes (a ton a slot) lie above them.
+    return code > ItemCode::Empty && code < ItemCode::kEquipmentBase;
 }
 
 SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const QPaintDevice* device)
