@@ -167,6 +167,18 @@ viewer_figures() {
 
 QT_QPA_PLATFORM=offscreen viewer_figures offscreen
 
+echo "== printed pages, offscreen: each sample's page to a PDF in memory; tallyscope --pdf (medians of $rounds runs) =="
+out=$(QT_QPA_PLATFORM=offscreen timeout 300 "$build/bench/bench_print" "${samples[@]}" 2>/dev/null)
+figure "one page to PDF: laid out, painted, written, median of $(key pages "$out")" \
+  "$(awk -v t="$(key page_pdf_median_us "$out")" 'BEGIN { print t / 1000 }')" ms 30
+figure "one page laid out and painted, without writing the PDF" \
+  "$(awk -v t="$(key paint_median_us "$out")" 'BEGIN { print t / 1000 }')" ms none
+pdf_all() { "$build/src/app/tallyscope" --pdf "$work/all.pdf" "${samples[@]}"; }
+pdf_one() { "$build/src/app/tallyscope" --pdf "$work/one.pdf" "${samples[0]}"; }
+read -r all one <<<"$(race "$rounds" pdf_all pdf_one)"
+figure "tallyscope --pdf of all ${#samples[@]} samples, the whole program" "$(awk -v t="$all" 'BEGIN { print t / 1000 }')" ms none
+figure "tallyscope --pdf of one sample, the whole program" "$(awk -v t="$one" 'BEGIN { print t / 1000 }')" ms none
+
 if command -v Xvfb >/dev/null; then
   # Xvfb picks a free display itself and writes its number to descriptor 3.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
