@@ -52,12 +52,12 @@ struct RecordSheet {
     int32_t walk = 0;
     int32_t jump = 0;
     std::optional<int> run;    // walk x 1.5 rounded up, for walk 0..100
-    std::optional<int> sprint; // walk x 2, with MASC only
+    std::optional<int> sprint; // walk x 2, with MASC only (and walk 0..100)
     int engineRating = 0;      // as the report shows it
     bool engineXl = false;
     int heatSinkCount = 0;     // as the report counts them
     bool doubleHeatSinks = false;
-    int heatDissipation = 0;
+    int heatDissipation = 0;   // the file's figure: a double sink counts 2
     std::array<SheetLocation, kLocationCount> locations{};
     std::vector<SheetGroup> weapons; // report order
     std::vector<SheetGroup> ammo;    // report order
