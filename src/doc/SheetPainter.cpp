@@ -226,7 +226,7 @@ std::vector<SheetSlotRow> slotRowsOf(const SheetLocation& location)
         row.empty = code == ItemCode::Empty;
         row.unknown = !row.empty && isBareNumber(row.text);
         const bool continues = slot > 0 && code != ItemCode::Empty && code == location.slots[std::size_t(slot - 1)] &&
-                               codeSpansSlots(code);
+                               ItemCode::spansSlots(code);
         row.span = continues ? 0 : 1;
         rows.push_back(row);
     }
@@ -478,13 +478,6 @@ void paintNotes(QPainter& painter, const SheetLayout& layout, const Colours& col
 }
 
 } // namespace
-
-bool codeSpansSlots(int16_t code)
-{
-    // The equipment rows (heat sinks, jump jets, structure and armour slots, CASE) start at
-    // the equipment base, and ammunition codes (a ton a slot) lie above them.
-    return code > ItemCode::Empty && code < ItemCode::kEquipmentBase;
-}
 
 SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const QPaintDevice* device)
 {

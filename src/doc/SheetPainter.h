@@ -117,8 +117,3 @@ QSize recordSheetSize(const RecordSheet& sheet, const QFont& font, const QPaintD
 // filling `area` with the palette's Base first. Nothing is drawn outside `area`.
 void paintRecordSheet(QPainter& painter, const QRect& area, const RecordSheet& sheet, const QFont& font,
                       const QPalette& palette);
-
-// Whether the slots after the first holding the same code belong to one item (a weapon, the
-// engine, the gyro) rather than being items of one slot each (ammunition tons, heat sinks,
-// jump jets, structure and armour slots).
-bool codeSpansSlots(int16_t code);

@@ -123,6 +123,12 @@ inline constexpr int16_t Case = kCaseBase; // the code the report names CASE by
 inline constexpr int16_t FirstCase = kCaseBase + 1; // one per location protected, head to left leg
 inline constexpr int16_t LastCase = kCaseBase + kLocationCount;
 
+// Whether slots in a row holding the same code are one item over several slots (a weapon, the
+// engine, the gyro) rather than items of one slot each: the equipment rows (heat sinks, jump
+// jets, structure and armour slots, CASE) and ammunition, a ton a slot, lie from the
+// equipment base up.
+constexpr bool spansSlots(int code) { return code > Empty && code < kEquipmentBase; }
+
 // The three ordered tests of a name: whether the code's row lies in the weapon, component or
 // equipment table.
 template <typename Table>

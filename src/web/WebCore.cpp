@@ -43,7 +43,7 @@ val slotContinuations(const MechVariant& variant)
         val continues = val::array();
         for (int slot = 0; slot < location.shownSlots; ++slot) {
             const int16_t code = location.slots[static_cast<std::size_t>(slot)];
-            continues.call<void>("push", slot > 0 && code > ItemCode::Empty && code < ItemCode::kEquipmentBase
+            continues.call<void>("push", slot > 0 && ItemCode::spansSlots(code)
                                              && code == location.slots[static_cast<std::size_t>(slot - 1)]);
         }
         locations.call<void>("push", continues);
