@@ -16,6 +16,7 @@
     RA: [14, 58, 44, 128], LA: [242, 58, 44, 128], RL: [88, 176, 58, 136], LL: [154, 176, 58, 136],
   };
 
+  const READS_AT_ONCE = 32; // a folder's files are read this many at a time
   const $ = (id) => document.getElementById(id);
   const state = {
     core: null,
@@ -119,8 +120,8 @@
     const tabs = $('tabs');
     tabs.replaceChildren();
     state.documents.forEach((doc, index) => {
-      const tab = element('button', {type: 'button', class: 'tab', role: 'tab',
-                                     'aria-selected': String(index === state.current)}, doc.name);
+      const tab = element('button', {type: 'button', class: 'tab'}, doc.name);
+      if (index === state.current) tab.setAttribute('aria-current', 'true');
       tab.addEventListener('click', () => select(index));
       tabs.append(tab);
     });
@@ -276,20 +277,21 @@
   // A folder's own files (not those of its subfolders), as {name, file}.
   async function listFolder(folderName, entries) {
     const picked = entries.filter((entry) => state.core.isListedName(entry.name));
-    const names = [];
-    const bytes = [];
-    const files = new Map();
-    for (const entry of picked) {
-      let data;
-      try {
-        data = new Uint8Array(await entry.file.arrayBuffer());
-      } catch (error) {
-        data = new Uint8Array(0); // listed all the same, as an unreadable file is
+    const names = picked.map((entry) => entry.name);
+    const bytes = new Array(picked.length);
+    // Many reads at once: one after the other, a browser takes about a millisecond a file.
+    let next = 0;
+    const reader = async () => {
+      for (let i = next++; i < picked.length; i = next++) {
+        try {
+          bytes[i] = new Uint8Array(await picked[i].file.arrayBuffer());
+        } catch (error) {
+          bytes[i] = new Uint8Array(0); // listed all the same, as an unreadable file is
+        }
       }
-      names.push(entry.name);
-      bytes.push(data);
-      files.set(entry.name, data);
-    }
+    };
+    await Promise.all(Array.from({length: READS_AT_ONCE}, reader));
+    const files = new Map(names.map((name, i) => [name, bytes[i]]));
     const listing = state.core.listVariants(folderName, names, bytes);
     state.folderFiles = files;
     state.folderName = folderName;

@@ -165,7 +165,7 @@ describe('the page from file://', () => {
     for (const name of samples) {
       const file = path.join(samplesDir, name);
       await pick(page, '#file-input', file);
-      await page.waitForFunction((wanted) => document.querySelector('#tabs [aria-selected="true"]')?.textContent === wanted,
+      await page.waitForFunction((wanted) => document.querySelector('#tabs [aria-current="true"]')?.textContent === wanted,
                                  {}, name);
       assert.equal(await report(page), native(file).out, name);
       assert.deepEqual(await sheetShown(page), sheetExpected(file, name), name);
