@@ -158,6 +158,15 @@ viewer_figures() {
   figure "scrolling line by line, median frame" \
     "$(awk -v t="$(key scroll_median_us "$out")" 'BEGIN { print t / 1000 }')" ms none
 
+  echo "== the record sheet pane on $platform: each sample and a full loadout =="
+  out=$(timeout 300 "$build/bench/bench_sheet" "${samples[@]}" 2>/dev/null)
+  figure "full repaint of a record sheet, median of $(key repaints "$out")" \
+    "$(awk -v t="$(key repaint_median_us "$out")" 'BEGIN { print t / 1000 }')" ms 1
+  figure "full repaint of a record sheet, slowest" \
+    "$(awk -v t="$(key repaint_max_us "$out")" 'BEGIN { print t / 1000 }')" ms none
+  figure "record sheet built and laid out anew (after a drop), median" \
+    "$(awk -v t="$(key layout_median_us "$out")" 'BEGIN { print t / 1000 }')" ms none
+
   echo "== memory on $platform: 100 documents opened after the first =="
   out=$(TALLYSCOPE_SOCKET="$XDG_RUNTIME_DIR/memory" timeout 300 "$build/bench/bench_memory" "${documents[@]}" 2>/dev/null)
   figure "resident set per additional open document" "$(key rss_per_document_kb "$out")" "KB" 300

@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
+#include <QStaticText>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,87 @@ bool isBareNumber(const QString& text)
             return false;
     }
     return true;
+}
+
+// Shaping a text is most of what drawing it costs. On the screen each distinct text of each
+// font is shaped once and kept, shared by every sheet (and forgotten wholesale past a bound);
+// on other devices (a printer, an image of another resolution) texts are drawn directly.
+class ShapedTexts {
+public:
+    // `width` above 0 wraps the text at that width.
+    const QStaticText& of(const QFont& font, const QString& text, qreal width = -1)
+    {
+        if (m_nCount > kMaxTexts) {
+            m_fonts.clear();
+            m_nCount = 0;
+        }
+        auto entry = std::find_if(m_fonts.begin(), m_fonts.end(), [&font](const auto& kept) { return kept.first == font; });
+        if (entry == m_fonts.end())
+            entry = m_fonts.insert(m_fonts.end(), {font, {}});
+        const QString key = width > 0 ? QString::number(width) + QChar(0x1f) + text : text;
+        auto found = entry->second.find(key);
+        if (found == entry->second.end()) {
+            QStaticText shaped(text);
+            shaped.setTextFormat(Qt::PlainText);
+            if (width > 0)
+                shaped.setTextWidth(width);
+            shaped.prepare(QTransform(), font);
+            found = entry->second.insert(key, shaped);
+            ++m_nCount;
+        }
+        return found.value();
+    }
+
+private:
+    static constexpr int kMaxTexts = 4000;
+    std::vector<std::pair<QFont, QHash<QString, QStaticText>>> m_fonts;
+    int m_nCount = 0;
+};
+
+bool paintsOnScreen(const QPainter& painter)
+{
+    const int type = painter.device() ? painter.device()->devType() : 0;
+    return type == QInternal::Widget || type == QInternal::Pixmap;
+}
+
+ShapedTexts& shapedTexts()
+{
+    static ShapedTexts texts;
+    return texts;
+}
+
+// One line of text placed in `rect` by the horizontal and vertical alignment in `flags`.
+void drawLabel(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (!paintsOnScreen(painter)) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    const QStaticText& shaped = shapedTexts().of(painter.font(), text);
+    const QSizeF size = shaped.size();
+    qreal x = rect.left();
+    if (flags & Qt::AlignRight)
+        x = rect.right() - size.width();
+    else if (flags & Qt::AlignHCenter)
+        x = rect.center().x() - size.width() / 2;
+    qreal y = rect.top();
+    if (flags & Qt::AlignBottom)
+        y = rect.bottom() - size.height();
+    else if (flags & Qt::AlignVCenter)
+        y = rect.center().y() - size.height() / 2;
+    painter.drawStaticText(QPointF(x, y), shaped);
+}
+
+// Text wrapped at the width of `rect`, from its top left corner.
+void drawWrapped(QPainter& painter, const QRectF& rect, const QString& text)
+{
+    if (!paintsOnScreen(painter)) {
+        painter.drawText(rect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        return;
+    }
+    painter.drawStaticText(rect.topLeft(), shapedTexts().of(painter.font(), text, rect.width()));
 }
 
 QColor mix(const QColor& a, const QColor& b, qreal towardB)
@@ -317,7 +399,7 @@ void paintTitle(QPainter& painter, const SheetLayout& layout, const Colours& col
 {
     painter.setFont(layout.bold);
     painter.setPen(colours.ink);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
+    drawLabel(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.setPen(QPen(colours.frame, layout.pen));
     painter.drawLine(QPointF(rect.left(), rect.bottom() - layout.pen), QPointF(rect.right(), rect.bottom() - layout.pen));
 }
@@ -327,25 +409,29 @@ void paintLocation(QPainter& painter, const SheetLayout& layout, const Colours& 
 {
     const QRectF shape = figures.shape;
     const qreal radius = layout.line * 0.35;
-    QPainterPath outline;
-    outline.addRoundedRect(shape, radius, radius);
-
-    painter.fillPath(outline, figures.overMax ? colours.warnFill : colours.stripe);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(figures.overMax ? colours.warnFill : colours.stripe);
+    painter.drawRoundedRect(shape, radius, radius);
     if (!figures.overMax && figures.fill > 0) {
+        // The armour fills the shape from the bottom up, as a liquid fills a vessel.
         painter.save();
-        painter.setClipPath(outline, Qt::IntersectClip);
         const qreal height = shape.height() * figures.fill;
-        painter.fillRect(QRectF(shape.left(), shape.bottom() - height, shape.width(), height), colours.armour);
+        painter.setClipRect(QRectF(shape.left(), shape.bottom() - height, shape.width(), height), Qt::IntersectClip);
+        painter.setBrush(colours.armour);
+        painter.drawRoundedRect(shape, radius, radius);
         painter.restore();
     }
     painter.setPen(figures.overMax ? QPen(colours.warnEdge, layout.pen * 2) : QPen(colours.frame, layout.pen));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outline);
+    painter.drawRoundedRect(shape, radius, radius);
+    painter.restore();
 
     const qreal line = layout.line;
     const qreal top = shape.top() + line * 0.3;
     auto row = [&](int index, const QString& text) {
-        painter.drawText(QRectF(shape.left(), top + index * line, shape.width(), line), Qt::AlignCenter, text);
+        drawLabel(painter, QRectF(shape.left(), top + index * line, shape.width(), line), Qt::AlignCenter, text);
     };
     painter.setPen(colours.ink);
     painter.setFont(layout.bold);
@@ -372,9 +458,9 @@ void paintInfo(QPainter& painter, const SheetLayout& layout, const Colours& colo
         for (const SheetLine& entry : section.lines) {
             const QRectF rect(layout.infoRect.left(), y, layout.infoRect.width(), line * 1.15);
             painter.setPen(colours.dim);
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, entry.label);
+            drawLabel(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, entry.label);
             painter.setPen(entry.warning ? colours.warnInk : colours.ink);
-            painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, entry.value);
+            drawLabel(painter, rect, Qt::AlignRight | Qt::AlignVCenter, entry.value);
             y += line * 1.15;
         }
         y += line * 0.5;
@@ -388,11 +474,11 @@ void paintSlotBlock(QPainter& painter, const SheetLayout& layout, const Colours&
     painter.fillRect(block.title, colours.band);
     painter.setPen(colours.ink);
     painter.setFont(layout.bold);
-    painter.drawText(block.title.adjusted(pad, 0, -pad, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    drawLabel(painter, block.title.adjusted(pad, 0, -pad, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      tr(kLocationNames[block.location]));
     painter.setFont(layout.font);
     painter.setPen(colours.dim);
-    painter.drawText(block.title.adjusted(pad, 0, -pad, 0), Qt::AlignRight | Qt::AlignVCenter,
+    drawLabel(painter, block.title.adjusted(pad, 0, -pad, 0), Qt::AlignRight | Qt::AlignVCenter,
                      QString::fromLatin1(kLocationIds[std::size_t(block.location)].data(), 2));
     if (block.rows.empty())
         return;
@@ -403,7 +489,7 @@ void paintSlotBlock(QPainter& painter, const SheetLayout& layout, const Colours&
     painter.setPen(colours.dim);
     for (std::size_t i = 0; i < block.rows.size() && !block.noSlots; ++i) {
         const QRectF& rect = block.rows[i].rect;
-        painter.drawText(QRectF(rect.left(), rect.top(), numberWidth - pad, rect.height()),
+        drawLabel(painter, QRectF(rect.left(), rect.top(), numberWidth - pad, rect.height()),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(i + 1));
     }
 
@@ -421,15 +507,17 @@ void paintSlotBlock(QPainter& painter, const SheetLayout& layout, const Colours&
             // One item over several slots: a tinted box across all of them, named once.
             const QRectF box(name.left(), name.top() + layout.pen, name.width() - layout.pen,
                              name.height() * row.span - 2 * layout.pen);
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(QPen(colours.spanEdge, layout.pen));
             painter.setBrush(colours.spanFill);
             painter.drawRoundedRect(box, pad, pad);
-            painter.setBrush(Qt::NoBrush);
+            painter.restore();
         }
         if (row.span == 0)
             continue;
         painter.setPen(row.empty ? colours.dim : row.unknown ? colours.warnInk : colours.ink);
-        painter.drawText(name.adjusted(pad, 0, -pad, 0), Qt::AlignLeft | Qt::AlignVCenter, row.shown);
+        drawLabel(painter, name.adjusted(pad, 0, -pad, 0), Qt::AlignLeft | Qt::AlignVCenter, row.shown);
     }
 
     painter.setPen(QPen(colours.frame, layout.pen));
@@ -440,6 +528,8 @@ void paintIcon(QPainter& painter, const SheetLayout& layout, const Colours& colo
 {
     const qreal size = layout.line * 0.9;
     const QRectF icon(rect.left(), rect.top() + (layout.line - size) / 2, size, size);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
     if (severity == 1) {
         const QPointF corners[3] = {{icon.center().x(), icon.top()}, icon.bottomRight(), icon.bottomLeft()};
@@ -459,11 +549,13 @@ void paintIcon(QPainter& painter, const SheetLayout& layout, const Colours& colo
                                    {icon.left() + size * 0.43, icon.top() + size * 0.7},
                                    {icon.left() + size * 0.76, icon.top() + size * 0.32}};
         painter.drawPolyline(points, 3);
-        return;
+    } else {
+        painter.setPen(severity == 1 ? QColor(30, 30, 30) : QColor(Qt::white));
+        painter.setFont(layout.bold);
+        drawLabel(painter, icon.adjusted(0, severity == 1 ? size * 0.15 : 0, 0, 0), Qt::AlignCenter,
+                  QStringLiteral("!"));
     }
-    painter.setPen(severity == 1 ? QColor(30, 30, 30) : QColor(Qt::white));
-    painter.setFont(layout.bold);
-    painter.drawText(icon.adjusted(0, severity == 1 ? size * 0.15 : 0, 0, 0), Qt::AlignCenter, QStringLiteral("!"));
+    painter.restore();
 }
 
 void paintNotes(QPainter& painter, const SheetLayout& layout, const Colours& colours)
@@ -473,7 +565,7 @@ void paintNotes(QPainter& painter, const SheetLayout& layout, const Colours& col
         paintIcon(painter, layout, colours, note.rect, note.severity);
         painter.setFont(layout.font);
         painter.setPen(colours.ink);
-        painter.drawText(note.rect.adjusted(indent, 0, 0, 0), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, note.text);
+        drawWrapped(painter, note.rect.adjusted(indent, 0, 0, 0), note.text);
     }
 }
 
@@ -544,35 +636,43 @@ SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const
     return layout;
 }
 
-void paintRecordSheet(QPainter& painter, QPointF origin, const SheetLayout& layout, const QPalette& palette)
+void paintRecordSheet(QPainter& painter, QPointF origin, const SheetLayout& layout, const QPalette& palette,
+                      const QRectF& exposed)
 {
     const Colours colours(palette);
+    const auto shows = [&exposed](const QRectF& part) { return exposed.isEmpty() || exposed.intersects(part); };
     painter.save();
     painter.translate(origin);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Straight lines and bands are drawn on whole pixels; only the rounded shapes and the
+    // icons are smoothed, which is also what keeps a repaint quick.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 
     painter.setFont(layout.headingFont);
     painter.setPen(colours.ink);
-    painter.drawText(layout.headingRect, Qt::AlignLeft | Qt::AlignVCenter, layout.heading);
+    drawLabel(painter, layout.headingRect, Qt::AlignLeft | Qt::AlignVCenter, layout.heading);
     painter.setPen(QPen(colours.ink, layout.pen * 1.5));
     painter.drawLine(layout.headingRect.bottomLeft(), layout.headingRect.bottomRight());
 
     paintTitle(painter, layout, colours, layout.diagramTitle, tr("Armour"));
-    for (const SheetLocationFigures& figures : layout.locations)
-        paintLocation(painter, layout, colours, figures);
+    if (shows(layout.diagram)) {
+        for (const SheetLocationFigures& figures : layout.locations)
+            paintLocation(painter, layout, colours, figures);
+    }
     painter.setFont(layout.small);
     painter.setPen(colours.dim);
-    painter.drawText(layout.legend, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, layout.legendText);
+    drawWrapped(painter, layout.legend, layout.legendText);
 
-    paintInfo(painter, layout, colours);
+    if (shows(layout.infoRect))
+        paintInfo(painter, layout, colours);
 
     paintTitle(painter, layout, colours, layout.slotsTitle, tr("Critical slots"));
-    for (const SheetSlotBlock& block : layout.slotBlocks)
-        paintSlotBlock(painter, layout, colours, block);
+    for (const SheetSlotBlock& block : layout.slotBlocks) {
+        if (shows(QRectF(block.title.topLeft(), block.rows.back().rect.bottomRight())))
+            paintSlotBlock(painter, layout, colours, block);
+    }
 
-    paintTitle(painter, layout, colours, layout.notesTitle,
-               tr("Construction notes"));
+    paintTitle(painter, layout, colours, layout.notesTitle, tr("Construction notes"));
     paintNotes(painter, layout, colours);
     painter.restore();
 }

@@ -105,8 +105,10 @@ struct SheetLayout {
 // `device` null: the screen.
 SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const QPaintDevice* device = nullptr);
 
-// Paints a laid out sheet with its top left corner at `origin`.
-void paintRecordSheet(QPainter& painter, QPointF origin, const SheetLayout& layout, const QPalette& palette);
+// Paints a laid out sheet with its top left corner at `origin`. A part wholly outside
+// `exposed` (in the sheet's coordinates; empty: nothing is left out) may be left unpainted.
+void paintRecordSheet(QPainter& painter, QPointF origin, const SheetLayout& layout, const QPalette& palette,
+                      const QRectF& exposed = QRectF());
 
 // The size the sheet takes in `font` on the screen, in pixels; use the overload with the
 // device when the font is sized in points for another device.

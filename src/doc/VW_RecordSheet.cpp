@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -110,14 +111,16 @@ QSize VW_RecordSheet::sizeHint() const
     return {width + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(), 480};
 }
 
-void VW_RecordSheet::paintEvent(QPaintEvent*)
+void VW_RecordSheet::paintEvent(QPaintEvent* event)
 {
     if (!hasSheet())
         return;
     QPainter painter(viewport());
-    paintRecordSheet(painter, QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()), m_layout,
-                     palette());
+    const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    paintRecordSheet(painter, -offset, m_layout, palette(), QRectF(event->rect()).translated(offset));
 }
+
+void VW_RecordSheet::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
 
 void VW_RecordSheet::resizeEvent(QResizeEvent* event)
 {

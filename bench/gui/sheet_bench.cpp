@@ -1,0 +1,123 @@
+// bench_sheet FILE...: the record sheet pane's drawing. For each file, a VW_RecordSheet as
+// tall as its whole sheet (so one repaint draws every part of it), shown on the platform in
+// use (offscreen or X), then:
+//   repaint  viewport()->repaint(), the whole sheet drawn and flushed at once, ROUNDS times;
+//   layout   the sheet built and laid out anew, as after a drop, ROUNDS times.
+// A full loadout (every slot filled, 32 weapons and 32 bins, every location over its
+// armour) is added to the files. Prints key=value lines, times in microseconds:
+//   repaint_median_us repaint_max_us repaint_cpu_median_us repaints layout_median_us files
+// (repaint_cpu: the thread's processor time, which a busy machine disturbs less than the
+// wall clock).
+#include "MekBuilder.h"
+
+#include "DO_MechDoc.h"
+#include "MechVariant.h"
+#include "VW_RecordSheet.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 200;
+
+MekBuilder fullLoadout()
+{
+    MekBuilder mek;
+    mek.tonnage = 100;
+    mek.walkMP = 5;
+    mek.jumpJets = 4;
+    mek.heatSinks = 40;
+    mek.doubleHeatSinks = 1;
+    const int16_t fill[] = {7850, 7000, 9551, 9500, 9000, 8500, 7301, 7552, 3501};
+    for (int l = 0; l < 8; ++l) {
+        mek.armor(l, 60, 20);
+        for (int s = 0; s < 12; ++s)
+            mek.locations[l].slots[s] = fill[(l * 12 + s) % std::size(fill)];
+    }
+    for (int i = 0; i < 32; ++i) {
+        mek.weapons.push_back(100 * (i + 34) + 1);
+        mek.ammo.push_back(10000 + 100 * (i + 34));
+    }
+    mek.variantName = "Full loadout";
+    return mek;
+}
+
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+double quantile(std::vector<qint64> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : double(values[std::size_t(share * double(values.size() - 1))]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir scratch;
+    QStringList files = app.arguments().mid(1);
+    {
+        const std::vector<uint8_t> bytes = fullLoadout().bytes();
+        QFile file(scratch.filePath(QStringLiteral("atl-full.mek")));
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        files << file.fileName();
+    }
+
+    std::vector<qint64> repaints;
+    std::vector<qint64> repaintsCpu;
+    std::vector<qint64> layouts;
+    for (const QString& path : files) {
+        DO_MechDoc document;
+        if (!document.OnOpenDocument(path)) {
+            std::fprintf(stderr, "bench_sheet: cannot open %s\n", qPrintable(path));
+            return 1;
+        }
+        VW_RecordSheet view(&document);
+        view.setFrameShape(QFrame::NoFrame);
+        view.resize(view.layout().size.toSize());
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return 1;
+        QCoreApplication::processEvents();
+
+        QElapsedTimer timer;
+        view.viewport()->repaint(); // warms the glyph caches: not timed
+        for (int round = 0; round < kRounds; ++round) {
+            const qint64 cpu = threadCpuNs();
+            timer.start();
+            view.viewport()->repaint();
+            repaints.push_back(timer.nsecsElapsed());
+            repaintsCpu.push_back(threadCpuNs() - cpu);
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            timer.start();
+            view.refresh();
+            layouts.push_back(timer.nsecsElapsed());
+        }
+    }
+
+    std::printf("repaint_median_us=%.1f\n", quantile(repaints, 0.5) / 1000);
+    std::printf("repaint_max_us=%.1f\n", double(*std::max_element(repaints.begin(), repaints.end())) / 1000);
+    std::printf("repaint_cpu_median_us=%.1f\n", quantile(repaintsCpu, 0.5) / 1000);
+    std::printf("repaints=%zu\n", repaints.size());
+    std::printf("layout_median_us=%.1f\n", quantile(layouts, 0.5) / 1000);
+    std::printf("files=%lld\n", static_cast<long long>(files.size()));
+    return 0;
+}
