@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QMenu;
 class QWidget;
 
 class VariantTreeHost {
@@ -21,4 +22,12 @@ public:
     // The owner of the pane's dialog. On a first start the pane asks before the main window
     // is shown, so this may be null.
     virtual QWidget* dialogParent() = 0;
+
+    // The tree's context menu on a leaf: the host may add its own commands on the leaf's file
+    // here; they stand after Open.
+    virtual void addLeafActions(QMenu* menu, const QString& path)
+    {
+        (void)menu;
+        (void)path;
+    }
 };

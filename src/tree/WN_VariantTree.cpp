@@ -4,15 +4,35 @@
 #include "VariantTreeHost.h"
 #include "WN_VariantTreeCtrl.h"
 
+#include "MechVariant.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QScrollBar>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -60,30 +80,171 @@ QString directoryOfChoice(const QString& chosen)
     return path.left(separator + 1);
 }
 
-// The whole tree below a detached root, so that it enters the view in one insertion.
-QTreeWidgetItem* buildTree(const WN_VariantTreeCtrl& tree, const VariantListing& listing, const QString& rootText)
+
+// Item data: a chassis node's index, so its state survives a refill.
+constexpr int kChassisRole = Qt::UserRole + 2;
+
+// Listing slices give way to the event loop this often; big folders show their progress.
+constexpr qint64 kSliceBudgetNs = 8'000'000;
+constexpr std::size_t kProgressFrom = 300;
+// Directory events of one burst wait for each other this long; every file's size and times
+// are compared within a second as well.
+constexpr int kCoalesceMs = 100;
+constexpr int kPollIntervalMs = 100;
+constexpr int kPollRounds = 8; // ticks per sweep of every file
+
+// What a file was when it was read: a rewrite in place changes its size or its times, a
+// replacement (saved as a new file and renamed over the old) its inode.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::string& path)
 {
-    const auto newItem = [&tree](const QString& text) { return tree.newItem(text); };
-    QTreeWidgetItem* root = newItem(rootText);
-    QList<QTreeWidgetItem*> nodes;
-    nodes.reserve(qsizetype(listing.nodes.size()));
-    for (const ChassisNode& chassis : listing.nodes) {
-        QTreeWidgetItem* node = newItem(QString::fromStdString(chassis.text));
-        QList<QTreeWidgetItem*> leaves;
-        leaves.reserve(qsizetype(chassis.leaves.size()));
-        for (const VariantLeaf& leaf : chassis.leaves) {
-            const std::string_view text(leaf.text);
-            QTreeWidgetItem* item =
-                newItem(QString::fromLatin1(text.data(), qsizetype(leaf.variantNameLength))
-                        + fromListingPath(std::string(text.substr(leaf.variantNameLength))));
-            item->setData(0, WN_VariantTreeCtrl::kFileNameRole, fromListingPath(leaf.fileName));
-            leaves.append(item);
-        }
-        node->addChildren(leaves);
-        nodes.append(node);
+    FileStamp stamp;
+#ifndef _WIN32
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.st_size;
+    stamp.mtimeNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    stamp.ctimeNs = qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+    stamp.inode = info.st_ino;
+#else
+    const QFileInfo info(QString::fromStdString(path));
+    stamp.exists = info.exists();
+    stamp.size = info.size();
+    stamp.mtimeNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
+#endif
+    return stamp;
+}
+
+// Tenths of a ton as the report writes them.
+QString tons(int tenths)
+{
+    const int magnitude = tenths < 0 ? -tenths : tenths;
+    return QStringLiteral("%1%2.%3").arg(tenths < 0 ? "-" : "").arg(magnitude / 10).arg(magnitude % 10);
+}
+
+QString criticals(int count)
+{
+    return count == 1 ? WN_VariantTree::tr("1 critical") : WN_VariantTree::tr("%1 criticals").arg(count);
+}
+
+// The report's last line in words.
+QString verdictOf(const VariantFacts& facts)
+{
+    if (facts.freeTons > 0)
+        return WN_VariantTree::tr("%1 tons and %2 unused").arg(tons(facts.freeTons), criticals(facts.freeSlots));
+    QString verdict;
+    if (facts.freeTons < 0)
+        verdict = WN_VariantTree::tr("over the tonnage by %1 tons").arg(tons(-facts.freeTons));
+    if (facts.freeSlots > 0) {
+        const QString slots = WN_VariantTree::tr("%1 unused").arg(criticals(facts.freeSlots));
+        verdict = verdict.isEmpty() ? slots : verdict + QStringLiteral(", ") + slots;
     }
-    root->addChildren(nodes);
-    return root;
+    return verdict.isEmpty() ? WN_VariantTree::tr("no tonnage and no criticals left") : verdict;
+}
+
+// The small mark of a leaf to look at: a yellow triangle with an exclamation mark.
+QIcon warningMark(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    QPainterPath triangle;
+    triangle.moveTo(s / 2, 1);
+    triangle.lineTo(s - 1, s - 1.5);
+    triangle.lineTo(1, s - 1.5);
+    triangle.closeSubpath();
+    painter.setPen(QPen(QColor(0x8a, 0x5a, 0x00), 1));
+    painter.setBrush(QColor(0xff, 0xc8, 0x1e));
+    painter.drawPath(triangle);
+    painter.setPen(QPen(Qt::black, std::max(1.0, s / 9)));
+    painter.drawLine(QPointF(s / 2, s * 0.35), QPointF(s / 2, s * 0.62));
+    painter.drawPoint(QPointF(s / 2, s * 0.76));
+    return QIcon(pixmap);
+}
+
+QIcon blankMark(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    return QIcon(pixmap);
+}
+
+// A leaf: its file's real name (bytes), its sort key and the facts of its variant, from which
+// the tooltip and the warning mark are made when they are asked for.
+class LeafItem : public QTreeWidgetItem {
+public:
+    LeafItem(const VariantLeaf& leaf, const QString& nodeText, const WN_VariantTreeCtrl& tree)
+    {
+        update(leaf, nodeText, tree);
+    }
+
+    void update(const VariantLeaf& leaf, const QString& nodeText, const WN_VariantTreeCtrl& tree)
+    {
+        const std::string_view text(leaf.text);
+        const QString shown = QString::fromLatin1(text.data(), qsizetype(leaf.variantNameLength))
+            + fromListingPath(std::string(text.substr(leaf.variantNameLength)));
+        setText(0, shown);
+        setData(0, WN_VariantTreeCtrl::kTextWidthRole, tree.fontMetrics().horizontalAdvance(shown));
+        setData(0, WN_VariantTreeCtrl::kFileNameRole, fromListingPath(leaf.fileName));
+        fileName = leaf.fileName;
+        sortKey = leaf.text;
+        facts = leaf.facts;
+        filterText = (nodeText + QLatin1Char(' ') + shown).toCaseFolded();
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::ToolTipRole)
+            return toolTip();
+        if (column == 0 && role == Qt::DecorationRole && facts.known) {
+            static const QIcon warning = warningMark(16);
+            static const QIcon blank = blankMark(16);
+            return facts.warns() ? warning : blank;
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    QString toolTip() const
+    {
+        if (!facts.known)
+            return QString();
+        if (!facts.loaded)
+            return WN_VariantTree::tr("This file cannot be read as a variant.");
+        QStringList lines;
+        lines << WN_VariantTree::tr("Tonnage: %1 tons").arg(facts.tonnage)
+              << WN_VariantTree::tr("Walk/jump: %1/%2").arg(facts.walk).arg(facts.jump)
+              << WN_VariantTree::tr("Total: %1 of %2 tons").arg(tons(facts.totalTons)).arg(facts.tonnage)
+              << WN_VariantTree::tr("Verdict: %1").arg(verdictOf(facts));
+        for (const std::string& note : facts.notes)
+            lines << WN_VariantTree::tr("Note: %1").arg(QString::fromLatin1(note.data(), qsizetype(note.size())));
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    std::string fileName;
+    std::string sortKey;
+    VariantFacts facts;
+    QString filterText; // node and leaf text, case-folded
+};
+
+LeafItem* asLeaf(QTreeWidgetItem* item) { return item ? dynamic_cast<LeafItem*>(item) : nullptr; }
+
+QTreeWidgetItem* newNode(const WN_VariantTreeCtrl& tree, int chassis, const std::string& text)
+{
+    QTreeWidgetItem* node = tree.newItem(QString::fromStdString(text));
+    node->setData(0, kChassisRole, chassis);
+    return node;
 }
 
 // What the dock holds. The dock's first width comes from its contents' size hint.
@@ -139,32 +300,133 @@ PickFileDialog filePickerDialog()
     };
 }
 
+
+struct WN_VariantTree::ListingJob {
+    ListingJob(std::string dir, bool keep) : directory(std::move(dir)), builder(directory, true), keepView(keep) {}
+
+    std::string directory; // the directory's bytes, ending in a separator
+    std::vector<std::string> names;
+    std::vector<std::size_t> order;
+    std::size_t next = 0;
+    VariantListingBuilder builder;
+    MechVariant variant; // one record for the whole listing; Load resets it
+    std::unordered_map<std::string, FileStamp> stamps;
+    std::string path;
+    bool keepView;
+};
+
+struct WN_VariantTree::LeafRecord {
+    LeafItem* item = nullptr;
+    FileStamp stamp;
+};
+
+struct WN_VariantTree::ViewState {
+    bool rootExpanded = true;
+    QList<int> expandedChassis;
+    std::string selectedFile; // a leaf's name, or empty
+    int selectedChassis = -1; // a node's chassis, or -1
+    bool rootSelected = false;
+    int vertical = 0;
+    int horizontal = 0;
+};
+
 WN_VariantTree::WN_VariantTree(VariantTreeHost* pMainFrame, QWidget* parent, VariantTreeStart start)
     : QDockWidget(tr("Variant Tree"), parent)
     , m_pMainFrame(pMainFrame)
     , m_pTreeCtrl(new WN_VariantTreeCtrl(this))
     , m_pickFile(start.pickFile ? std::move(start.pickFile) : filePickerDialog())
-    , m_pDirectoryAction(new QAction(tr("Variant Tree &Directory..."), this))
+    , m_pWatcher(new QFileSystemWatcher(this))
 {
     setObjectName(QStringLiteral("VariantTree"));
     // No close button and no floating: the pane is always there, at the left.
     setFeatures(NoDockWidgetFeatures);
     setAllowedAreas(Qt::LeftDockWidgetArea);
-    // The dock's splitter sets the width; sizeHint gives the first one.
+    // The dock's splitter sets the width; the contents' size hint gives the first one.
     setMinimumWidth(kMinimumWidth);
-    auto* contents = new PaneContents(this);
-    auto* layout = new QVBoxLayout(contents);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(m_pTreeCtrl);
-    setWidget(contents);
+    createActions();
+    createWidgets();
 
+    m_sliceTimer.setSingleShot(true);
+    m_sliceTimer.setInterval(0);
+    connect(&m_sliceTimer, &QTimer::timeout, this, &WN_VariantTree::listSlice);
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(kCoalesceMs);
+    connect(&m_changeTimer, &QTimer::timeout, this, &WN_VariantTree::checkForChanges);
+    m_pollTimer.setInterval(kPollIntervalMs);
+    connect(&m_pollTimer, &QTimer::timeout, this, &WN_VariantTree::pollSlice);
+    connect(m_pWatcher, &QFileSystemWatcher::directoryChanged, this, &WN_VariantTree::onDirectoryEvent);
+
+    m_strCurMekDir = normalizedDirectory(start.directory.isEmpty() ? m_pMainFrame->treeDirectory() : start.directory);
+    // The root alone until the first paint; then the listing runs in slices.
+    QTreeWidgetItem* top = m_pTreeCtrl->newItem(m_strCurMekDir);
+    m_pTreeCtrl->addTopLevelItem(top);
+    top->setExpanded(true);
+    updateCount();
+}
+
+WN_VariantTree::~WN_VariantTree() = default;
+
+void WN_VariantTree::createActions()
+{
+    m_pDirectoryAction = new QAction(tr("Variant Tree &Directory..."), this);
     m_pDirectoryAction->setObjectName(QStringLiteral("VariantTreeDirectory"));
     m_pDirectoryAction->setStatusTip(tr("Choose the directory that the Variant Tree lists"));
     connect(m_pDirectoryAction, &QAction::triggered, this, [this] { PickDirectory(true); });
 
-    m_strCurMekDir = normalizedDirectory(start.directory.isEmpty() ? m_pMainFrame->treeDirectory() : start.directory);
-    FillTree();
+    m_pRefreshAction = new QAction(tr("&Refresh Variant Tree"), this);
+    m_pRefreshAction->setObjectName(QStringLiteral("VariantTreeRefresh"));
+    m_pRefreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+    m_pRefreshAction->setStatusTip(tr("List the Variant Tree's directory again"));
+    connect(m_pRefreshAction, &QAction::triggered, this, &WN_VariantTree::Refresh);
+
+    m_pFindAction = new QAction(tr("&Find in Variant Tree"), this);
+    m_pFindAction->setObjectName(QStringLiteral("VariantTreeFind"));
+    m_pFindAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    m_pFindAction->setStatusTip(tr("Type words to show only the variants that contain them all"));
+    connect(m_pFindAction, &QAction::triggered, this, [this] {
+        m_pFilter->setFocus(Qt::ShortcutFocusReason);
+        m_pFilter->selectAll();
+    });
+    // Their keys work in the pane on its own too; the main window adds them to its own.
+    addActions(viewActions());
+}
+
+void WN_VariantTree::createWidgets()
+{
+    auto* contents = new PaneContents(this);
+    auto* layout = new QVBoxLayout(contents);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(2, 2, 2, 0);
+    m_pFilter = new QLineEdit(contents);
+    m_pFilter->setObjectName(QStringLiteral("VariantTreeFilter"));
+    m_pFilter->setPlaceholderText(tr("Filter (Ctrl+F)"));
+    m_pFilter->setClearButtonEnabled(true);
+    m_pFilter->installEventFilter(this);
+    connect(m_pFilter, &QLineEdit::textChanged, this, &WN_VariantTree::applyFilter);
+    m_pCount = new QLabel(contents);
+    m_pCount->setObjectName(QStringLiteral("VariantTreeCount"));
+    m_pCount->setToolTip(tr("Variants shown / variants listed"));
+    filterRow->addWidget(m_pFilter, 1);
+    filterRow->addWidget(m_pCount);
+    layout->addLayout(filterRow);
+
+    m_pProgressRow = new QWidget(contents);
+    auto* progressRow = new QHBoxLayout(m_pProgressRow);
+    progressRow->setContentsMargins(2, 0, 2, 0);
+    progressRow->addWidget(new QLabel(tr("Listing..."), m_pProgressRow));
+    m_pProgress = new QProgressBar(m_pProgressRow);
+    m_pProgress->setObjectName(QStringLiteral("VariantTreeProgress"));
+    m_pProgress->setTextVisible(false);
+    m_pProgress->setMaximumHeight(m_pFilter->sizeHint().height() / 2);
+    progressRow->addWidget(m_pProgress, 1);
+    m_pProgressRow->hide();
+    layout->addWidget(m_pProgressRow);
+
+    layout->addWidget(m_pTreeCtrl, 1);
+    setWidget(contents);
 }
 
 void WN_VariantTree::AskFirstDirectory()
@@ -173,34 +435,592 @@ void WN_VariantTree::AskFirstDirectory()
         PickDirectory(true);
 }
 
-WN_VariantTree::~WN_VariantTree() = default;
+QTreeWidgetItem* WN_VariantTree::root() const { return m_pTreeCtrl->topLevelItem(0); }
+
+std::string WN_VariantTree::directoryBytes() const { return toListingPath(m_strCurMekDir); }
+
+// ---- listing ---------------------------------------------------------------------------
+
+void WN_VariantTree::treePainted()
+{
+    if (m_painted)
+        return;
+    m_painted = true;
+    // After this paint has reached the screen, not within it.
+    if (m_listingPending)
+        QTimer::singleShot(0, this, [this] { requestListing(m_pendingKeepView); });
+}
+
+void WN_VariantTree::requestListing(bool keepView)
+{
+    if (!keepView && (!root() || root()->text(0) != m_strCurMekDir)) {
+        // Another directory: its root at once, alone while it is listed.
+        if (m_job)
+            m_job.reset();
+        m_sliceTimer.stop();
+        m_leaves.clear();
+        m_pollOrderStale = true;
+        m_pTreeCtrl->clear();
+        QTreeWidgetItem* top = m_pTreeCtrl->newItem(m_strCurMekDir);
+        m_pTreeCtrl->addTopLevelItem(top);
+        top->setExpanded(true);
+        m_pTreeCtrl->updateContentWidth();
+        updateCount();
+    }
+    if (!m_painted) {
+        m_listingPending = true;
+        m_pendingKeepView = m_pendingKeepView || keepView;
+        return;
+    }
+    startListing(keepView);
+}
+
+void WN_VariantTree::startListing(bool keepView)
+{
+    m_listingPending = false;
+    m_pendingKeepView = false;
+    m_changedWhileListing = false;
+    m_changeTimer.stop();
+    m_job = std::make_unique<ListingJob>(m_strCurMekDir == kNoDirectory ? std::string() : directoryBytes(), keepView);
+    if (!m_job->directory.empty()) {
+        std::error_code error;
+        m_job->names = readVariantNames(m_job->directory, error);
+        m_job->order = walkOrder(m_job->names);
+    }
+    m_job->path = m_job->directory;
+    m_pProgress->setRange(0, int(m_job->order.size()));
+    m_pProgress->setValue(0);
+    m_sliceTimer.start();
+}
 
 void WN_VariantTree::FillTree()
 {
-    const VariantListing listing = listVariants(toListingPath(m_strCurMekDir));
+    startListing(false);
+    m_sliceTimer.stop();
+    runSlice(*m_job, -1);
+    finishListing();
+}
 
+void WN_VariantTree::Refresh() { requestListing(true); }
+
+bool WN_VariantTree::runSlice(ListingJob& job, qint64 budgetNs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (job.next < job.order.size()) {
+        const std::string& name = job.names[job.order[job.next++]];
+        job.path.resize(job.directory.size());
+        job.path.append(name);
+        // Stamped before it is read: a change while it is read shows at the next comparison.
+        job.stamps[name] = stampOf(job.path);
+        const int loaded = job.variant.Load(job.path.c_str()); // a file that cannot be read is listed all the same
+        job.builder.add(name, job.variant, loaded);
+        if (budgetNs >= 0 && clock.nsecsElapsed() > budgetNs)
+            break;
+    }
+    return job.next >= job.order.size();
+}
+
+void WN_VariantTree::listSlice()
+{
+    if (!m_job)
+        return;
+    if (!runSlice(*m_job, kSliceBudgetNs)) {
+        showListingProgress();
+        m_sliceTimer.start();
+        return;
+    }
+    finishListing();
+}
+
+void WN_VariantTree::showListingProgress()
+{
+    m_pProgress->setValue(int(m_job->next));
+    if (m_job->order.size() >= kProgressFrom && m_pProgressRow->isHidden())
+        m_pProgressRow->show();
+}
+
+void WN_VariantTree::finishListing()
+{
+    std::unique_ptr<ListingJob> job = std::move(m_job);
+    const std::string rootText = job->directory.empty() ? std::string(kNoDirectorySet) : job->directory;
+    VariantListing listing = std::move(job->builder).finish();
+    listing.rootText = rootText;
+    applyListing(listing, job->keepView);
+    for (auto& [name, record] : m_leaves)
+        record.stamp = job->stamps[name];
+    m_pProgressRow->hide();
+    watchDirectory();
+    Q_EMIT listingFinished();
+    if (m_changedWhileListing)
+        m_changeTimer.start();
+}
+
+void WN_VariantTree::applyListing(const VariantListing& listing, bool keepView)
+{
+    const ViewState state = keepView ? saveViewState() : ViewState{};
     m_pTreeCtrl->setUpdatesEnabled(false);
     m_pTreeCtrl->clear();
-    QTreeWidgetItem* root = buildTree(*m_pTreeCtrl, listing, m_strCurMekDir); // the placeholder when none is set
-    m_pTreeCtrl->addTopLevelItem(root);
-    root->setExpanded(true);
+    m_leaves.clear();
+    m_pollOrderStale = true;
+    m_directoryMissing = false;
+
+    QTreeWidgetItem* top = m_pTreeCtrl->newItem(m_strCurMekDir); // the placeholder when none is set
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(qsizetype(listing.nodes.size()));
+    m_leaves.reserve(listing.leafCount());
+    for (const ChassisNode& chassis : listing.nodes) {
+        QTreeWidgetItem* node = newNode(*m_pTreeCtrl, chassis.chassisIndex, chassis.text);
+        QList<QTreeWidgetItem*> leaves;
+        leaves.reserve(qsizetype(chassis.leaves.size()));
+        for (const VariantLeaf& leaf : chassis.leaves) {
+            auto* item = new LeafItem(leaf, node->text(0), *m_pTreeCtrl);
+            m_leaves[leaf.fileName].item = item;
+            leaves.append(item);
+        }
+        node->addChildren(leaves);
+        nodes.append(node);
+    }
+    top->addChildren(nodes);
+    m_pTreeCtrl->addTopLevelItem(top);
+    top->setExpanded(true);
+    if (keepView) {
+        restoreViewState(state);
+    } else {
+        m_pTreeCtrl->setCurrentItem(nullptr);
+        m_pTreeCtrl->clearSelection();
+        m_expandedBeforeFilter.clear();
+    }
+    m_filtering = false;
+    applyFilter();
     m_pTreeCtrl->updateContentWidth();
-    m_pTreeCtrl->setCurrentItem(nullptr);
-    m_pTreeCtrl->clearSelection();
     m_pTreeCtrl->setUpdatesEnabled(true);
+    if (keepView) {
+        m_pTreeCtrl->verticalScrollBar()->setValue(state.vertical);
+        m_pTreeCtrl->horizontalScrollBar()->setValue(state.horizontal);
+    }
+}
+
+WN_VariantTree::ViewState WN_VariantTree::saveViewState() const
+{
+    ViewState state;
+    QTreeWidgetItem* top = root();
+    if (!top)
+        return state;
+    state.rootExpanded = top->isExpanded();
+    for (int n = 0; n < top->childCount(); ++n) {
+        if (top->child(n)->isExpanded())
+            state.expandedChassis << top->child(n)->data(0, kChassisRole).toInt();
+    }
+    const QList<QTreeWidgetItem*> selected = m_pTreeCtrl->selectedItems();
+    if (!selected.isEmpty()) {
+        if (LeafItem* leaf = asLeaf(selected.first()))
+            state.selectedFile = leaf->fileName;
+        else if (selected.first() == top)
+            state.rootSelected = true;
+        else
+            state.selectedChassis = selected.first()->data(0, kChassisRole).toInt();
+    }
+    state.vertical = m_pTreeCtrl->verticalScrollBar()->value();
+    state.horizontal = m_pTreeCtrl->horizontalScrollBar()->value();
+    return state;
+}
+
+void WN_VariantTree::restoreViewState(const ViewState& state)
+{
+    QTreeWidgetItem* top = root();
+    top->setExpanded(state.rootExpanded);
+    QTreeWidgetItem* selected = state.rootSelected ? top : nullptr;
+    for (int n = 0; n < top->childCount(); ++n) {
+        QTreeWidgetItem* node = top->child(n);
+        const int chassis = node->data(0, kChassisRole).toInt();
+        if (state.expandedChassis.contains(chassis))
+            node->setExpanded(true);
+        if (chassis == state.selectedChassis)
+            selected = node;
+    }
+    if (!state.selectedFile.empty()) {
+        const auto found = m_leaves.find(state.selectedFile);
+        if (found != m_leaves.end())
+            selected = found->second.item;
+    }
+    if (selected)
+        m_pTreeCtrl->setCurrentItem(selected);
+    else
+        m_pTreeCtrl->clearSelection();
+}
+
+// ---- staying current ---------------------------------------------------------------------
+
+void WN_VariantTree::watchDirectory()
+{
+    if (!m_pWatcher->directories().isEmpty())
+        m_pWatcher->removePaths(m_pWatcher->directories());
+    if (m_strCurMekDir == kNoDirectory) {
+        m_pollTimer.stop();
+        return;
+    }
+    // The parent too: it sees the directory itself go and come back.
+    QString directory = m_strCurMekDir;
+    directory.chop(1);
+    const QString parent = QFileInfo(directory).absolutePath();
+    QStringList paths;
+    if (QFileInfo(directory).isDir())
+        paths << directory;
+    if (parent != directory && QFileInfo(parent).isDir())
+        paths << parent;
+    if (!paths.isEmpty())
+        m_pWatcher->addPaths(paths);
+    m_pollTimer.start();
+}
+
+void WN_VariantTree::onDirectoryEvent()
+{
+    if (!m_changeTimer.isActive())
+        m_changeTimer.start();
+}
+
+void WN_VariantTree::pollSlice()
+{
+    if (m_job || m_leaves.empty())
+        return;
+    if (m_pollOrderStale) {
+        m_pollOrder.clear();
+        m_pollOrder.reserve(m_leaves.size());
+        for (const auto& entry : m_leaves)
+            m_pollOrder.push_back(entry.first);
+        m_pollNext = 0;
+        m_pollOrderStale = false;
+    }
+    const std::size_t count = (m_pollOrder.size() + kPollRounds - 1) / kPollRounds;
+    std::string path = directoryBytes();
+    const std::size_t directoryLength = path.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m_pollNext >= m_pollOrder.size())
+            m_pollNext = 0;
+        const std::string& name = m_pollOrder[m_pollNext++];
+        const auto found = m_leaves.find(name);
+        path.resize(directoryLength);
+        path.append(name);
+        if (found == m_leaves.end() || stampOf(path) != found->second.stamp) {
+            onDirectoryEvent();
+            return;
+        }
+    }
+}
+
+void WN_VariantTree::showMissingDirectory()
+{
+    if (m_directoryMissing)
+        return;
+    m_directoryMissing = true;
+    m_leaves.clear();
+    m_pollOrderStale = true;
+    QTreeWidgetItem* top = root();
+    qDeleteAll(top->takeChildren());
+    m_pTreeCtrl->updateContentWidth();
+    updateCount();
+}
+
+void WN_VariantTree::checkForChanges()
+{
+    if (m_job) {
+        m_changedWhileListing = true;
+        return;
+    }
+    if (m_strCurMekDir == kNoDirectory)
+        return;
+    const std::string directory = directoryBytes();
+    if (!QFileInfo(m_strCurMekDir).isDir()) {
+        showMissingDirectory();
+        watchDirectory(); // the parent may have come or gone as well
+        return;
+    }
+    if (m_directoryMissing) {
+        requestListing(true);
+        return;
+    }
+    QString watched = m_strCurMekDir;
+    watched.chop(1);
+    if (!m_pWatcher->directories().contains(watched))
+        watchDirectory(); // back again: inotify forgot the old one
+
+    std::error_code error;
+    const std::vector<std::string> names = readVariantNames(directory, error);
+    std::unordered_set<std::string> present(names.begin(), names.end());
+    std::vector<std::string> removed;
+    for (const auto& entry : m_leaves) {
+        if (!present.count(entry.first))
+            removed.push_back(entry.first);
+    }
+    std::vector<std::pair<std::string, FileStamp>> changed; // added or rewritten
+    std::string path = directory;
+    for (const std::string& name : names) {
+        path.resize(directory.size());
+        path.append(name);
+        const FileStamp stamp = stampOf(path);
+        const auto found = m_leaves.find(name);
+        if (found == m_leaves.end() || found->second.stamp != stamp)
+            changed.emplace_back(name, stamp);
+    }
+    if (removed.empty() && changed.empty())
+        return;
+    // Reading most of the files again costs what a full listing costs; that keeps the view too.
+    if (changed.size() > std::max<std::size_t>(64, m_leaves.size() / 2)) {
+        requestListing(true);
+        return;
+    }
+
+    const ViewState state = saveViewState();
+    m_pTreeCtrl->setUpdatesEnabled(false);
+    for (const std::string& name : removed) {
+        QTreeWidgetItem* item = m_leaves[name].item;
+        QTreeWidgetItem* node = item->parent();
+        delete item;
+        if (node && node->childCount() == 0)
+            delete node;
+        m_leaves.erase(name);
+    }
+    MechVariant variant;
+    for (const auto& [name, stamp] : changed) {
+        path.resize(directory.size());
+        path.append(name);
+        const int loaded = variant.Load(path.c_str());
+        const VariantLeaf leaf = makeLeaf(name, variant, loaded, true);
+        const int chassis = std::clamp(MechVariant::ChassisIndex(name.c_str()), 0, kUnknownChassis);
+        QTreeWidgetItem* node = nodeFor(chassis);
+        LeafRecord& record = m_leaves[name];
+        record.stamp = stamp;
+        if (record.item) {
+            node = record.item->parent();
+            node->removeChild(record.item);
+            record.item->update(leaf, node->text(0), *m_pTreeCtrl);
+        } else {
+            record.item = new LeafItem(leaf, node->text(0), *m_pTreeCtrl);
+        }
+        insertLeafSorted(node, record.item);
+    }
+    m_pollOrderStale = true;
+    orderNodesAsTheWalk(names);
+    restoreViewState(state);
+    applyFilter();
+    m_pTreeCtrl->updateContentWidth();
+    m_pTreeCtrl->setUpdatesEnabled(true);
+    m_pTreeCtrl->verticalScrollBar()->setValue(state.vertical);
+    m_pTreeCtrl->horizontalScrollBar()->setValue(state.horizontal);
+}
+
+QTreeWidgetItem* WN_VariantTree::nodeFor(int chassis)
+{
+    QTreeWidgetItem* top = root();
+    for (int n = 0; n < top->childCount(); ++n) {
+        if (top->child(n)->data(0, kChassisRole).toInt() == chassis)
+            return top->child(n);
+    }
+    // Placed where it belongs by orderNodesAsTheWalk.
+    QTreeWidgetItem* node = newNode(*m_pTreeCtrl, chassis, std::string(chassisDisplayName(chassis)));
+    top->addChild(node);
+    return node;
+}
+
+void WN_VariantTree::insertLeafSorted(QTreeWidgetItem* node, QTreeWidgetItem* leaf)
+{
+    const std::string& key = asLeaf(leaf)->sortKey;
+    int low = 0;
+    int high = node->childCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (lessLeafText(key, asLeaf(node->child(middle))->sortKey))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    node->insertChild(low, leaf);
+}
+
+void WN_VariantTree::orderNodesAsTheWalk(const std::vector<std::string>& names)
+{
+    // As a new listing would place them: in the order the walk first meets each chassis.
+    std::vector<int> order;
+    for (const std::size_t entry : walkOrder(names)) {
+        const int chassis = std::clamp(MechVariant::ChassisIndex(names[entry].c_str()), 0, kUnknownChassis);
+        if (std::find(order.begin(), order.end(), chassis) == order.end())
+            order.push_back(chassis);
+    }
+    QTreeWidgetItem* top = root();
+    bool inOrder = top->childCount() == int(order.size());
+    for (int n = 0; inOrder && n < top->childCount(); ++n)
+        inOrder = top->child(n)->data(0, kChassisRole).toInt() == order[std::size_t(n)];
+    if (inOrder)
+        return;
+    QList<QTreeWidgetItem*> nodes = top->takeChildren();
+    std::stable_sort(nodes.begin(), nodes.end(), [&order](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        const auto rank = [&order](QTreeWidgetItem* node) {
+            return std::find(order.begin(), order.end(), node->data(0, kChassisRole).toInt()) - order.begin();
+        };
+        return rank(a) < rank(b);
+    });
+    top->addChildren(nodes);
+}
+
+// ---- filter ------------------------------------------------------------------------------
+
+void WN_VariantTree::applyFilter()
+{
+    const QStringList words = m_pFilter->text().toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QTreeWidgetItem* top = root();
+    if (!top)
+        return;
+    const bool filtering = !words.isEmpty();
+    if (filtering && !m_filtering) {
+        // Cleared again, the tree comes back as the user had opened it.
+        m_expandedBeforeFilter.clear();
+        for (int n = 0; n < top->childCount(); ++n) {
+            if (top->child(n)->isExpanded())
+                m_expandedBeforeFilter << top->child(n)->data(0, kChassisRole).toInt();
+        }
+    }
+    const bool wasFiltering = m_filtering;
+    m_filtering = filtering;
+    if (!filtering && !wasFiltering) {
+        updateCount();
+        return;
+    }
+
+    const bool updates = m_pTreeCtrl->updatesEnabled();
+    m_pTreeCtrl->setUpdatesEnabled(false);
+    for (int n = 0; n < top->childCount(); ++n) {
+        QTreeWidgetItem* node = top->child(n);
+        bool anyShown = false;
+        for (int l = 0; l < node->childCount(); ++l) {
+            QTreeWidgetItem* item = node->child(l);
+            bool shown = true;
+            if (filtering) {
+                const QString& text = static_cast<LeafItem*>(item)->filterText;
+                for (const QString& word : words) {
+                    if (!text.contains(word)) {
+                        shown = false;
+                        break;
+                    }
+                }
+            }
+            if (item->isHidden() == shown)
+                item->setHidden(!shown);
+            anyShown = anyShown || shown;
+        }
+        if (node->isHidden() == anyShown)
+            node->setHidden(!anyShown);
+        const bool expand = filtering ? anyShown
+                                      : m_expandedBeforeFilter.contains(node->data(0, kChassisRole).toInt());
+        if (node->isExpanded() != expand)
+            node->setExpanded(expand);
+    }
+    if (!filtering)
+        m_expandedBeforeFilter.clear();
+    m_pTreeCtrl->updateContentWidth();
+    m_pTreeCtrl->setUpdatesEnabled(updates);
+    updateCount();
+}
+
+void WN_VariantTree::updateCount()
+{
+    m_pCount->setText(countText());
+}
+
+QString WN_VariantTree::countText() const
+{
+    int shown = 0;
+    int all = 0;
+    if (QTreeWidgetItem* top = root()) {
+        for (int n = 0; n < top->childCount(); ++n) {
+            QTreeWidgetItem* node = top->child(n);
+            all += node->childCount();
+            if (!m_filtering) {
+                shown += node->childCount();
+                continue;
+            }
+            for (int l = 0; l < node->childCount(); ++l)
+                shown += node->child(l)->isHidden() ? 0 : 1;
+        }
+    }
+    return QStringLiteral("%1/%2").arg(shown).arg(all);
+}
+
+bool WN_VariantTree::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pFilter && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape && !m_pFilter->text().isEmpty()) {
+            m_pFilter->clear();
+            return true;
+        }
+        if (key == Qt::Key_Escape || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // On to the tree, at the first leaf shown when nothing shown is selected.
+            QTreeWidgetItem* current = m_pTreeCtrl->currentItem();
+            if (!current || current->isHidden() || !current->isSelected()) {
+                QTreeWidgetItem* top = root();
+                for (int n = 0; top && n < top->childCount() && (!current || current == top); ++n) {
+                    QTreeWidgetItem* node = top->child(n);
+                    for (int l = 0; !node->isHidden() && l < node->childCount(); ++l) {
+                        if (!node->child(l)->isHidden()) {
+                            node->setExpanded(true);
+                            current = node->child(l);
+                            break;
+                        }
+                    }
+                }
+                if (current && current != top)
+                    m_pTreeCtrl->setCurrentItem(current);
+            }
+            m_pTreeCtrl->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+// ---- commands ----------------------------------------------------------------------------
+
+QString WN_VariantTree::pathOf(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return QString();
+    if (item == root())
+        return m_strCurMekDir == kNoDirectory ? QString() : m_strCurMekDir;
+    // The real name, not the lower-cased one in the text: case-sensitive file systems and
+    // names with parentheses open too.
+    const QVariant fileName = item->data(0, WN_VariantTreeCtrl::kFileNameRole);
+    return fileName.isValid() ? m_strCurMekDir + fileName.toString() : QString();
 }
 
 void WN_VariantTree::OpenSelected()
 {
     const QList<QTreeWidgetItem*> selected = m_pTreeCtrl->selectedItems();
-    if (selected.isEmpty())
+    if (selected.isEmpty() || !asLeaf(selected.first()))
         return;
-    // The real name, not the lower-cased one in the text: case-sensitive file systems and
-    // names with parentheses open too.
-    const QVariant fileName = selected.first()->data(0, WN_VariantTreeCtrl::kFileNameRole);
-    if (!fileName.isValid())
-        return;
-    m_pMainFrame->openDocumentFile(m_strCurMekDir + fileName.toString());
+    m_pMainFrame->openDocumentFile(pathOf(selected.first()));
+}
+
+void WN_VariantTree::showContextMenu(QTreeWidgetItem* item, const QPoint& globalPos)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("VariantTreeMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool leaf = asLeaf(item) != nullptr;
+    const QString path = pathOf(item);
+
+    QAction* open = menu->addAction(tr("&Open"), this, &WN_VariantTree::OpenSelected);
+    open->setEnabled(leaf);
+    menu->setDefaultAction(open);
+    // The host's own commands on a leaf's file stand right after Open.
+    if (leaf)
+        m_pMainFrame->addLeafActions(menu, path);
+    QAction* copy = menu->addAction(tr("Copy &Path"), this, [path] { QApplication::clipboard()->setText(path); });
+    copy->setEnabled(!path.isEmpty());
+    menu->addSeparator();
+    menu->addAction(m_pDirectoryAction);
+    menu->addAction(m_pRefreshAction);
+    menu->popup(globalPos);
 }
 
 void WN_VariantTree::PickDirectory(bool refill)
@@ -212,13 +1032,13 @@ void WN_VariantTree::PickDirectory(bool refill)
     m_strCurMekDir = directoryOfChoice(chosen);
     m_pMainFrame->setTreeDirectory(m_strCurMekDir);
     if (refill)
-        FillTree();
+        requestListing(false);
 }
 
-QList<QAction*> WN_VariantTree::viewActions() const { return {m_pDirectoryAction}; }
+QList<QAction*> WN_VariantTree::viewActions() const { return {m_pDirectoryAction, m_pRefreshAction, m_pFindAction}; }
 
 void WN_VariantTree::setDirectoryForRun(const QString& directory)
 {
     m_strCurMekDir = normalizedDirectory(directory);
-    FillTree();
+    requestListing(false);
 }

@@ -1,15 +1,29 @@
 // The Variant Tree pane: the .mek files of one directory by chassis, along the main
-// window's left edge. The directory is kept in the settings from one run to the next.
+// window's left edge, with a filter line above the tree. The directory is kept in the
+// settings from one run to the next, listed after the window is first painted in short
+// slices, and watched so the tree follows the files as they are added, removed or rewritten.
 #pragma once
 
 #include <QDockWidget>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class QAction;
+class QFileSystemWatcher;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QTreeWidgetItem;
 class VariantTreeHost;
 class WN_VariantTreeCtrl;
+struct VariantListing;
 
 // Asks the user for a file or a folder: (parent, title, starting directory) -> the chosen
 // path, or an empty string when the user cancels. A file stands for the folder it is in.
@@ -29,22 +43,26 @@ public:
     static constexpr int kPaneWidth = 300;    // at the first start; the user may drag it
     static constexpr int kMinimumWidth = 120;
 
-    // Reads the directory from the host's settings and fills the tree; with none stored the
-    // tree holds the root alone until AskFirstDirectory(). The host must outlive the pane.
+    // Takes the directory from the host's settings (or the run's); with none stored the tree
+    // holds the root alone until AskFirstDirectory(). Nothing is read until the pane is first
+    // painted. The host must outlive the pane.
     explicit WN_VariantTree(VariantTreeHost* pMainFrame, QWidget* parent = nullptr, VariantTreeStart start = {});
     ~WN_VariantTree() override;
 
     // On a first start (no directory stored, none given for the run) asks for one and lists it.
     void AskFirstDirectory();
-    // Rebuilds the tree from the current directory.
+    // Rebuilds the tree from the current directory at once, in one go.
     void FillTree();
+    // Lists the directory again in slices, keeping the expanded nodes, the selection and the
+    // scroll position (View > Refresh).
+    void Refresh();
     // Opens the selected leaf's file through the host; the root and the chassis nodes open nothing.
     void OpenSelected();
     // Asks for a file or folder; a confirmed one makes its directory current and stored.
     void PickDirectory(bool refill);
 
-    // View menu commands the main window offers: Variant Tree Directory… (the question that
-    // right-clicking asks).
+    // View menu commands the main window offers: Variant Tree Directory… (also on the tree's
+    // context menu), Refresh (F5) and Find (Ctrl+F, to the filter line).
     QList<QAction*> viewActions() const;
 
     // Lists `directory` for this run without asking and without storing it.
@@ -52,11 +70,90 @@ public:
 
     const QString& currentDirectory() const { return m_strCurMekDir; }
     WN_VariantTreeCtrl* treeCtrl() const { return m_pTreeCtrl; }
+    QLineEdit* filterLine() const { return m_pFilter; }
+    // "shown/all" leaves.
+    QString countText() const;
+    // True from the start of a listing to its end; listingFinished() follows.
+    bool isListing() const { return m_job != nullptr || m_listingPending; }
+    // The full path of a leaf, or of the directory for the root; empty for a chassis node.
+    QString pathOf(const QTreeWidgetItem* item) const;
+
+    // The tree's context menu for `item` (may be null), as the right button shows it.
+    void showContextMenu(QTreeWidgetItem* item, const QPoint& globalPos);
+    // Called by the tree on its first paint: the listing waits for it.
+    void treePainted();
+
+Q_SIGNALS:
+    void listingFinished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct ListingJob;
+    struct LeafRecord;
+    struct ViewState;
+
+    void createActions();
+    void createWidgets();
+
+    void requestListing(bool keepView);
+    void startListing(bool keepView);
+    void listSlice();
+    bool runSlice(ListingJob& job, qint64 budgetNs);
+    void finishListing();
+    void applyListing(const VariantListing& listing, bool keepView);
+    void showListingProgress();
+
+    void watchDirectory();
+    void onDirectoryEvent();
+    void checkForChanges();
+    void pollSlice();
+    void showMissingDirectory();
+    QTreeWidgetItem* nodeFor(int chassis);
+    void insertLeafSorted(QTreeWidgetItem* node, QTreeWidgetItem* leaf);
+    void orderNodesAsTheWalk(const std::vector<std::string>& names);
+
+    ViewState saveViewState() const;
+    void restoreViewState(const ViewState& state);
+
+    void applyFilter();
+    void updateCount();
+
+    QTreeWidgetItem* root() const;
+    std::string directoryBytes() const;
+
     VariantTreeHost* m_pMainFrame;   // not owned
     WN_VariantTreeCtrl* m_pTreeCtrl; // a child widget, deleted with the pane
+    QLineEdit* m_pFilter = nullptr;
+    QLabel* m_pCount = nullptr;
+    QWidget* m_pProgressRow = nullptr;
+    QProgressBar* m_pProgress = nullptr;
     QString m_strCurMekDir;          // ends in a separator, or is the no-directory placeholder
     PickFileDialog m_pickFile;
-    QAction* m_pDirectoryAction;
+    QAction* m_pDirectoryAction = nullptr;
+    QAction* m_pRefreshAction = nullptr;
+    QAction* m_pFindAction = nullptr;
+
+    // Listing in slices on the GUI thread: the reader's shared name buffers rule out a thread.
+    std::unique_ptr<ListingJob> m_job;
+    QTimer m_sliceTimer;
+    bool m_painted = false;
+    bool m_listingPending = true;
+    bool m_pendingKeepView = false;
+    bool m_changedWhileListing = false;
+
+    // What is shown, by file name (the directory's bytes).
+    std::unordered_map<std::string, LeafRecord> m_leaves;
+    std::vector<std::string> m_pollOrder;
+    std::size_t m_pollNext = 0;
+    bool m_pollOrderStale = true;
+    bool m_directoryMissing = false;
+
+    QFileSystemWatcher* m_pWatcher = nullptr;
+    QTimer m_changeTimer; // coalesces a burst of directory events
+    QTimer m_pollTimer;   // a file rewritten in place sends no directory event
+
+    QList<int> m_expandedBeforeFilter; // chassis indices; restored when the filter is cleared
+    bool m_filtering = false;
 };

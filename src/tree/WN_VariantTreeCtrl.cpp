@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTreeWidgetItemIterator>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -64,8 +66,8 @@ WN_VariantTreeCtrl::WN_VariantTreeCtrl(WN_VariantTree* pOwner)
     setDragEnabled(false);
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
-    // The right button asks for a directory; no context menu, here or in the main window.
-    setContextMenuPolicy(Qt::PreventContextMenu);
+    // The context menu is the pane's (contextMenuEvent); none from the main window.
+    setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
 WN_VariantTreeCtrl::~WN_VariantTreeCtrl()
@@ -167,9 +169,49 @@ void WN_VariantTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 void WN_VariantTreeCtrl::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
+        QTreeWidgetItem* item = itemAt(event->position().toPoint());
+        if (item)
+            setCurrentItem(item);
+        else
+            clearSelection();
         event->accept();
-        m_pOwner->PickDirectory(true);
         return;
     }
     QTreeWidget::mousePressEvent(event);
+}
+
+void WN_VariantTreeCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    QTreeWidgetItem* item = nullptr;
+    QPoint where = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        item = itemAt(event->pos());
+    } else if (!selectedItems().isEmpty()) {
+        item = selectedItems().first();
+        where = viewport()->mapToGlobal(visualItemRect(item).center());
+    }
+    event->accept();
+    m_pOwner->showContextMenu(item, where);
+}
+
+void WN_VariantTreeCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const QList<QTreeWidgetItem*> selected = selectedItems();
+        if (!selected.isEmpty()) {
+            event->accept();
+            if (selected.first()->childCount() > 0)
+                selected.first()->setExpanded(!selected.first()->isExpanded());
+            else
+                m_pOwner->OpenSelected();
+            return;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void WN_VariantTreeCtrl::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    m_pOwner->treePainted();
 }

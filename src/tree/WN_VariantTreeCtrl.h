@@ -34,8 +34,12 @@ protected:
     void changeEvent(QEvent* event) override;
     // A leaf opens; a node expands or collapses; with nothing selected nothing happens.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    // The right button anywhere asks for another directory at once.
+    // The right button selects what is under it (nothing on empty space) for the context menu.
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Enter opens a leaf as a double-click does, and opens or closes a node.
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int textWidth(QTreeWidgetItem* item) const;

@@ -16,12 +16,14 @@
 #include "WN_VariantTreeCtrl.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QSettings>
 #include <QTreeWidgetItem>
 #include <QtTest>
@@ -94,9 +96,15 @@ private Q_SLOTS:
     void viewCommandAsksAndAFolderIsAnAnswer();
     void directoryDialogTakesAFolderOrAFile_data();
     void directoryDialogTakesAFolderOrAFile();
+    void filterShowsLeavesWithEveryWordAndEscClearsIt();
+    void keysFindOpenAndRefresh();
+    void treeFollowsFilesAddedRemovedRenamedRewritten();
+    void directoryRemovedAndRecreated();
+    void tooltipsAndWarningMarks();
 
 private:
     CMainFrame* start(const QStringList& commandLine);
+    bool waitForListing() const;
     WN_VariantTree* pane() const { return m_app.mainFrame()->variantTree(); }
     QTreeWidgetItem* root() const { return pane()->treeCtrl()->topLevelItem(0); }
     QString storedDirectory() const { return m_app.settings().curMekDir(QString()); }
@@ -124,6 +132,13 @@ void TestVariantTreePane::cleanup()
 CMainFrame* TestVariantTreePane::start(const QStringList& commandLine)
 {
     return startViewer(m_app, commandLine);
+}
+
+bool TestVariantTreePane::waitForListing() const
+{
+    // The tree lists its directory after the window's first paint, in slices.
+    WN_VariantTree* tree = pane();
+    return QTest::qWaitFor([tree] { return !tree->isListing(); }, 30000);
 }
 
 void TestVariantTreePane::firstStartAsksBeforeTheMainWindowEvenWithAFile()
@@ -224,8 +239,26 @@ void TestVariantTreePane::rightClickAsksAndAnAnswerChangesTheDirectory()
     WN_VariantTreeCtrl* tree = pane()->treeCtrl();
     const QPoint empty(20, tree->viewport()->height() - 5);
 
+    // The right button brings up the tree's menu, whose last command asks.
+    const auto askFromTheMenu = [tree](QPoint where) {
+        QTest::mousePress(tree->viewport(), Qt::RightButton, {}, where);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, where, tree->viewport()->mapToGlobal(where));
+        QApplication::sendEvent(tree->viewport(), &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* ask = nullptr;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+            if (action->text() == "Variant Tree &Directory...")
+                ask = action;
+        }
+        if (menu)
+            menu->close();
+        if (ask)
+            ask->trigger();
+        return ask != nullptr;
+    };
+
     // Cancelled: nothing changes.
-    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, empty);
+    QVERIFY(askFromTheMenu(empty));
     QCOMPARE(m_questions->parents, QList<QWidget*>{frame});
     QCOMPARE(m_questions->startDirectories.constLast(), kSamples + '/');
     QCOMPARE(root()->text(0), kSamples + '/');
@@ -233,7 +266,8 @@ void TestVariantTreePane::rightClickAsksAndAnAnswerChangesTheDirectory()
 
     // Answered: the directory of the chosen file is listed and stored.
     m_questions->answers = {other.filePath("zeu1.mek")};
-    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(root()).center());
+    QVERIFY(askFromTheMenu(tree->visualItemRect(root()).center()));
+    QVERIFY(waitForListing());
     QCOMPARE(m_questions->parents.size(), 2);
     QCOMPARE(root()->text(0), other.path() + '/');
     QCOMPARE(root()->childCount(), 1);
@@ -323,6 +357,7 @@ void TestVariantTreePane::viewCommandAsksAndAFolderIsAnAnswer()
     // A folder with no files at all is an answer too.
     m_questions->answers = {empty.path()};
     command->trigger();
+    QVERIFY(waitForListing());
     QCOMPARE(m_questions->parents, QList<QWidget*>{frame});
     QCOMPARE(m_questions->startDirectories, QStringList{kSamples + '/'});
     QCOMPARE(root()->text(0), empty.path() + '/');
@@ -368,11 +403,246 @@ void TestVariantTreePane::directoryDialogTakesAFolderOrAFile()
             dialog->reject();
     });
     pane()->viewActions().first()->trigger();
+    QVERIFY(waitForListing());
 
     QVERIFY(answered);
     const QString expected = dir.path() + '/' + listed;
     QCOMPARE(root()->text(0), expected);
     QCOMPARE(storedDirectory(), expected);
+}
+
+// The texts of the leaves shown (not hidden by the filter), node by node.
+QStringList shownLeaves(QTreeWidgetItem* root)
+{
+    QStringList texts;
+    for (int n = 0; n < root->childCount(); ++n) {
+        for (int l = 0; l < root->child(n)->childCount(); ++l) {
+            if (!root->child(n)->isHidden() && !root->child(n)->child(l)->isHidden())
+                texts << root->child(n)->child(l)->text(0);
+        }
+    }
+    return texts;
+}
+
+void TestVariantTreePane::filterShowsLeavesWithEveryWordAndEscClearsIt()
+{
+    CMainFrame* frame = start({"--tree-dir", kSamples});
+    QVERIFY(frame);
+    QLineEdit* filter = pane()->filterLine();
+    QTreeWidgetItem* atlas = childNamed(root(), "ATLAS");
+    QTreeWidgetItem* hunchback = childNamed(root(), "HUNCHBACK");
+    QVERIFY(atlas && hunchback);
+    hunchback->setExpanded(true); // the user's own choice, back when the filter is cleared
+    QCOMPARE(pane()->countText(), QStringLiteral("10/10"));
+
+    struct Case {
+        const char* typed;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"gauss", {"Atlas AS7-D Gauss refit (atl2.mek)"}},
+        {"ATLAS as7", {"Atlas AS7-D (atl1.mek)", "Atlas AS7-D Gauss refit (atl2.mek)"}},
+        {"wolf prime", {"Dire Wolf Prime (drw1.mek)", "Timber Wolf Prime (tbr1.mek)"}},
+        {"unknown locust", {"Locust LCT-1V (xyz1.mek)"}}, // a word of the node's text counts
+        {"  jen1.mek  ", {"Jenner JR7-D (jen1.mek)"}},
+        {"prime atlas", {}},
+    };
+    for (const Case& c : cases) {
+        filter->clear();
+        QTest::keyClicks(filter, c.typed);
+        QCOMPARE(shownLeaves(root()), c.shown);
+        QCOMPARE(pane()->countText(), QStringLiteral("%1/10").arg(c.shown.size()));
+        for (int n = 0; n < root()->childCount(); ++n) {
+            QTreeWidgetItem* node = root()->child(n);
+            const bool matches = !node->isHidden();
+            QCOMPARE(node->isExpanded(), matches); // the nodes that match are opened
+        }
+    }
+
+    // Esc clears it: every leaf back, the nodes as they were.
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Escape);
+    QVERIFY(filter->text().isEmpty());
+    QCOMPARE(shownLeaves(root()).size(), 10);
+    QCOMPARE(pane()->countText(), QStringLiteral("10/10"));
+    QVERIFY(!atlas->isExpanded());
+    QVERIFY(hunchback->isExpanded());
+}
+
+void TestVariantTreePane::keysFindOpenAndRefresh()
+{
+    QTemporaryDir dir;
+    for (const QString& name : {QStringLiteral("atl1.mek"), QStringLiteral("awe1.mek")})
+        QVERIFY(QFile::copy(kSamples + '/' + name, dir.filePath(name)));
+    CMainFrame* frame = start({"--tree-dir", dir.path()});
+    QVERIFY(frame);
+    WN_VariantTreeCtrl* tree = pane()->treeCtrl();
+
+    // Ctrl+F from anywhere in the window goes to the filter line.
+    frame->activeChild()->widget()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(pane()->filterLine()->hasFocus());
+    QTest::keyClicks(pane()->filterLine(), "awesome");
+    // Return takes the first leaf shown into the tree; Enter there opens it.
+    QTest::keyClick(pane()->filterLine(), Qt::Key_Return);
+    QVERIFY(tree->hasFocus());
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Awesome AWS-8Q (awe1.mek)"));
+    QCOMPARE(documents().size(), 1);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(documents().size(), 2);
+    QCOMPARE(m_app.mainFrame()->activeChild()->document()->pathName(), dir.filePath("awe1.mek"));
+
+    // Enter on a node opens or closes it and opens nothing.
+    QTreeWidgetItem* atlas = childNamed(root(), "ATLAS");
+    pane()->filterLine()->clear();
+    tree->setCurrentItem(atlas);
+    const bool expanded = atlas->isExpanded();
+    QTest::keyClick(tree, Qt::Key_Enter);
+    QCOMPARE(atlas->isExpanded(), !expanded);
+    QCOMPARE(documents().size(), 2);
+
+    // F5 lists again at once, keeping the open nodes and the selection.
+    atlas->setExpanded(true);
+    tree->setCurrentItem(atlas->child(0));
+    QVERIFY(QFile::copy(kSamples + "/atl2.mek", dir.filePath("atl2.mek")));
+    QTest::keyClick(tree, Qt::Key_F5);
+    QVERIFY(waitForListing());
+    atlas = childNamed(root(), "ATLAS");
+    QCOMPARE(atlas->childCount(), 2);
+    QVERIFY(atlas->isExpanded());
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Atlas AS7-D (atl1.mek)"));
+}
+
+void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
+{
+    QTemporaryDir dir;
+    for (const QString& name : {QStringLiteral("atl1.mek"), QStringLiteral("awe1.mek"), QStringLiteral("jen1.mek")})
+        QVERIFY(QFile::copy(kSamples + '/' + name, dir.filePath(name)));
+    CMainFrame* frame = start({"--tree-dir", dir.path()});
+    QVERIFY(frame);
+    WN_VariantTreeCtrl* tree = pane()->treeCtrl();
+    childNamed(root(), "ATLAS")->setExpanded(true);
+    childNamed(root(), "AWESOME")->setExpanded(true);
+    tree->setCurrentItem(childNamed(root(), "AWESOME")->child(0));
+    const auto atlasLeaves = [this] {
+        QTreeWidgetItem* atlas = childNamed(root(), "ATLAS");
+        QStringList texts;
+        for (int i = 0; atlas && i < atlas->childCount(); ++i)
+            texts << atlas->child(i)->text(0);
+        return texts;
+    };
+    // What the user had open and selected stays so through every change.
+    const auto viewKept = [this, tree] {
+        QTreeWidgetItem* awesome = childNamed(root(), "AWESOME");
+        return awesome && awesome->isExpanded() && tree->currentItem()
+            && tree->currentItem()->text(0) == QStringLiteral("Awesome AWS-8Q (awe1.mek)");
+    };
+
+    // Added.
+    QVERIFY(QFile::copy(kSamples + "/atl2.mek", dir.filePath("atl2.mek")));
+    QTRY_COMPARE_WITH_TIMEOUT(atlasLeaves(), (QStringList{"Atlas AS7-D (atl1.mek)", "Atlas AS7-D Gauss refit (atl2.mek)"}), 3000);
+    QVERIFY(viewKept());
+    QVERIFY(childNamed(root(), "ATLAS")->isExpanded());
+
+    // Renamed.
+    QVERIFY(QFile::rename(dir.filePath("atl2.mek"), dir.filePath("atl9.mek")));
+    QTRY_COMPARE_WITH_TIMEOUT(atlasLeaves(), (QStringList{"Atlas AS7-D (atl1.mek)", "Atlas AS7-D Gauss refit (atl9.mek)"}), 3000);
+    QVERIFY(viewKept());
+
+    // Rewritten in place, same size: no directory event, the comparison of times finds it.
+    MekBuilder mek;
+    mek.variantName = "Rewritten";
+    writeMek(dir, "atl1.mek.new", mek);
+    QFile source(dir.filePath("atl1.mek.new"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    QFile target(dir.filePath("atl1.mek"));
+    QVERIFY(target.open(QIODevice::ReadWrite)); // no truncation: the same inode, written over
+    QVERIFY(target.write(bytes) == bytes.size());
+    target.resize(bytes.size());
+    target.close();
+    QVERIFY(QFile::remove(dir.filePath("atl1.mek.new")));
+    QTRY_COMPARE_WITH_TIMEOUT(atlasLeaves(), (QStringList{"Atlas AS7-D Gauss refit (atl9.mek)", "Rewritten (atl1.mek)"}), 3000);
+    QVERIFY(viewKept());
+
+    // Removed: the last leaf of a chassis takes its node along.
+    QVERIFY(QFile::remove(dir.filePath("jen1.mek")));
+    QTRY_VERIFY_WITH_TIMEOUT(!childNamed(root(), "IS JENNER"), 3000);
+    QVERIFY(viewKept());
+    QCOMPARE(pane()->countText(), QStringLiteral("3/3"));
+
+    // A new chassis stands where a listing would put it: the walk meets "ape" first.
+    QVERIFY(QFile::copy(kSamples + "/xyz1.mek", dir.filePath("ape1.mek")));
+    QTRY_COMPARE_WITH_TIMEOUT(root()->child(0)->text(0), QStringLiteral("(UNKNOWN CHASSIS)"), 3000);
+    QVERIFY(viewKept());
+    QVERIFY(childNamed(root(), "ATLAS")->isExpanded());
+}
+
+void TestVariantTreePane::directoryRemovedAndRecreated()
+{
+    QTemporaryDir parent;
+    const QString listed = parent.filePath("mechs");
+    QVERIFY(QDir().mkpath(listed));
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", listed + "/atl1.mek"));
+    QVERIFY(start({"--tree-dir", listed}));
+    QCOMPARE(root()->childCount(), 1);
+
+    QVERIFY(QDir(listed).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(root()->childCount(), 0, 3000);
+    QCOMPARE(root()->text(0), listed + '/');
+    QCOMPARE(pane()->countText(), QStringLiteral("0/0"));
+
+    QVERIFY(QDir().mkpath(listed));
+    QVERIFY(QFile::copy(kSamples + "/awe1.mek", listed + "/awe1.mek"));
+    QTRY_VERIFY_WITH_TIMEOUT(childNamed(root(), "AWESOME"), 3000);
+    QVERIFY(waitForListing());
+    // And it is watched again: a file added now shows as well.
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", listed + "/atl1.mek"));
+    QTRY_VERIFY_WITH_TIMEOUT(childNamed(root(), "ATLAS"), 3000);
+}
+
+void TestVariantTreePane::tooltipsAndWarningMarks()
+{
+    QVERIFY(start({"--tree-dir", kSamples}));
+    WN_VariantTreeCtrl* tree = pane()->treeCtrl();
+    QTreeWidgetItem* atlas = childNamed(root(), "ATLAS");
+    tree->expandItem(atlas);
+    QTreeWidgetItem* atl1 = childNamed(atlas, "Atlas AS7-D (atl1.mek)");
+    QTreeWidgetItem* atl2 = childNamed(atlas, "Atlas AS7-D Gauss refit (atl2.mek)");
+    QVERIFY(atl1 && atl2);
+
+    // As the user sees it: the tooltip that hovering shows.
+    const auto toolTipOf = [tree](QTreeWidgetItem* item) {
+        const QPoint where = tree->visualItemRect(item).center();
+        QHelpEvent event(QEvent::ToolTip, where, tree->viewport()->mapToGlobal(where));
+        QApplication::sendEvent(tree->viewport(), &event);
+        const QString text = QToolTip::text();
+        QToolTip::hideText();
+        return text;
+    };
+    QCOMPARE(toolTipOf(atl1), QStringLiteral("Tonnage: 100 tons\nWalk/jump: 3/0\nTotal: 100.0 of 100 tons\n"
+                                             "Verdict: 11 criticals unused"));
+    QCOMPARE(toolTipOf(atl2), QStringLiteral("Tonnage: 100 tons\nWalk/jump: 3/0\nTotal: 101.0 of 100 tons\n"
+                                             "Verdict: over the tonnage by 1.0 tons, 14 criticals unused\n"
+                                             "Note: Total weight 101.0 tons is over the 100-ton limit by 1.0 tons"));
+    QTreeWidgetItem* commando = childNamed(root(), "COMMANDO");
+    tree->expandItem(commando);
+    QCOMPARE(toolTipOf(commando->child(0)), QStringLiteral("Tonnage: 25 tons\nWalk/jump: 6/0\nTotal: 24.0 of 25 tons\n"
+                                                           "Verdict: 1.0 tons and 41 criticals unused"));
+
+    // The mark: painted on the leaf over its tonnage, an empty place on the other.
+    const auto marked = [](QTreeWidgetItem* item) {
+        const QImage image = item->icon(0).pixmap(16, 16).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    return true;
+        return false;
+    };
+    QVERIFY(!atl1->icon(0).isNull()); // the same room, so the texts line up
+    QVERIFY(marked(atl2));
+    QVERIFY(!marked(atl1));
+    QVERIFY(!marked(commando->child(0)));
 }
 
 int main(int argc, char** argv)

@@ -41,6 +41,22 @@ TEST(TreeCommand, PrintsRootNodesAndLeavesIndented)
     EXPECT_EQ(run.err, "");
 }
 
+TEST(TreeCommand, LeavesFoldToLowerCaseNodesFollowTheUpperCaseWalk)
+{
+    TempDir dir;
+    dir.write("atl1.mek", variantNamed("abc"));
+    dir.write("atl2.mek", variantNamed("a_d"));
+    dir.write("at_1.mek", variantNamed("V")); // walked after atl*: '_' folds after 'L'
+    const ToolRun run = runTool({"--tree", dir.path().string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, dir.path().string() + "/\n"
+                                             "  ATLAS\n"
+                                             "    a_d (atl2.mek)\n"
+                                             "    abc (atl1.mek)\n"
+                                             "  (UNKNOWN CHASSIS)\n"
+                                             "    V (at_1.mek)\n");
+}
+
 // What cannot be listed is an error, in the system's words; nothing goes to stdout.
 TEST(TreeCommand, WhatCannotBeListedIsReportedWithStatusOne)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CMainFrame.h"
+#include "WN_VariantTree.h"
 #include "CViewerApp.h"
 #include "GuiTestSupport.h"
 
@@ -17,7 +18,11 @@ inline CMainFrame* startViewer(CViewerApp& app, const QStringList& commandLine)
         return nullptr;
     CMainFrame* frame = app.mainFrame();
     frame->activateWindow();
-    return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
+    if (!QTest::qWaitForWindowActive(frame))
+        return nullptr;
+    // The Variant Tree lists its directory after the first paint, in slices.
+    WN_VariantTree* tree = frame->variantTree();
+    return !tree || QTest::qWaitFor([tree] { return !tree->isListing(); }, 30000) ? frame : nullptr;
 }
 
 // The same with a fresh message recorder, for a test that starts the viewer more than once.

@@ -6,7 +6,11 @@
 
 #include "MekBuilder.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMap>
 #include <QStandardPaths>
 #include <QTest>
@@ -29,6 +33,12 @@ public:
         ++writes;
     }
     QWidget* dialogParent() override { return nullptr; }
+    QStringList leafMenus;
+    void addLeafActions(QMenu* menu, const QString& path) override
+    {
+        leafMenus << path;
+        menu->addAction(QStringLiteral("Host Command"));
+    }
 
     QString storedDirectory() const { return settings.value(QStringLiteral("Settings/CurMekDir")); }
 };
@@ -75,6 +85,36 @@ QStringList childTexts(const QTreeWidgetItem* item)
 
 QTreeWidgetItem* root(const WN_VariantTree& pane) { return pane.treeCtrl()->topLevelItem(0); }
 
+// The pane lists its directory after its first paint, in slices: shows it (when it is not)
+// and waits for the listing to end.
+bool listed(WN_VariantTree& pane)
+{
+    if (!pane.isVisible()) {
+        pane.resize(WN_VariantTree::kPaneWidth, 400);
+        pane.show();
+    }
+    return QTest::qWaitFor([&pane] { return !pane.isListing(); }, 10000);
+}
+
+// The context menu that a right-click at `where` brings up, or null.
+QMenu* contextMenuAt(WN_VariantTreeCtrl* tree, QPoint where)
+{
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, where);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, where, tree->viewport()->mapToGlobal(where));
+    QApplication::sendEvent(tree->viewport(), &event);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, where);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* actionNamed(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
 QPoint centreOf(const WN_VariantTreeCtrl* tree, const QTreeWidgetItem* item)
 {
     return tree->visualItemRect(item).center();
@@ -110,9 +150,7 @@ private:
     {
         host.settings[QStringLiteral("Settings/CurMekDir")] = m_mechsPath;
         auto pane = std::make_unique<WN_VariantTree>(&host, nullptr, VariantTreeStart{{}, dialog.function()});
-        pane->resize(WN_VariantTree::kPaneWidth, 400);
-        pane->show();
-        if (!QTest::qWaitForWindowExposed(pane.get()))
+        if (!listed(*pane) || !QTest::qWaitForWindowExposed(pane.get()))
             return nullptr;
         return pane;
     }
@@ -135,6 +173,7 @@ private Q_SLOTS:
         host.settings[QStringLiteral("Settings/CurMekDir")] = m_mechsPath;
         FakeDialog dialog;
         WN_VariantTree pane(&host, nullptr, VariantTreeStart{{}, dialog.function()});
+        QVERIFY(listed(pane));
 
         QCOMPARE(dialog.asked(), 0);
         QCOMPARE(pane.treeCtrl()->topLevelItemCount(), 1);
@@ -220,14 +259,14 @@ private Q_SLOTS:
         QVERIFY(host.opened.isEmpty());
     }
 
-    void rightClickAsksForTheDirectory_data()
+    void rightClickMenuAsksForTheDirectory_data()
     {
         QTest::addColumn<bool>("onAnItem");
         QTest::newRow("on a leaf") << true;
         QTest::newRow("on empty space") << false;
     }
 
-    void rightClickAsksForTheDirectory()
+    void rightClickMenuAsksForTheDirectory()
     {
         QFETCH(bool, onAnItem);
         FakeHost host;
@@ -236,9 +275,27 @@ private Q_SLOTS:
         QVERIFY(pane);
         WN_VariantTreeCtrl* tree = pane->treeCtrl();
         tree->expandAll();
-        const QPoint where = onAnItem ? centreOf(tree, root(*pane)->child(0)->child(0)) : belowTheItems(tree);
+        QTreeWidgetItem* leaf = root(*pane)->child(0)->child(0);
+        const QPoint where = onAnItem ? centreOf(tree, leaf) : belowTheItems(tree);
 
-        QTest::mousePress(tree->viewport(), Qt::RightButton, {}, where);
+        QMenu* menu = contextMenuAt(tree, where);
+        QVERIFY(menu);
+        QCOMPARE(dialog.asked(), 0); // a menu first, no question
+        QAction* open = actionNamed(menu, "&Open");
+        QAction* copy = actionNamed(menu, "Copy &Path");
+        QVERIFY(open && copy);
+        QCOMPARE(open->isEnabled(), onAnItem);
+        QCOMPARE(copy->isEnabled(), onAnItem);
+        QCOMPARE(tree->currentItem() == leaf, onAnItem);
+        if (onAnItem) {
+            QCOMPARE(host.leafMenus, QStringList{m_mechsPath + "atl1.mek"}); // the host's place after Open
+            QCOMPARE(menu->actions().indexOf(actionNamed(menu, "Host Command")), menu->actions().indexOf(open) + 1);
+        }
+        QAction* directory = actionNamed(menu, "Variant Tree &Directory...");
+        QVERIFY(directory);
+        menu->close();
+        directory->trigger();
+        QVERIFY(listed(*pane));
 
         QCOMPARE(dialog.state->titles, QStringList{"Pick a file or a folder to set the current directory"});
         QCOMPARE(dialog.state->startDirectories, QStringList{m_mechsPath});
@@ -250,20 +307,56 @@ private Q_SLOTS:
         QVERIFY(host.opened.isEmpty());
     }
 
-    void rightClickCancelledChangesNothing()
+    void contextMenuOpensAndCopiesTheLeafsPath()
+    {
+        FakeHost host;
+        FakeDialog dialog;
+        const auto pane = shownPane(host, dialog);
+        QVERIFY(pane);
+        WN_VariantTreeCtrl* tree = pane->treeCtrl();
+        tree->expandAll();
+        QTreeWidgetItem* leaf = tree->findItems("AS7-K (atl3.mek)", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(leaf);
+
+        QMenu* menu = contextMenuAt(tree, centreOf(tree, leaf));
+        QVERIFY(menu);
+        actionNamed(menu, "Copy &Path")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), m_mechsPath + "ATL3.MEK");
+        menu->close();
+
+        menu = contextMenuAt(tree, centreOf(tree, leaf));
+        QVERIFY(menu);
+        actionNamed(menu, "&Open")->trigger();
+        menu->close();
+        QCOMPARE(host.opened, QStringList{m_mechsPath + "ATL3.MEK"});
+
+        // On the root, the path is the directory's; a chassis node has none.
+        menu = contextMenuAt(tree, centreOf(tree, root(*pane)));
+        QVERIFY(menu);
+        actionNamed(menu, "Copy &Path")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), m_mechsPath);
+        menu->close();
+        menu = contextMenuAt(tree, centreOf(tree, root(*pane)->child(0)));
+        QVERIFY(menu);
+        QVERIFY(!actionNamed(menu, "Copy &Path")->isEnabled());
+        QVERIFY(!actionNamed(menu, "&Open")->isEnabled());
+        menu->close();
+    }
+
+    void cancelledQuestionChangesNothing()
     {
         FakeHost host;
         FakeDialog dialog({QString()});
         const auto pane = shownPane(host, dialog);
         QVERIFY(pane);
-        WN_VariantTreeCtrl* tree = pane->treeCtrl();
         const QTreeWidgetItem* before = root(*pane);
 
-        QTest::mousePress(tree->viewport(), Qt::RightButton, {}, belowTheItems(tree));
+        pane->viewActions().first()->trigger();
 
         QCOMPARE(dialog.asked(), 1);
         QCOMPARE(host.writes, 0);
         QCOMPARE(pane->currentDirectory(), m_mechsPath);
+        QVERIFY(!pane->isListing());
         QCOMPARE(root(*pane), before); // not refilled
         QCOMPARE(childTexts(root(*pane)), (QStringList{"ATLAS", "AWESOME"}));
     }
@@ -289,6 +382,7 @@ private Q_SLOTS:
         WN_VariantTree pane(&host, nullptr, VariantTreeStart{{}, dialog.function()});
         QCOMPARE(dialog.asked(), 0); // the application asks, as a step of its start-up
         pane.AskFirstDirectory();
+        QVERIFY(listed(pane));
 
         QCOMPARE(dialog.asked(), 1);
         QCOMPARE(pane.treeCtrl()->topLevelItemCount(), 1);
@@ -304,11 +398,13 @@ private Q_SLOTS:
             FakeDialog dialog({m_othersPath + "zeu1.mek"});
             WN_VariantTree first(&host, nullptr, VariantTreeStart{{}, dialog.function()});
             first.AskFirstDirectory();
+            QVERIFY(listed(first));
             QCOMPARE(host.storedDirectory(), m_othersPath);
         }
         FakeDialog dialog;
         WN_VariantTree next(&host, nullptr, VariantTreeStart{{}, dialog.function()});
         next.AskFirstDirectory();
+        QVERIFY(listed(next));
 
         QCOMPARE(dialog.asked(), 0);
         QCOMPARE(next.currentDirectory(), m_othersPath);
@@ -324,6 +420,7 @@ private Q_SLOTS:
 
         WN_VariantTree pane(&host, nullptr, VariantTreeStart{withoutSeparator, dialog.function()});
         pane.AskFirstDirectory();
+        QVERIFY(listed(pane));
 
         QCOMPARE(dialog.asked(), 0);
         QCOMPARE(host.writes, 0);
@@ -331,6 +428,7 @@ private Q_SLOTS:
         QCOMPARE(childTexts(root(pane)), (QStringList{"ATLAS", "AWESOME"}));
 
         pane.setDirectoryForRun(m_othersPath);
+        QVERIFY(listed(pane));
         QCOMPARE(host.writes, 0);
         QCOMPARE(childTexts(root(pane)), QStringList{"ZEUS"});
     }
