@@ -168,10 +168,14 @@ viewer_figures() {
     "$(awk -v t="$(key layout_median_us "$out")" 'BEGIN { print t / 1000 }')" ms none
 
   echo "== memory on $platform: 100 documents opened after the first =="
-  out=$(TALLYSCOPE_SOCKET="$XDG_RUNTIME_DIR/memory" timeout 300 "$build/bench/bench_memory" "${documents[@]}" 2>/dev/null)
+  # No per-thread malloc cache: chunks it holds count as in use and move the figures by tens of KB.
+  out=$(GLIBC_TUNABLES=glibc.malloc.tcache_count=0 TALLYSCOPE_SOCKET="$XDG_RUNTIME_DIR/memory" \
+    timeout 300 "$build/bench/bench_memory" "${documents[@]}" 2>/dev/null)
   figure "resident set per additional open document" "$(key rss_per_document_kb "$out")" "KB" 300
   figure "heap in use per additional open document" "$(key heap_per_document_kb "$out")" "KB" none
   figure "heap still in use per document closed again" "$(key heap_kept_per_closed_document_kb "$out")" "KB" none
+  figure "heap growth over 1,000 open-and-close cycles, above its level after 10" \
+    "$(key heap_growth_1000_vs_10_cycles_kb "$out")" "KB" 4
 }
 
 QT_QPA_PLATFORM=offscreen viewer_figures offscreen

@@ -3,12 +3,15 @@
 // twice) is opened through the application, and its window shown and painted, and the
 // process's resident set and the heap in use are compared before and after. Prints
 // key=value lines: documents rss_before_kb rss_after_kb rss_per_document_kb
-// heap_per_document_kb, and heap_kept_per_closed_document_kb once they are closed again.
+// heap_per_document_kb, and heap_kept_per_closed_document_kb once they are closed again;
+// then heap_growth_1000_vs_10_cycles_kb: the heap in use after 1,000 cycles of opening the
+// second FILE, painting it and closing it, above its level after the first 10.
 #include "CViewerApp.h"
 #include "Document.h"
 
 #include <QFile>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <malloc.h>
@@ -42,6 +45,10 @@ void settle()
 int main(int argc, char** argv)
 {
     CViewerApp app(argc, argv);
+    // Painting hands work to pooled threads that end when idle and start again later; each
+    // start and end moves the heap by a thread's worth, which is not a document's. Kept, the
+    // pool stops moving once warm.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     const QStringList files = app.arguments().mid(1);
     if (files.size() < 2) {
         std::fprintf(stderr, "usage: bench_memory FIRST FILE...\n");
@@ -79,6 +86,25 @@ int main(int argc, char** argv)
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::printf("heap_kept_per_closed_document_kb=%.1f\n", (heapKb() - heapBefore) / count);
+
+    const QString cycled = files.at(1);
+    long heapAfterTen = 0;
+    for (int cycle = 1; cycle <= 1000; ++cycle) {
+        Document* document = app.OpenDocumentFile(cycled);
+        if (!document)
+            return 1;
+        QCoreApplication::processEvents();
+        document->OnCloseDocument();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (cycle == 10) {
+            settle();
+            heapAfterTen = heapKb();
+        }
+    }
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::printf("heap_growth_1000_vs_10_cycles_kb=%ld\n", heapKb() - heapAfterTen);
     std::fflush(stdout);
     std::_Exit(0); // the measuring is done; tearing down would only cost time
 }

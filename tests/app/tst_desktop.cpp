@@ -9,6 +9,7 @@
 #include "CViewerApp.h"
 #include "Document.h"
 #include "FilePaths.h"
+#include "WN_VariantTree.h"
 #include "MultiDocTemplate.h"
 #include "RecentFileList.h"
 #include "ShellFileType.h"
@@ -561,12 +562,15 @@ void TestDesktop::windowLayoutComesBackAtTheNextStart()
     frame->setGeometry(QRect(60, 70, 700, 520));
     frame->addToolBar(Qt::LeftToolBarArea, frame->toolBar());
     QTRY_COMPARE(frame->geometry(), QRect(60, 70, 700, 520));
+    frame->resizeDocks({frame->variantTree()}, {222}, Qt::Horizontal);
+    QTRY_COMPARE(frame->variantTree()->width(), 222);
     m_app.ExitInstance();
 
     QVERIFY(start({}));
     frame = m_app.mainFrame();
     QCOMPARE(frame->geometry(), QRect(60, 70, 700, 520));
     QCOMPARE(frame->toolBarArea(frame->toolBar()), Qt::LeftToolBarArea);
+    QTRY_COMPARE(frame->variantTree()->width(), 222);
 
     // Left where no screen is now, it comes back where one is.
     frame->move(40000, 40000);
