@@ -4,7 +4,10 @@
 #include "VariantTreeHost.h"
 #include "WN_VariantTreeCtrl.h"
 
+#include "FileDialogs.h"
+#include "FilePaths.h"
 #include "MechVariant.h"
+#include "MekPaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,24 +41,11 @@ namespace {
 
 const QString kNoDirectory = QString::fromLatin1(kNoDirectorySet.data(), qsizetype(kNoDirectorySet.size()));
 
-// The listing takes UTF-8 paths everywhere; on Unix the file system's own bytes.
-std::string toListingPath(const QString& path)
-{
-#ifdef _WIN32
-    return path.toStdString();
-#else
-    return QFile::encodeName(path).toStdString();
-#endif
-}
+// The listing takes the file system's bytes; the pane keeps paths as FilePaths carries them,
+// so a name that is not UTF-8 opens as it is listed.
+std::string toListingPath(const QString& path) { return FilePaths::toNative(path).toStdString(); }
 
-QString fromListingPath(const std::string& path)
-{
-#ifdef _WIN32
-    return QString::fromStdString(path);
-#else
-    return QFile::decodeName(QByteArray::fromStdString(path));
-#endif
-}
+QString fromListingPath(const std::string& path) { return FilePaths::fromNative(QByteArrayView(path)); }
 
 // A directory as the pane keeps it: ending in a separator, or the placeholder.
 QString normalizedDirectory(const QString& directory)
@@ -103,6 +93,16 @@ struct FileStamp {
     quint64 inode = 0;
     bool operator==(const FileStamp&) const = default;
 };
+
+bool isDirectory(const std::string& path)
+{
+#ifndef _WIN32
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+#else
+    return QFileInfo(QString::fromStdString(path)).isDir();
+#endif
+}
 
 FileStamp stampOf(const std::string& path)
 {
@@ -194,7 +194,7 @@ public:
     {
         const std::string_view text(leaf.text);
         const QString shown = QString::fromLatin1(text.data(), qsizetype(leaf.variantNameLength))
-            + fromListingPath(std::string(text.substr(leaf.variantNameLength)));
+            + FilePaths::display(fromListingPath(std::string(text.substr(leaf.variantNameLength))));
         setText(0, shown);
         setData(0, WN_VariantTreeCtrl::kTextWidthRole, tree.fontMetrics().horizontalAdvance(shown));
         setData(0, WN_VariantTreeCtrl::kFileNameRole, fromListingPath(leaf.fileName));
@@ -266,7 +266,6 @@ public:
         setFileMode(ExistingFile); // no filter: every file is listed
         setOption(DontUseNativeDialog); // a native dialog would not let accept() see folders
         setLabelText(FileName, tr("File or folder:"));
-        resize(std::max(width(), 800), std::max(height(), 500));
     }
 
     QString chosen() const { return m_chosen; }
@@ -296,7 +295,7 @@ PickFileDialog filePickerDialog()
         // The placeholder is no directory: the dialog then starts where the program runs.
         const QString start = QFileInfo(startDirectory).isDir() ? startDirectory : QString();
         FileOrFolderDialog dialog(parent, title, start);
-        return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QString();
+        return FileDialogs::exec(dialog) == QDialog::Accepted ? dialog.chosen() : QString();
     };
 }
 
@@ -358,7 +357,7 @@ WN_VariantTree::WN_VariantTree(VariantTreeHost* pMainFrame, QWidget* parent, Var
 
     m_strCurMekDir = normalizedDirectory(start.directory.isEmpty() ? m_pMainFrame->treeDirectory() : start.directory);
     // The root alone until the first paint; then the listing runs in slices.
-    QTreeWidgetItem* top = m_pTreeCtrl->newItem(m_strCurMekDir);
+    QTreeWidgetItem* top = m_pTreeCtrl->newItem(FilePaths::display(m_strCurMekDir));
     m_pTreeCtrl->addTopLevelItem(top);
     top->setExpanded(true);
     updateCount();
@@ -453,7 +452,7 @@ void WN_VariantTree::treePainted()
 
 void WN_VariantTree::requestListing(bool keepView)
 {
-    if (!keepView && (!root() || root()->text(0) != m_strCurMekDir)) {
+    if (!keepView && (!root() || root()->text(0) != FilePaths::display(m_strCurMekDir))) {
         // Another directory: its root at once, alone while it is listed.
         if (m_job)
             m_job.reset();
@@ -461,7 +460,7 @@ void WN_VariantTree::requestListing(bool keepView)
         m_leaves.clear();
         m_pollOrderStale = true;
         m_pTreeCtrl->clear();
-        QTreeWidgetItem* top = m_pTreeCtrl->newItem(m_strCurMekDir);
+        QTreeWidgetItem* top = m_pTreeCtrl->newItem(FilePaths::display(m_strCurMekDir));
         m_pTreeCtrl->addTopLevelItem(top);
         top->setExpanded(true);
         m_pTreeCtrl->updateContentWidth();
@@ -565,7 +564,7 @@ void WN_VariantTree::applyListing(const VariantListing& listing, bool keepView)
     m_pollOrderStale = true;
     m_directoryMissing = false;
 
-    QTreeWidgetItem* top = m_pTreeCtrl->newItem(m_strCurMekDir); // the placeholder when none is set
+    QTreeWidgetItem* top = m_pTreeCtrl->newItem(FilePaths::display(m_strCurMekDir)); // the placeholder when none is set
     QList<QTreeWidgetItem*> nodes;
     nodes.reserve(qsizetype(listing.nodes.size()));
     m_leaves.reserve(listing.leafCount());
@@ -660,15 +659,18 @@ void WN_VariantTree::watchDirectory()
         m_pollTimer.stop();
         return;
     }
-    // The parent too: it sees the directory itself go and come back.
-    QString directory = m_strCurMekDir;
-    directory.chop(1);
-    const QString parent = QFileInfo(directory).absolutePath();
+    // The parent too: it sees the directory itself go and come back. (The watcher takes
+    // names Qt can encode: a directory whose name is not UTF-8 is only compared on the timer.)
+    std::string directory = directoryBytes();
+    while (directory.size() > 1 && isPathSeparator(directory.back()))
+        directory.pop_back();
+    const std::size_t separator = directory.find_last_of("/\\");
+    const std::string parent = separator == std::string::npos ? std::string(".") : directory.substr(0, std::max<std::size_t>(separator, 1));
     QStringList paths;
-    if (QFileInfo(directory).isDir())
-        paths << directory;
-    if (parent != directory && QFileInfo(parent).isDir())
-        paths << parent;
+    if (isDirectory(directory))
+        paths << QFile::decodeName(QByteArray::fromStdString(directory));
+    if (parent != directory && isDirectory(parent))
+        paths << QFile::decodeName(QByteArray::fromStdString(parent));
     if (!paths.isEmpty())
         m_pWatcher->addPaths(paths);
     m_pollTimer.start();
@@ -731,7 +733,7 @@ void WN_VariantTree::checkForChanges()
     if (m_strCurMekDir == kNoDirectory)
         return;
     const std::string directory = directoryBytes();
-    if (!QFileInfo(m_strCurMekDir).isDir()) {
+    if (!isDirectory(directory)) {
         showMissingDirectory();
         watchDirectory(); // the parent may have come or gone as well
         return;
@@ -740,9 +742,7 @@ void WN_VariantTree::checkForChanges()
         requestListing(true);
         return;
     }
-    QString watched = m_strCurMekDir;
-    watched.chop(1);
-    if (!m_pWatcher->directories().contains(watched))
+    if (m_pWatcher->directories().size() < 2)
         watchDirectory(); // back again: inotify forgot the old one
 
     std::error_code error;
@@ -1015,7 +1015,8 @@ void WN_VariantTree::showContextMenu(QTreeWidgetItem* item, const QPoint& global
     // The host's own commands on a leaf's file stand right after Open.
     if (leaf)
         m_pMainFrame->addLeafActions(menu, path);
-    QAction* copy = menu->addAction(tr("Copy &Path"), this, [path] { QApplication::clipboard()->setText(path); });
+    QAction* copy =
+        menu->addAction(tr("Copy &Path"), this, [path] { QApplication::clipboard()->setText(FilePaths::display(path)); });
     copy->setEnabled(!path.isEmpty());
     menu->addSeparator();
     menu->addAction(m_pDirectoryAction);

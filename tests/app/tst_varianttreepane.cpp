@@ -9,6 +9,7 @@
 #include "CMainFrame.h"
 #include "CViewerApp.h"
 #include "Document.h"
+#include "FilePaths.h"
 #include "MdiChildFrame.h"
 #include "MultiDocTemplate.h"
 #include "View.h"
@@ -28,6 +29,7 @@
 #include <QTreeWidgetItem>
 #include <QtTest>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -101,6 +103,7 @@ private Q_SLOTS:
     void treeFollowsFilesAddedRemovedRenamedRewritten();
     void directoryRemovedAndRecreated();
     void tooltipsAndWarningMarks();
+    void leafWhoseNameIsNotUtf8OpensByItsBytes();
 
 private:
     CMainFrame* start(const QStringList& commandLine);
@@ -643,6 +646,27 @@ void TestVariantTreePane::tooltipsAndWarningMarks()
     QVERIFY(marked(atl2));
     QVERIFY(!marked(atl1));
     QVERIFY(!marked(commando->child(0)));
+}
+
+void TestVariantTreePane::leafWhoseNameIsNotUtf8OpensByItsBytes()
+{
+    // "atl" + Latin-1 e acute + ".mek", as old game folders hold them.
+    QTemporaryDir dir;
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/atl\xe9.mek";
+    std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(kSamples + "/atl1.mek").toStdString()),
+                               std::filesystem::path(bytes.toStdString()));
+    QVERIFY(start({"--tree-dir", dir.path()}));
+    WN_VariantTreeCtrl* tree = pane()->treeCtrl();
+    QTreeWidgetItem* atlas = childNamed(root(), "ATLAS");
+    QVERIFY(atlas);
+    tree->expandItem(atlas);
+    QTreeWidgetItem* leaf = atlas->child(0);
+    QCOMPARE(leaf->text(0), QStringLiteral("Atlas AS7-D (atl\uFFFD.mek)")); // shown with a stand-in
+
+    doubleClick(tree, leaf);
+    QCOMPARE(documents().size(), 2);
+    QCOMPARE(FilePaths::toNative(documents().last()->pathName()), bytes); // opened by its bytes
+    QVERIFY(m_messages->messages.isEmpty());
 }
 
 int main(int argc, char** argv)
