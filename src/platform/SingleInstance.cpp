@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -11,6 +12,12 @@
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -45,6 +52,47 @@ QString privateDirectory(const QString& application)
         return QString::fromLocal8Bit(own);
     return QString();
 }
+#endif
+
+#ifdef Q_OS_UNIX
+// Held while a start looks for a running program and becomes it. An flock on the lock file:
+// the kernel drops it when the process ends, so none is ever left stale, and nothing goes to
+// the disk (QLockFile writes its file and syncs it, which cost each start tens of
+// milliseconds). The file stays: removing it would let a start that waits lock the removed
+// file while the next one locks a new file of the same name.
+class StartLock {
+public:
+    explicit StartLock(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+    }
+    ~StartLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+
+    bool tryLock(int timeoutMs)
+    {
+        if (m_fd < 0)
+            return false;
+        const QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+                return false;
+            QThread::msleep(5);
+        }
+    }
+
+private:
+    int m_fd;
+};
+#else
+using StartLock = QLockFile;
 #endif
 
 QByteArray frame(const QByteArray& message)
@@ -95,7 +143,7 @@ SingleInstance::Role SingleInstance::start(const QList<DdeCommand>& commands, in
     if (message.size() > DdeCommand::maxMessageSize)
         message.clear();
 
-    QLockFile lock(lockFileName());
+    StartLock lock(lockFileName());
     if (!lock.tryLock(timeoutMs))
         return Role::Standalone;
     switch (ask(message, timeoutMs)) {
