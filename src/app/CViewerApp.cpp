@@ -5,6 +5,7 @@
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CommandIds.h"
+#include "AfterFirstPaint.h"
 #include "CommandRouter.h"
 #include "DO_MechDoc.h"
 #include "FilePaths.h"
@@ -17,6 +18,9 @@
 #include "VW_MechView.h"
 #include "Version.h"
 
+#include <QScopeGuard>
+
+#include <utility>
 
 CViewerApp::CViewerApp(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -44,6 +48,9 @@ void CViewerApp::bindCommands()
 
 bool CViewerApp::InitInstance(const QStringList& commandLine)
 {
+    // Files opened until this returns are the start's own (see registerShellFileTypes).
+    m_bStarting = true;
+    const auto started = qScopeGuard([this] { m_bStarting = false; });
     m_bEnded = false;
     m_cmdInfo = CommandLine::parse(commandLine, CommandLine::nativeSlashSwitches);
     loadStdProfileSettings();
@@ -124,6 +131,13 @@ void CViewerApp::registerDocTemplate()
         tr("\nTallys\nTallys\nMW2 Mercenaries mech (*.mek)\n.mek\nTallyscope.Document\nMW2 Mercenaries mech");
     m_pDocManager->AddDocTemplate(std::make_unique<MultiDocTemplate>(docString, std::move(factories)));
     m_pDocManager->setFileOpenedHandler([this](const QString& path) {
+        // The start's own files join the list after the first paint; any later file
+        // joins at once, after them.
+        if (m_bStarting) {
+            m_heldRecentFiles << path;
+            return;
+        }
+        addHeldRecentFiles();
         if (m_pRecentFileList)
             m_pRecentFileList->add(path);
     });
@@ -160,7 +174,26 @@ void CViewerApp::enableShellOpen()
 
 void CViewerApp::registerShellFileTypes()
 {
+    // The file-type check reads the installed entries and compares them, and writing the
+    // recent-file list syncs the settings to disk: both wait until the window is up, so that
+    // the start is not kept waiting for them. A start that never paints does them at exit.
+    m_bShellTypesPending = true;
+    runAfterFirstPaint(m_pMainWnd, [this] { registerShellFileTypesNow(); });
+}
+
+void CViewerApp::registerShellFileTypesNow()
+{
+    addHeldRecentFiles();
+    if (!std::exchange(m_bShellTypesPending, false))
+        return;
     ShellFileType(QCoreApplication::applicationFilePath(), QStringLiteral(TALLY_VERSION)).registerTypes();
+}
+
+void CViewerApp::addHeldRecentFiles()
+{
+    for (const QString& path : std::exchange(m_heldRecentFiles, {}))
+        if (m_pRecentFileList)
+            m_pRecentFileList->add(path);
 }
 
 bool CViewerApp::processShellCommand()
@@ -291,6 +324,8 @@ void CViewerApp::openRecentFile(const QString& path)
 
 void CViewerApp::ExitInstance()
 {
+    // A start that never painted (printing, waiting hidden for commands) registers now.
+    registerShellFileTypesNow();
     m_ddeWait.stop();
     saveWindowLayout();
     m_bMainWindowShown = false;

@@ -54,6 +54,10 @@ public:
     // switches, Unregister, files handed over to the running program).
     bool InitInstance(const QStringList& commandLine);
     bool hasEnded() const { return m_bEnded; }
+    // The desktop file-type check and the recent-file list's entries for the files the start
+    // opened wait for the first paint (or the exit, in a start that never paints); true
+    // until they are done.
+    bool shellFileTypesPending() const { return m_bShellTypesPending; }
     // Closes every document and the main window and saves the settings (not after
     // Unregister); start-up may then run again.
     void ExitInstance();
@@ -95,6 +99,8 @@ private:
     void acceptDroppedFiles();
     void enableShellOpen();
     void registerShellFileTypes();
+    void registerShellFileTypesNow();
+    void addHeldRecentFiles();
     bool processShellCommand();
     void showMainWindow();
     void bindCommands();
@@ -115,6 +121,9 @@ private:
     int m_nPreviewPages = 0;
     bool m_bSaveSettings = false;
     bool m_bEnded = false;
+    bool m_bShellTypesPending = false;
+    bool m_bStarting = false;      // in InitInstance
+    QStringList m_heldRecentFiles; // the start's files, for the recent-file list
     std::unique_ptr<SingleInstance> m_pSingleInstance;
     ViewerOptions m_options;
     bool m_bMainWindowShown = false;

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void ddeStartWithNoCommandEnds();
     void namesThatAreNotUtf8OpenByEveryRoad();
     void windowLayoutComesBackAtTheNextStart();
+    void fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint();
 
 private:
     bool start(const QStringList& commandLine);
@@ -400,6 +401,7 @@ void TestDesktop::realSecondProgramHandsItsFileOver()
 void TestDesktop::fileTypeWrittenOnceAndRemovedByUnregister()
 {
     QVERIFY(start({}));
+    QTRY_VERIFY(!m_app.shellFileTypesPending());
     const QStringList files = ShellFileType::fileNames(ShellFileType::userDataDirectory());
     for (const QString& file : files)
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
@@ -417,6 +419,7 @@ void TestDesktop::fileTypeWrittenOnceAndRemovedByUnregister()
     }
     m_app.ExitInstance();
     QVERIFY(start({}));
+    QTRY_VERIFY(!m_app.shellFileTypesPending());
     for (const QString& file : files)
         QCOMPARE(QFileInfo(file).lastModified(), old);
     QVERIFY(QFileInfo::exists(m_app.settings().location()));
@@ -585,6 +588,39 @@ void TestDesktop::windowLayoutComesBackAtTheNextStart()
     m_app.ExitInstance();
     QVERIFY(start({}));
     QVERIFY(m_app.mainFrame()->isMaximized());
+void TestDesktop::fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint()
+{
+    const QStringList files = ShellFileType::fileNames(ShellFileType::userDataDirectory());
+    for (const QString& file : files)
+        QFile::remove(file);
+    const QString atl1 = kSamples + "/atl1.mek";
+    const QString atl2 = kSamples + "/atl2.mek";
+
+    // Nothing yet when start-up returns with the window not painted.
+    QVERIFY(m_app.InitInstance({atl1}));
+    QVERIFY(m_app.shellFileTypesPending());
+    QVERIFY(!QFileInfo::exists(files.first()));
+    QVERIFY(m_app.settings().recentFiles(4).isEmpty());
+    // A file opened before the paint still comes after the start's own.
+    QVERIFY(m_app.OpenDocumentFile(atl2));
+    QCOMPARE(m_app.settings().recentFiles(4), (QStringList{atl2, atl1}));
+    // Once the window is painted the file type follows.
+    QTRY_VERIFY(!m_app.shellFileTypesPending());
+    for (const QString& file : files)
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    m_app.ExitInstance();
+
+    // A start that never shows its window (the print switch) does both at its end.
+    for (const QString& file : files)
+        QFile::remove(file);
+    m_app.settings().setRecentFiles({});
+    QVERIFY(m_app.InitInstance({"-p", atl2}));
+    QVERIFY(m_app.hasEnded());
+    QVERIFY(!QFileInfo::exists(files.first()));
+    m_app.ExitInstance();
+    QCOMPARE(m_app.settings().recentFiles(4), QStringList{atl2});
+    for (const QString& file : files)
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
 }
 
 int main(int argc, char** argv)
