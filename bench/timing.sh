@@ -14,17 +14,21 @@ median() {
   printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'
 }
 
-# race ROUNDS NAME_A NAME_B: runs the shell functions NAME_A and NAME_B in turn, ROUNDS times
-# each after one untimed warm-up run of each, so both meet the same caches and the same load.
-# Prints the two medians in microseconds.
+# race ROUNDS NAME...: runs the shell functions in turn, ROUNDS times each after one untimed
+# warm-up run of each, so all meet the same caches and the same load. Prints their medians in
+# microseconds, in the order given.
 race() {
-  local rounds=$1 a=$2 b=$3 i
-  local -a times_a=() times_b=()
-  "$a" >/dev/null 2>&1 || true
-  "$b" >/dev/null 2>&1 || true
+  local rounds=$1 i f
+  shift
+  local -a names=("$@") medians=()
+  local -A times=()
+  for f in "${names[@]}"; do "$f" >/dev/null 2>&1 || true; done
   for (( i = 0; i < rounds; i++ )); do
-    times_a+=("$(time_us "$a")")
-    times_b+=("$(time_us "$b")")
+    for f in "${names[@]}"; do times[$f]+=" $(time_us "$f")"; done
   done
-  echo "$(median "${times_a[@]}") $(median "${times_b[@]}")"
+  for f in "${names[@]}"; do
+    # shellcheck disable=SC2086 # the times are whole numbers separated by spaces
+    medians+=("$(median ${times[$f]})")
+  done
+  echo "${medians[*]}"
 }

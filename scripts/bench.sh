@@ -132,6 +132,7 @@ first_sample=${samples[0]}
 # and never hands its file to an earlier one.
 start_viewer() { TALLYSCOPE_SOCKET="$XDG_RUNTIME_DIR/s$RANDOM$RANDOM" timeout 60 "$build/bench/bench_startup_viewer" "$first_sample"; }
 start_bare() { timeout 60 "$build/bench/bench_startup_bare"; }
+start_chrome() { timeout 60 "$build/bench/bench_startup_chrome"; }
 "$build/bench/make_variants" "$work/documents" 101 "${samples[@]}"
 documents=("$work/documents"/*.mek)
 
@@ -143,7 +144,16 @@ viewer_figures() {
     echo "bench.sh: the viewer did not come up on $platform" >&2
     exit 1
   fi
-  side_by_side "viewer start-up / bare QMainWindow start-up, $platform" 1.3 start_viewer start_bare
+  # Both references in the same rounds: a bare QMainWindow, and a program with the viewer's
+  # chrome (menus, toolbar and its icons, an empty dock, one MDI child with one line of text).
+  local viewer chrome bare
+  read -r viewer chrome bare <<<"$(race "$rounds" start_viewer start_chrome start_bare)"
+  figure "viewer start-up / same-chrome reference start-up, $platform" \
+    "$(awk -v a="$viewer" -v b="$chrome" 'BEGIN { print a / b }')" \
+    "$(awk -v a="$viewer" -v b="$chrome" 'BEGIN { printf "x (%.1f / %.1f ms)", a / 1000, b / 1000 }')" 1.15
+  figure "viewer start-up / bare QMainWindow start-up, $platform" \
+    "$(awk -v a="$viewer" -v b="$bare" 'BEGIN { print a / b }')" \
+    "$(awk -v a="$viewer" -v b="$bare" 'BEGIN { printf "x (%.1f / %.1f ms)", a / 1000, b / 1000 }')" none
 
   echo "== the report view on $platform: each sample and a longest report =="
   out=$(timeout 300 "$build/bench/bench_view" "${samples[@]}" 2>/dev/null)
