@@ -1,7 +1,8 @@
 // bench_startup_chrome: the second reference for the viewer's start-up. A plain Qt program
 // that builds the viewer's chrome and nothing of its own: the menu bar with the same menus,
-// the toolbar with its three icons, an empty dock on the left, and an MDI area with one child
-// window showing one line of text. It shows the window and ends on its first paint.
+// the toolbar with its three icons, the window icons, an empty dock on the left as wide as
+// the Variant Tree, and an MDI area with one child window showing one line of text. It shows
+// the window and ends on its first paint.
 #include "FirstPaint.h"
 
 #include "Artwork.h"
@@ -38,20 +39,27 @@ int main(int argc, char** argv)
     QAction* about = action("&About Tallyscope...", {}, Artwork::aboutIcon());
     action("&New", QKeySequence(Qt::CTRL | Qt::Key_N));
 
+    // The menus the viewer shows while a document window is open.
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(open);
     file->addAction(action("&Close"));
     file->addSeparator();
+    file->addAction(action("&Export as PDF..."));
+    file->addSeparator();
     file->addAction(print);
     file->addAction(action("Print Pre&view"));
+    file->addAction(action("Print &All..."));
     file->addAction(action("P&rint Setup..."));
     file->addSeparator();
     file->addAction(action("Recent File"));
     file->addSeparator();
     file->addAction(action("E&xit"));
-    window.menuBar()->addMenu(QStringLiteral("&View"))->addAction(action("&Toolbar"));
+    window.menuBar()->addMenu(QStringLiteral("&Edit"))->addAction(action("&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)));
+    QMenu* view = window.menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(action("&Toolbar"));
+    view->addAction(action("&Record Sheet"));
     QMenu* windows = window.menuBar()->addMenu(QStringLiteral("&Window"));
-    for (const char* text : {"&New Window", "&Cascade", "&Tile", "&Arrange Icons"})
+    for (const char* text : {"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "Co&mpare..."})
         windows->addAction(action(text));
     window.menuBar()->addMenu(QStringLiteral("&Help"))->addAction(about);
 
@@ -66,13 +74,19 @@ int main(int argc, char** argv)
 
     auto* dock = new QDockWidget(QStringLiteral("Variant Tree"), &window);
     dock->setWidget(new QWidget(dock));
+    dock->setFixedWidth(300); // the Variant Tree's width
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     window.addDockWidget(Qt::LeftDockWidgetArea, dock);
 
     auto* text = new QLabel(QStringLiteral("CHASSIS: ATLAS"));
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QMdiSubWindow* child = mdi->addSubWindow(text);
     child->setWindowTitle(QStringLiteral("Atlas AS7-D - atl1.mek"));
+    child->setWindowIcon(Artwork::documentIcon());
+    child->resize(590, 505); // about the viewer's first child window
     child->show();
 
+    window.setWindowIcon(Artwork::applicationIcon());
     window.setWindowTitle(QStringLiteral("Tallyscope - Atlas AS7-D - atl1.mek"));
     window.resize(900, 680); // the viewer's main window's size
     window.show();
