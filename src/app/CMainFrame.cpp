@@ -295,7 +295,12 @@ void CMainFrame::onActiveChildChanged()
     disconnect(m_activeTitleConnection);
     disconnect(m_activeStateConnection);
     if (CChildFrame* child = activeChild()) {
-        m_activeTitleConnection = connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::updateFrameTitle);
+        // A file dropped on the view retitles it, and may give it something to copy and print.
+        m_activeTitleConnection = connect(child, &QWidget::windowTitleChanged, this, [this] {
+            updateFrameTitle();
+            updateMenus();
+            m_pRouter->updateActions();
+        });
         // Queued: the MDI area puts back its own caption when a child is restored.
         m_activeStateConnection = connect(child, &QMdiSubWindow::windowStateChanged, this,
                                           &CMainFrame::updateFrameTitle, Qt::QueuedConnection);
@@ -308,15 +313,18 @@ void CMainFrame::onActiveChildChanged()
 void CMainFrame::updateMenus()
 {
     const bool documentMenus = activeChild() != nullptr;
-    if (m_bMenusBuilt && documentMenus == m_bDocumentMenus)
+    // Edit has only Copy: it is there while the active window has something to copy.
+    const bool editMenu = PrintService::isPrintable(activeDocument());
+    if (m_bMenusBuilt && documentMenus == m_bDocumentMenus && editMenu == m_bEditMenu)
         return;
     m_bMenusBuilt = true;
     m_bDocumentMenus = documentMenus;
+    m_bEditMenu = editMenu;
 
     QMenuBar* bar = menuBar();
     bar->clear();
     bar->addMenu(documentMenus ? m_pDocFileMenu : m_pFileMenu);
-    if (documentMenus)
+    if (editMenu)
         bar->addMenu(m_pEditMenu);
     bar->addMenu(m_pViewMenu);
     if (documentMenus)

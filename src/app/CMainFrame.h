@@ -92,6 +92,7 @@ private:
     QMenu* m_pWindowMenu = nullptr;
     QMenu* m_pHelpMenu = nullptr;
     bool m_bDocumentMenus = false;
+    bool m_bEditMenu = false;
     bool m_bMenusBuilt = false;
 
     QMetaObject::Connection m_activeTitleConnection;

@@ -217,6 +217,7 @@ private Q_SLOTS:
     void longReportGoesOnOverContinuationPages();
     void printAllPrintsEachDocumentOnceInWindowOrder();
     void previewShowsThePages();
+    void previewPrintButtonPrintsAsPrintDoes();
     void printVerbsPrintHiddenAndClose_data();
     void printVerbsPrintHiddenAndClose();
     void shellPrintOfAnOpenFileKeepsIt();
@@ -286,17 +287,27 @@ void TestPrint::printCommandsFollowTheActiveDocument()
     QCOMPARE(command(ID_EDIT_COPY)->shortcuts(),
              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}));
 
-    // The Edit menu is there while a document window is, and goes with the last one.
-    QStringList titles;
-    for (QAction* action : frame->menuBar()->actions())
-        titles << action->text();
-    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
+    // The Edit menu is there while the active window has something to copy.
+    const auto titles = [frame] {
+        QStringList all;
+        for (QAction* action : frame->menuBar()->actions())
+            all << action->text();
+        return all;
+    };
+    const QStringList withEdit{"&File", "&Edit", "&View", "&Window", "&Help"};
+    const QStringList withoutEdit{"&File", "&View", "&Window", "&Help"};
+    QCOMPARE(titles(), withEdit);
+    static_cast<MdiChildFrame*>(children().first())->activateFrame();
+    QCOMPARE(titles(), withoutEdit);
+    // A file dropped on the empty window's report gives it something to copy.
+    auto* emptyView = children().first()->widget();
+    QVERIFY(dropFiles(emptyView, {kSamples + "/awe1.mek"}));
+    QCOMPARE(titles(), withEdit);
+    QVERIFY(command(ID_EDIT_COPY)->isEnabled());
+
     m_app.CloseAllDocuments();
     QTRY_VERIFY(children().isEmpty());
-    titles.clear();
-    for (QAction* action : frame->menuBar()->actions())
-        titles << action->text();
-    QCOMPARE(titles, (QStringList{"&File", "&View", "&Help"}));
+    QCOMPARE(titles(), (QStringList{"&File", "&View", "&Help"}));
     QVERIFY(!command(ID_FILE_PRINT)->isEnabled());
     QVERIFY(!command(ID_EDIT_COPY)->isEnabled());
     QVERIFY(m_printers->jobs.isEmpty());
@@ -395,11 +406,39 @@ void TestPrint::previewShowsThePages()
     });
     command(ID_FILE_PRINT_PREVIEW)->trigger();
     QCOMPARE(title, QStringLiteral("Print Preview - atl9.mek"));
+    QVERIFY(m_printers->jobs.isEmpty());
 
     // The same pages as printing gives.
     command(ID_FILE_PRINT)->trigger();
     QCOMPARE(shownPages, pdfPageCount(m_printers->jobs.last().file));
     QVERIFY(shownPages >= 2);
+}
+
+void TestPrint::previewPrintButtonPrintsAsPrintDoes()
+{
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    bool closed = false;
+    const auto printer = whenModalShows([&](QWidget* modal) {
+        QAction* print = nullptr;
+        for (QAction* action : modal->findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("Print"))
+                print = action;
+        }
+        if (!print) {
+            modal->close();
+            return;
+        }
+        print->trigger();
+        closed = !modal->isVisible();
+        if (!closed)
+            modal->close();
+    });
+    command(ID_FILE_PRINT_PREVIEW)->trigger();
+    // Through the program's own print: its destination, its dialog, and the preview closes.
+    QCOMPARE(m_printers->asked, 1);
+    QCOMPARE(m_printers->jobs.size(), 1);
+    QCOMPARE(firstMissingLine(reportLines(kSamples + "/atl1.mek"), m_printers->jobs.first().file, 1, 1), QString());
+    QVERIFY(closed);
 }
 
 void TestPrint::printVerbsPrintHiddenAndClose_data()

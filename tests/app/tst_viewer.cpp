@@ -225,9 +225,11 @@ void TestViewer::menusFollowTheActiveWindow()
 {
     CMainFrame* frame = start({});
     QVERIFY(frame);
+    // An empty document has nothing to copy, so no Edit menu.
+    const QStringList withEmptyDocument{"&File", "&View", "&Window", "&Help"};
     const QStringList withDocument{"&File", "&Edit", "&View", "&Window", "&Help"};
     const QStringList withoutDocument{"&File", "&View", "&Help"};
-    QCOMPARE(menuTitles(frame), withDocument);
+    QCOMPARE(menuTitles(frame), withEmptyDocument);
     QVERIFY(itemOf(openedMenu(frame, "&File"), "&Close"));
 
     frame->commandRouter()->action(ID_FILE_CLOSE)->trigger();
