@@ -19,6 +19,7 @@
 #include "RecordingSurface.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -218,6 +219,7 @@ private Q_SLOTS:
     void printAllPrintsEachDocumentOnceInWindowOrder();
     void previewShowsThePages();
     void previewPrintButtonPrintsAsPrintDoes();
+    void printSetupPaperIsThePrintsPaper();
     void printVerbsPrintHiddenAndClose_data();
     void printVerbsPrintHiddenAndClose();
     void shellPrintOfAnOpenFileKeepsIt();
@@ -439,6 +441,28 @@ void TestPrint::previewPrintButtonPrintsAsPrintDoes()
     QCOMPARE(m_printers->jobs.size(), 1);
     QCOMPARE(firstMissingLine(reportLines(kSamples + "/atl1.mek"), m_printers->jobs.first().file, 1, 1), QString());
     QVERIFY(closed);
+}
+
+void TestPrint::printSetupPaperIsThePrintsPaper()
+{
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    QString chosen;
+    const auto setup = whenModalShows([&](QWidget* modal) {
+        for (QComboBox* combo : modal->findChildren<QComboBox*>()) {
+            const int letter = combo->findText(QStringLiteral("Letter"), Qt::MatchStartsWith);
+            if (letter >= 0) {
+                combo->setCurrentIndex(letter);
+                chosen = combo->currentText();
+            }
+        }
+        static_cast<QDialog*>(modal)->accept();
+    });
+    command(ID_FILE_PRINT_SETUP)->trigger();
+    QVERIFY2(!chosen.isEmpty(), "the set-up dialog offers Letter");
+
+    command(ID_FILE_PRINT)->trigger();
+    const QString info = QString::fromUtf8(run("pdfinfo", {m_printers->jobs.last().file}));
+    QVERIFY2(info.contains("612 x 792 pts (letter)"), qPrintable(info));
 }
 
 void TestPrint::printVerbsPrintHiddenAndClose_data()
