@@ -390,6 +390,16 @@ void CMainFrame::OnWindowNew()
     }
 }
 
+void CMainFrame::addLeafActions(QMenu* menu, const QString& path)
+{
+    const CChildFrame* child = activeChild();
+    const QString open = child && child->document() ? child->document()->pathName() : QString();
+    QAction* compare = menu->addAction(tr("Compare With Open &Variant..."), this,
+                                       [this, path, open] { openCompareWindow(path, open); });
+    // Only with a window whose variant came from a file.
+    compare->setEnabled(!open.isEmpty());
+}
+
 void CMainFrame::OnWindowCompare()
 {
     MultiDocTemplate* docTemplate = m_pApp->docTemplate();

@@ -53,6 +53,8 @@ public:
     QString treeDirectory() override;
     void setTreeDirectory(const QString& directory) override;
     QWidget* dialogParent() override;
+    // Compare With Open Variant...: the leaf's file against the active window's variant.
+    void addLeafActions(QMenu* menu, const QString& path) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -9,8 +9,12 @@
 #include "CViewerApp.h"
 #include "MdiChildFrame.h"
 #include "WN_CompareWindow.h"
+#include "WN_VariantTree.h"
+#include "WN_VariantTreeCtrl.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QTreeWidgetItemIterator>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -75,6 +79,7 @@ private Q_SLOTS:
     void theSamePairIsBroughtForward();
     void aTypedFileAndNamesAloneShowTheSame();
     void dropsOnEitherSideChangeThatSide();
+    void treeLeafComparedWithTheActiveWindow();
 
 private:
     CMainFrame* start(const QStringList& files);
@@ -284,6 +289,54 @@ void TestCompare::dropsOnEitherSideChangeThatSide()
     WN_CompareWindow* again = frame->openCompareWindow(atl1, atl2);
     QVERIFY(again && again != window);
     QCOMPARE(frame->openCompareWindow(jen1, atl2), window);
+}
+
+void TestCompare::treeLeafComparedWithTheActiveWindow()
+{
+    // The leaf's command, from the tree's own context menu.
+    const auto leafCommand = [this](const QString& fileName) -> QAction* {
+        WN_VariantTree* pane = m_app.mainFrame()->variantTree();
+        if (!pane || (pane->isListing() && !QTest::qWaitFor([pane] { return !pane->isListing(); })))
+            return nullptr;
+        WN_VariantTreeCtrl* tree = pane->treeCtrl();
+        tree->expandAll();
+        QTreeWidgetItem* leaf = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (pane->pathOf(*it).endsWith('/' + fileName))
+                leaf = *it;
+        if (!leaf)
+            return nullptr;
+        tree->scrollToItem(leaf);
+        const QPoint where = tree->visualItemRect(leaf).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, where);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, where, tree->viewport()->mapToGlobal(where));
+        QApplication::sendEvent(tree->viewport(), &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* compare = nullptr;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (action->text() == QLatin1String("Compare With Open &Variant..."))
+                compare = action;
+        if (menu)
+            menu->close();
+        return compare;
+    };
+
+    // No window with a file: nothing to compare with.
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    QAction* compare = leafCommand("atl2.mek");
+    QVERIFY(compare);
+    QVERIFY(!compare->isEnabled());
+
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/atl1.mek"));
+    compare = leafCommand("atl2.mek");
+    QVERIFY(compare && compare->isEnabled());
+    compare->trigger();
+    QCOMPARE(compareWindows(frame).size(), 1);
+    WN_CompareWindow* window = compareWindows(frame).first();
+    QCOMPARE(window->path(0), kSamples + "/atl2.mek");
+    QCOMPARE(window->path(1), kSamples + "/atl1.mek");
+    QVERIFY(highlightedRows(window->rowsTable()).contains("GAUSS"));
 }
 
 int main(int argc, char** argv)
