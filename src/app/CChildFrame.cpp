@@ -26,6 +26,9 @@ QWidget* CChildFrame::contentFor(View* view)
     m_pSplitter->addWidget(report);
     m_pRecordSheet = new VW_RecordSheet(report->GetDocument());
     m_pSplitter->addWidget(m_pRecordSheet);
+    // A wider window gives the sheet more room; the report keeps what its lines need.
+    m_pSplitter->setStretchFactor(0, 0);
+    m_pSplitter->setStretchFactor(1, 1);
     // The report keeps the keyboard; the sheet only shows.
     m_pSplitter->setFocusProxy(report);
     connect(m_pRecordSheet, &VW_RecordSheet::filesDropped, report, &VW_MechView::OnDropFiles);
