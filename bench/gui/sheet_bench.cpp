@@ -2,10 +2,13 @@
 // tall as its whole sheet (so one repaint draws every part of it), shown on the platform in
 // use (offscreen or X), then:
 //   repaint  viewport()->repaint(), the whole sheet drawn and flushed at once, ROUNDS times;
+//   pane     the same for the pane at the size a new child window gives it (its size hint),
+//            which shows the upper part of the sheet;
 //   layout   the sheet built and laid out anew, as after a drop, ROUNDS times.
 // A full loadout (every slot filled, 32 weapons and 32 bins, every location over its
 // armour) is added to the files. Prints key=value lines, times in microseconds:
-//   repaint_median_us repaint_max_us repaint_cpu_median_us repaints layout_median_us files
+//   repaint_median_us repaint_max_us repaint_cpu_median_us repaints pane_repaint_median_us
+//   layout_median_us files
 // (repaint_cpu: the thread's processor time, which a busy machine disturbs less than the
 // wall clock).
 #include "MekBuilder.h"
@@ -82,6 +85,7 @@ int main(int argc, char** argv)
 
     std::vector<qint64> repaints;
     std::vector<qint64> repaintsCpu;
+    std::vector<qint64> panes;
     std::vector<qint64> layouts;
     for (const QString& path : files) {
         DO_MechDoc document;
@@ -106,6 +110,14 @@ int main(int argc, char** argv)
             repaints.push_back(timer.nsecsElapsed());
             repaintsCpu.push_back(threadCpuNs() - cpu);
         }
+        view.resize(view.sizeHint());
+        QCoreApplication::processEvents();
+        view.viewport()->repaint();
+        for (int round = 0; round < kRounds; ++round) {
+            timer.start();
+            view.viewport()->repaint();
+            panes.push_back(timer.nsecsElapsed());
+        }
         for (int round = 0; round < kRounds; ++round) {
             timer.start();
             view.refresh();
@@ -117,6 +129,7 @@ int main(int argc, char** argv)
     std::printf("repaint_max_us=%.1f\n", double(*std::max_element(repaints.begin(), repaints.end())) / 1000);
     std::printf("repaint_cpu_median_us=%.1f\n", quantile(repaintsCpu, 0.5) / 1000);
     std::printf("repaints=%zu\n", repaints.size());
+    std::printf("pane_repaint_median_us=%.1f\n", quantile(panes, 0.5) / 1000);
     std::printf("layout_median_us=%.1f\n", quantile(layouts, 0.5) / 1000);
     std::printf("files=%lld\n", static_cast<long long>(files.size()));
     return 0;
