@@ -23,7 +23,7 @@ public:
     static constexpr int kReportTabStops[4] = {30, 200, 295, 350};
 
     MechVariant() = default;
-    virtual ~MechVariant();
+    ~MechVariant();
     MechVariant(const MechVariant&) = delete;
     MechVariant& operator=(const MechVariant&) = delete;
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-void parseSwitch(CCommandLineInfo& info, const QString& argument, const QString& name)
+void parseSwitch(CCommandLineInfo& info, const QString& name)
 {
     // The shell's switches are compared exactly, the others ignore case.
     const auto is = [&name](const char* other) {
@@ -24,8 +24,6 @@ void parseSwitch(CCommandLineInfo& info, const QString& argument, const QString&
         info.m_bShowHelp = true;
     else if (name == u"-version")
         info.m_bShowVersion = true;
-    else
-        info.m_unknownSwitches.append(argument);
 }
 
 void parseParameter(CCommandLineInfo& info, const QString& parameter)
@@ -67,7 +65,7 @@ CCommandLineInfo CommandLine::parse(const QStringList& arguments, bool slashStar
         const bool isSwitch = !switchesEnded && !argument.isEmpty()
             && (argument[0] == u'-' || (slashStartsSwitch && argument[0] == u'/'));
         if (isSwitch)
-            parseSwitch(info, argument, argument.mid(1));
+            parseSwitch(info, argument.mid(1));
         else if (!argument.isEmpty())
             parseParameter(info, argument);
     }

@@ -17,7 +17,7 @@
 //   --tree-dir DIR                  the Variant Tree lists DIR for this run (nothing asked
 //                                   or stored); also --tree-dir=DIR
 //   --                              every later argument is a file name
-// Unknown switches are ignored; they are listed for a caller who wants to mention them.
+// Unknown switches are ignored.
 //
 // Wiring: CViewerApp parses QCoreApplication::arguments() minus the program with
 // CommandLine::parse(arguments, CommandLine::nativeSlashSwitches) and prints helpText()
@@ -43,7 +43,6 @@ struct CCommandLineInfo {
     // Files after the first, opened too: a desktop launcher passes every selected file.
     QStringList m_moreFileNames;
     QString m_strTreeDirectory;
-    QStringList m_unknownSwitches;
 
     bool operator==(const CCommandLineInfo&) const = default;
 };

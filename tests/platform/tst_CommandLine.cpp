@@ -38,7 +38,7 @@ CCommandLineInfo with(CCommandLineInfo info, Change change)
 char* toString(const CCommandLineInfo& info)
 {
     return QTest::toString(QStringLiteral("command %1 file '%2' printer '%3' driver '%4' port '%5' "
-                                          "embedded %6 automated %7 help %8 version %9 more [%10] unknown [%11] tree '%12'")
+                                          "embedded %6 automated %7 help %8 version %9 more [%10] tree '%11'")
                                .arg(info.m_nShellCommand)
                                .arg(info.m_strFileName, info.m_strPrinterName, info.m_strDriverName,
                                     info.m_strPortName)
@@ -46,7 +46,7 @@ char* toString(const CCommandLineInfo& info)
                                .arg(info.m_bRunAutomated)
                                .arg(info.m_bShowHelp)
                                .arg(info.m_bShowVersion)
-                               .arg(info.m_moreFileNames.join(", "), info.m_unknownSwitches.join(", "), info.m_strTreeDirectory));
+                               .arg(info.m_moreFileNames.join(", "), info.m_strTreeDirectory));
 }
 
 class tst_CommandLine : public QObject {
@@ -87,11 +87,11 @@ private Q_SLOTS:
         QTest::newRow("dde") << QStringList{"-dde"} << false << command(Info::FileDDE);
         QTest::newRow("P is not p")
             << QStringList{"-P", "a.mek"} << false
-            << with(command(Info::FileOpen, "a.mek"), [](Info& i) { i.m_unknownSwitches = {"-P"}; });
+            << command(Info::FileOpen, "a.mek");
         QTest::newRow("PT is not pt") << QStringList{"-PT"} << false
-                                      << with(command(Info::FileNew), [](Info& i) { i.m_unknownSwitches = {"-PT"}; });
+                                      << command(Info::FileNew);
         QTest::newRow("Dde is not dde") << QStringList{"-Dde"} << false
-                                        << with(command(Info::FileNew), [](Info& i) { i.m_unknownSwitches = {"-Dde"}; });
+                                        << command(Info::FileNew);
         QTest::newRow("Unregister in any case") << QStringList{"-UNREGISTER"} << false << command(Info::AppUnregister);
         QTest::newRow("Unregserver on Windows") << QStringList{"/unregserver"} << true << command(Info::AppUnregister);
         QTest::newRow("Unregister with Embedding")
@@ -109,7 +109,7 @@ private Q_SLOTS:
             << with(command(Info::FileOpen, "-p"), [](Info& i) { i.m_moreFileNames = {"--help"}; });
         QTest::newRow("unknown switch ignored")
             << QStringList{"-x", "a.mek"} << false
-            << with(command(Info::FileOpen, "a.mek"), [](Info& i) { i.m_unknownSwitches = {"-x"}; });
+            << command(Info::FileOpen, "a.mek");
         QTest::newRow("empty argument skipped") << QStringList{"", "a.mek"} << false
                                                 << command(Info::FileOpen, "a.mek");
         QTest::newRow("tree-dir takes the next argument, which is no file")
