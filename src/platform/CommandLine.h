@@ -8,8 +8,9 @@
 //
 //   (nothing)                       FileNew: one new, empty document window
 //   FILE [FILE...]                  FileOpen
-//   -p FILE                         FilePrint: hidden, open, direct-print command, end
-//   -pt FILE PRINTER DRIVER PORT    FilePrintTo: the same
+//   -p FILE                         FilePrint: hidden, open, print on the default printer,
+//                                   close, end
+//   -pt FILE PRINTER DRIVER PORT    FilePrintTo: the same on PRINTER
 //   -dde                            FileDDE: hidden, wait for open commands
 //   -Embedding, -Automation         accepted, no effect but their flags
 //   -Unregister, -Unregserver       AppUnregister: remove file type and settings, end
@@ -17,6 +18,7 @@
 //   --tree-dir DIR                  the Variant Tree lists DIR for this run (nothing asked
 //                                   or stored); also --tree-dir=DIR
 //   --                              every later argument is a file name
+// `--pdf OUT.pdf FILE...` as the first argument is main()'s, before the application exists.
 // Unknown switches are ignored.
 //
 // Wiring: CViewerApp parses QCoreApplication::arguments() minus the program with
