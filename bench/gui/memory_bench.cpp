@@ -45,9 +45,10 @@ void settle()
 int main(int argc, char** argv)
 {
     CViewerApp app(argc, argv);
-    // Painting hands work to pooled threads that end when idle and start again later; each
-    // start and end moves the heap by a thread's worth, which is not a document's. Kept, the
-    // pool stops moving once warm.
+    // Painting hands work to Qt's pooled threads, which start as the load asks (up to one a
+    // core), end when idle and start again later; each moves the heap by a thread's worth,
+    // which is no document's. One thread, kept, leaves the heap to what documents do.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
     const QStringList files = app.arguments().mid(1);
     if (files.size() < 2) {
