@@ -7,6 +7,8 @@
 #include "VW_MechView.h"
 #include "VW_RecordSheet.h"
 
+#include <QEvent>
+#include <QScrollBar>
 #include <QSplitter>
 
 CChildFrame::CChildFrame(QWidget* parent) : MdiChildFrame(parent)
@@ -29,11 +31,35 @@ QWidget* CChildFrame::contentFor(View* view)
     // A wider window gives the sheet more room; the report keeps what its lines need.
     m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 1);
+    m_pSplitter->installEventFilter(this);
+    connect(m_pSplitter, &QSplitter::splitterMoved, this, [this] { m_bSplitChosen = true; });
     // The report keeps the keyboard; the sheet only shows.
     m_pSplitter->setFocusProxy(report);
     connect(m_pRecordSheet, &VW_RecordSheet::filesDropped, report, &VW_MechView::OnDropFiles);
     m_pRecordSheet->setVisible(m_bRecordSheetShown);
     return m_pSplitter;
+}
+
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pSplitter && event->type() == QEvent::Resize && !m_bSplitChosen && m_pSplitter->width() > 0)
+        shareWidth();
+    return MdiChildFrame::eventFilter(watched, event);
+}
+
+void CChildFrame::shareWidth()
+{
+    auto* report = qobject_cast<VW_MechView*>(m_pSplitter->widget(0));
+    if (!report || !m_pRecordSheet || !m_bRecordSheetShown)
+        return;
+    // The report's lines whole when that leaves the sheet a useful strip; else half each.
+    constexpr int kLeastSheetWidth = 200;
+    const int room = m_pSplitter->width() - m_pSplitter->handleWidth();
+    const int lines = report->reportWidth();
+    const int reportWidth = lines > 0 ? lines + report->verticalScrollBar()->sizeHint().width() + 2 * report->frameWidth()
+                                      : report->sizeHint().width();
+    const int first = room - reportWidth >= kLeastSheetWidth ? reportWidth : room / 2;
+    m_pSplitter->setSizes({first, room - first});
 }
 
 void CChildFrame::showRecordSheet(bool shown)

@@ -21,11 +21,16 @@ public:
 
 protected:
     QWidget* contentFor(View* view) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnViewRecordSheet();
+    // How the window's width is shared between report and sheet, until the user moves the
+    // handle between them.
+    void shareWidth();
 
     QSplitter* m_pSplitter = nullptr;
     VW_RecordSheet* m_pRecordSheet = nullptr;
     bool m_bRecordSheetShown = true;
+    bool m_bSplitChosen = false; // the user has moved the handle
 };

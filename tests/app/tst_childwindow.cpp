@@ -119,6 +119,15 @@ void TestChildWindow::sheetStandsBesideTheReport()
     // The keyboard stays with the report.
     QCOMPARE(child->widget()->focusProxy(), reportOf(child));
     QCOMPARE(child->recordSheet()->sheet().tonnage, 100);
+    // With room for both, the report's lines are whole and the sheet has the rest.
+    QTRY_COMPARE(reportOf(child)->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(child->recordSheet()->width() > reportOf(child)->width());
+
+    // Too narrow for that: half each, and the report scrolls sideways.
+    child->showNormal();
+    child->resize(600, 500);
+    QTRY_VERIFY(std::abs(child->recordSheet()->width() - reportOf(child)->width()) <= splitter->handleWidth() + 1);
+    QVERIFY(reportOf(child)->horizontalScrollBar()->maximum() > 0);
 }
 
 void TestChildWindow::atlasFiguresThroughTheSheet_data()
