@@ -276,6 +276,8 @@
 
   // A folder's own files (not those of its subfolders), as {name, file}.
   async function listFolder(folderName, entries) {
+    // Marks for bench/web/first-report.js: reading the files, listing them, drawing the tree.
+    performance.mark('tallyscope-folder-start');
     const picked = entries.filter((entry) => state.core.isListedName(entry.name));
     const names = picked.map((entry) => entry.name);
     const bytes = new Array(picked.length);
@@ -292,10 +294,13 @@
     };
     await Promise.all(Array.from({length: READS_AT_ONCE}, reader));
     const files = new Map(names.map((name, i) => [name, bytes[i]]));
+    performance.mark('tallyscope-folder-read');
     const listing = state.core.listVariants(folderName, names, bytes);
+    performance.mark('tallyscope-folder-listed');
     state.folderFiles = files;
     state.folderName = folderName;
     renderTree(listing);
+    performance.mark('tallyscope-folder-shown');
     setStatus(`${names.length} variant${names.length === 1 ? '' : 's'} in ${folderName}`);
   }
 

@@ -1,6 +1,7 @@
 // The web page's figures: the size of what a browser downloads (gzipped, as a server sends
 // it), and the time from opening the page to its first report in headless chromium, from a
-// web server (index.html?mek=samples/atl1.mek) and from the disk (a file picked at once).
+// web server (index.html?mek=samples/atl1.mek) and from the disk (a file picked at once), and
+// a folder of 10,000 variants into the Variant Tree.
 //   node first-report.js SITE_DIR ROUNDS
 'use strict';
 const fs = require('node:fs');
@@ -70,6 +71,24 @@ async function main() {
     }
     await context.close();
   }
+  // A folder of 10,000 variants (copies of the samples) picked with Open folder.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tallyscope-folder-'));
+  const samples = fs.readdirSync(path.join(siteDir, 'samples')).filter((name) => name.endsWith('.mek'));
+  for (let i = 0; fs.readdirSync(folder).length < 10000; ++i)
+    for (const name of samples)
+      fs.copyFileSync(path.join(siteDir, 'samples', name), path.join(folder, `${name.slice(0, 3)}${i}${name}`));
+  const page = await browser.newPage();
+  await page.goto(pathToFileURL(path.join(siteDir, 'index.html')).href);
+  await mark(page, 'tallyscope-core-ready');
+  await (await page.$('#folder-input')).uploadFile(folder);
+  await mark(page, 'tallyscope-folder-shown');
+  const [start, read, listed, shown] = await page.evaluate(() => ['start', 'read', 'listed', 'shown'].map(
+    (step) => performance.getEntriesByName(`tallyscope-folder-${step}`)[0].startTime));
+  const leaves = await page.$$eval('#tree .leaf', (items) => items.length);
+  console.log(`a folder of ${leaves} variants into the Variant Tree: reading the files ${(read - start).toFixed(0)} ms, ` +
+              `listing ${(listed - read).toFixed(0)} ms, drawing the tree ${(shown - listed).toFixed(0)} ms`);
+  fs.rmSync(folder, {recursive: true, force: true});
+
   console.log(`opening the page to its first report, served, ?mek=samples/atl1.mek: median ${median(served).toFixed(0)} ms, ` +
               `slowest ${Math.max(...served).toFixed(0)} ms of ${rounds} (goal: under 200 ms)`);
   console.log(`opening the page from the disk until it can show a file: median ${median(fromDisk).toFixed(0)} ms, ` +
