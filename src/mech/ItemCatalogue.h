@@ -58,6 +58,17 @@ inline constexpr std::array<EquipmentSpec, 5> EquipmentTable{{
 // Quotients truncate and remainders take the dividend's sign, as in every code computation.
 namespace ItemCode {
 
+// The row of a catalogue table that has the name; a name the table lacks does not compile.
+template <typename Table>
+consteval int rowNamed(const Table& table, std::string_view name)
+{
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        if (table[row].name == name)
+            return static_cast<int>(row);
+    }
+    throw "no row of that name"; // reached only while compiling, as an error
+}
+
 // Weapons: stride x row + instance number (0 means none). Ammunition: the mark plus the
 // weapon's code; its low digits are not shown.
 inline constexpr int kWeaponStride = 100;
@@ -71,7 +82,6 @@ inline constexpr int kEquipmentBase = 8000;
 inline constexpr int kEquipmentStride = 500;
 inline constexpr int kCaseBase = 9550;
 inline constexpr int kCaseCodes = 50; // 9550-9599
-inline constexpr int kCaseRow = 4;
 
 constexpr int weaponCode(int row, int instance = 0) { return kWeaponStride * row + instance; }
 constexpr int ammoCode(int row) { return kAmmoMark + weaponCode(row); }
@@ -93,7 +103,7 @@ constexpr bool isCase(int code) { return code - code % kCaseCodes == kCaseBase; 
 constexpr int equipmentRow(int code)
 {
     if (isCase(code))
-        code += equipmentCode(kCaseRow) - kCaseBase;
+        code += equipmentCode(rowNamed(EquipmentTable, "CASE")) - kCaseBase;
     return (code - kEquipmentBase) / kEquipmentStride;
 }
 
@@ -101,24 +111,16 @@ constexpr int equipmentRow(int code)
 // component's side and a weapon's instance number below 50.
 constexpr int withoutInstance(int code) { return code - code % kComponentStride; }
 
-// Rows the analysis names directly.
-inline constexpr int kMascRow = 0;
-inline constexpr int kEngineRow = 17;
-inline constexpr int kHeatSinkRow = 0;
-inline constexpr int kJumpJetRow = 1;
-inline constexpr int kEndoSteelRow = 2;
-inline constexpr int kFerroFibrousRow = 3;
-
 // Codes the analysis names directly.
 inline constexpr int16_t Empty = 0;
-inline constexpr int16_t Masc = componentCode(kMascRow);
+inline constexpr int16_t Masc = componentCode(rowNamed(ComponentTable, "MASC"));
 inline constexpr int16_t FirstActuator = componentCode(kFirstSidedComponentRow); // shoulders through feet, both sides
 inline constexpr int16_t LastActuator = componentCode(kLastSidedComponentRow, kLeftSide);
-inline constexpr int16_t Engine = componentCode(kEngineRow);
-inline constexpr int16_t HeatSink = equipmentCode(kHeatSinkRow) + 1;
-inline constexpr int16_t JumpJet = equipmentCode(kJumpJetRow);
-inline constexpr int16_t EndoSteel = equipmentCode(kEndoSteelRow);
-inline constexpr int16_t FerroFibrous = equipmentCode(kFerroFibrousRow);
+inline constexpr int16_t Engine = componentCode(rowNamed(ComponentTable, "Engine"));
+inline constexpr int16_t HeatSink = equipmentCode(rowNamed(EquipmentTable, "Heat Sink")) + 1;
+inline constexpr int16_t JumpJet = equipmentCode(rowNamed(EquipmentTable, "Jump Jet"));
+inline constexpr int16_t EndoSteel = equipmentCode(rowNamed(EquipmentTable, "Endo Steel"));
+inline constexpr int16_t FerroFibrous = equipmentCode(rowNamed(EquipmentTable, "Ferro-Fibrous"));
 inline constexpr int16_t Case = kCaseBase; // the code the report names CASE by
 inline constexpr int16_t FirstCase = kCaseBase + 1; // one per location protected, head to left leg
 inline constexpr int16_t LastCase = kCaseBase + kLocationCount;
