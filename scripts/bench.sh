@@ -126,6 +126,15 @@ pane=$(QT_QPA_PLATFORM=offscreen timeout 300 "$build/bench/tree_fill_bench" fill
 figure "Variant Tree: listing alone" "$(sed -n 's/^listing alone: \([0-9.]*\) ms/\1/p' <<<"$pane")" ms none
 figure "Variant Tree: pane filling, items and first paint" \
   "$(sed -n 's/^pane filling[^:]*: \([0-9.]*\) ms/\1/p' <<<"$pane")" ms none
+figure "Variant Tree: listing in slices, Refresh to filled tree" \
+  "$(sed -n 's/^sliced listing[^:]*: \([0-9.]*\) ms.*/\1/p' <<<"$pane")" ms none
+figure "Variant Tree: longest step of the sliced listing" \
+  "$(sed -n 's/^sliced listing.*longest step \([0-9.]*\) ms/\1/p' <<<"$pane")" ms none
+figure "Variant Tree: filter keystroke, median" "$(sed -n 's/^filter keystroke: \([0-9.]*\) ms median.*/\1/p' <<<"$pane")" ms 50
+figure "Variant Tree: filter keystroke, slowest" "$(sed -n 's/^filter keystroke:.* \([0-9.]*\) ms slowest.*/\1/p' <<<"$pane")" ms 50
+figure "Variant Tree: one file rewritten, shown after" "$(sed -n 's/^one file rewritten, shown after: \([0-9.]*\) ms.*/\1/p' <<<"$pane")" ms 1000
+figure "Variant Tree: update after one file changed, all compared" \
+  "$(sed -n 's/^update after one file changed[^:]*: \([0-9.]*\) ms/\1/p' <<<"$pane")" ms 100
 
 first_sample=${samples[0]}
 # Each start gets a socket of its own, so that it is a first program, as a user's start is,

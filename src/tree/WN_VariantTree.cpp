@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -185,35 +186,66 @@ QIcon blankMark(int size)
 // the tooltip and the warning mark are made when they are asked for.
 class LeafItem : public QTreeWidgetItem {
 public:
-    LeafItem(const VariantLeaf& leaf, const QString& nodeText, const WN_VariantTreeCtrl& tree)
-    {
-        update(leaf, nodeText, tree);
-    }
+    explicit LeafItem(VariantLeaf&& leaf) { update(std::move(leaf)); }
 
-    void update(const VariantLeaf& leaf, const QString& nodeText, const WN_VariantTreeCtrl& tree)
+    void update(VariantLeaf&& leaf)
     {
         const std::string_view text(leaf.text);
-        const QString shown = QString::fromLatin1(text.data(), qsizetype(leaf.variantNameLength))
-            + FilePaths::display(fromListingPath(std::string(text.substr(leaf.variantNameLength))));
-        setText(0, shown);
-        setData(0, WN_VariantTreeCtrl::kTextWidthRole, tree.fontMetrics().horizontalAdvance(shown));
-        setData(0, WN_VariantTreeCtrl::kFileNameRole, fromListingPath(leaf.fileName));
-        fileName = leaf.fileName;
-        sortKey = leaf.text;
-        facts = leaf.facts;
-        filterText = (nodeText + QLatin1Char(' ') + shown).toCaseFolded();
+        setText(0, QString::fromLatin1(text.data(), qsizetype(leaf.variantNameLength))
+                       + FilePaths::display(fromListingPath(std::string(text.substr(leaf.variantNameLength)))));
+        fileName = std::move(leaf.fileName);
+        sortKey = std::move(leaf.text);
+        facts = std::move(leaf.facts);
+        m_widthGeneration = -1;
+        m_filterText.clear();
+        shown = true; // out of the tree and back, it is shown again
     }
 
     QVariant data(int column, int role) const override
     {
-        if (column == 0 && role == Qt::ToolTipRole)
-            return toolTip();
-        if (column == 0 && role == Qt::DecorationRole && facts.known) {
-            static const QIcon warning = warningMark(16);
-            static const QIcon blank = blankMark(16);
-            return facts.warns() ? warning : blank;
+        if (column == 0) {
+            switch (role) {
+            case Qt::ToolTipRole:
+                return toolTip();
+            case Qt::DecorationRole:
+                if (facts.known) {
+                    static const QIcon warning = warningMark(16);
+                    static const QIcon blank = blankMark(16);
+                    return facts.warns() ? warning : blank;
+                }
+                break;
+            case WN_VariantTreeCtrl::kFileNameRole:
+                return fromListingPath(fileName);
+            case WN_VariantTreeCtrl::kTextWidthRole:
+                // Measured when first shown: thousands of leaves stay folded away.
+                if (const auto* tree = qobject_cast<const WN_VariantTreeCtrl*>(treeWidget())) {
+                    if (m_widthGeneration != tree->fontGeneration()) {
+                        m_width = tree->measure(text(0));
+                        m_widthGeneration = tree->fontGeneration();
+                    }
+                    return m_width;
+                }
+                return QVariant();
+            default:
+                break;
+            }
         }
         return QTreeWidgetItem::data(column, role);
+    }
+
+    // Works out now what the first keystroke in the filter and the first showing would.
+    void warm() const
+    {
+        filterText();
+        data(0, WN_VariantTreeCtrl::kTextWidthRole);
+    }
+
+    // The node's text and the leaf's, case-folded, for the filter.
+    const QString& filterText() const
+    {
+        if (m_filterText.isEmpty())
+            m_filterText = ((parent() ? parent()->text(0) : QString()) + QLatin1Char(' ') + text(0)).toCaseFolded();
+        return m_filterText;
     }
 
     QString toolTip() const
@@ -232,10 +264,15 @@ public:
         return lines.join(QLatin1Char('\n'));
     }
 
-    std::string fileName;
+    std::string fileName; // the directory's bytes
     std::string sortKey;
     VariantFacts facts;
-    QString filterText; // node and leaf text, case-folded
+    bool shown = true; // what the filter last decided; asking the view is slow
+
+private:
+    mutable int m_width = 0;
+    mutable int m_widthGeneration = -1;
+    mutable QString m_filterText;
 };
 
 LeafItem* asLeaf(QTreeWidgetItem* item) { return item ? dynamic_cast<LeafItem*>(item) : nullptr; }
@@ -350,7 +387,9 @@ WN_VariantTree::WN_VariantTree(VariantTreeHost* pMainFrame, QWidget* parent, Var
     connect(&m_sliceTimer, &QTimer::timeout, this, &WN_VariantTree::listSlice);
     m_changeTimer.setSingleShot(true);
     m_changeTimer.setInterval(kCoalesceMs);
-    connect(&m_changeTimer, &QTimer::timeout, this, &WN_VariantTree::checkForChanges);
+    connect(&m_changeTimer, &QTimer::timeout, this, &WN_VariantTree::applyChanges);
+    m_warmTimer.setInterval(0);
+    connect(&m_warmTimer, &QTimer::timeout, this, &WN_VariantTree::warmSlice);
     m_pollTimer.setInterval(kPollIntervalMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &WN_VariantTree::pollSlice);
     connect(m_pWatcher, &QFileSystemWatcher::directoryChanged, this, &WN_VariantTree::onDirectoryEvent);
@@ -550,12 +589,16 @@ void WN_VariantTree::finishListing()
         record.stamp = job->stamps[name];
     m_pProgressRow->hide();
     watchDirectory();
+    m_warmNext = 0;
+    m_warmTimer.start();
     Q_EMIT listingFinished();
-    if (m_changedWhileListing)
+    if (m_changedWhileListing) {
+        m_namesChanged = true; // rewrites during the listing the timer finds by their stamps
         m_changeTimer.start();
+    }
 }
 
-void WN_VariantTree::applyListing(const VariantListing& listing, bool keepView)
+void WN_VariantTree::applyListing(VariantListing& listing, bool keepView)
 {
     const ViewState state = keepView ? saveViewState() : ViewState{};
     m_pTreeCtrl->setUpdatesEnabled(false);
@@ -568,13 +611,14 @@ void WN_VariantTree::applyListing(const VariantListing& listing, bool keepView)
     QList<QTreeWidgetItem*> nodes;
     nodes.reserve(qsizetype(listing.nodes.size()));
     m_leaves.reserve(listing.leafCount());
-    for (const ChassisNode& chassis : listing.nodes) {
+    for (ChassisNode& chassis : listing.nodes) {
         QTreeWidgetItem* node = newNode(*m_pTreeCtrl, chassis.chassisIndex, chassis.text);
         QList<QTreeWidgetItem*> leaves;
         leaves.reserve(qsizetype(chassis.leaves.size()));
-        for (const VariantLeaf& leaf : chassis.leaves) {
-            auto* item = new LeafItem(leaf, node->text(0), *m_pTreeCtrl);
-            m_leaves[leaf.fileName].item = item;
+        for (VariantLeaf& leaf : chassis.leaves) {
+            const std::string name = leaf.fileName;
+            auto* item = new LeafItem(std::move(leaf));
+            m_leaves[name].item = item;
             leaves.append(item);
         }
         node->addChildren(leaves);
@@ -661,9 +705,7 @@ void WN_VariantTree::watchDirectory()
     }
     // The parent too: it sees the directory itself go and come back. (The watcher takes
     // names Qt can encode: a directory whose name is not UTF-8 is only compared on the timer.)
-    std::string directory = directoryBytes();
-    while (directory.size() > 1 && isPathSeparator(directory.back()))
-        directory.pop_back();
+    const std::string directory = watchedDirectory();
     const std::size_t separator = directory.find_last_of("/\\");
     const std::string parent = separator == std::string::npos ? std::string(".") : directory.substr(0, std::max<std::size_t>(separator, 1));
     QStringList paths;
@@ -676,8 +718,20 @@ void WN_VariantTree::watchDirectory()
     m_pollTimer.start();
 }
 
-void WN_VariantTree::onDirectoryEvent()
+std::string WN_VariantTree::watchedDirectory() const
 {
+    std::string directory = directoryBytes();
+    while (directory.size() > 1 && isPathSeparator(directory.back()))
+        directory.pop_back();
+    return directory;
+}
+
+void WN_VariantTree::onDirectoryEvent(const QString& path)
+{
+    // The parent's events matter only when they are about the directory itself, which
+    // applyChanges sees by its absence or return; its other files are none of the tree's.
+    if (QFile::encodeName(path) == QByteArray::fromStdString(watchedDirectory()))
+        m_namesChanged = true;
     if (!m_changeTimer.isActive())
         m_changeTimer.start();
 }
@@ -704,11 +758,32 @@ void WN_VariantTree::pollSlice()
         const auto found = m_leaves.find(name);
         path.resize(directoryLength);
         path.append(name);
-        if (found == m_leaves.end() || stampOf(path) != found->second.stamp) {
-            onDirectoryEvent();
-            return;
+        if (found != m_leaves.end() && stampOf(path) != found->second.stamp) {
+            m_suspects.insert(name);
+            if (!m_changeTimer.isActive())
+                m_changeTimer.start();
         }
     }
+}
+
+void WN_VariantTree::warmSlice()
+{
+    // A few hundred leaves a turn of the event loop, while the user looks at the new tree.
+    QTreeWidgetItem* top = root();
+    std::size_t index = 0;
+    std::size_t done = 0;
+    for (int n = 0; top && n < top->childCount(); ++n) {
+        QTreeWidgetItem* node = top->child(n);
+        if (index + std::size_t(node->childCount()) <= m_warmNext) {
+            index += std::size_t(node->childCount());
+            continue;
+        }
+        for (int l = int(m_warmNext - index); l < node->childCount() && done < 500; ++l, ++done)
+            static_cast<const LeafItem*>(node->child(l))->warm();
+        m_warmNext += done;
+        return;
+    }
+    m_warmTimer.stop();
 }
 
 void WN_VariantTree::showMissingDirectory()
@@ -724,12 +799,22 @@ void WN_VariantTree::showMissingDirectory()
     updateCount();
 }
 
-void WN_VariantTree::checkForChanges()
+void WN_VariantTree::updateFromDirectory()
+{
+    m_namesChanged = true;
+    m_checkEveryFile = true;
+    applyChanges();
+}
+
+void WN_VariantTree::applyChanges()
 {
     if (m_job) {
         m_changedWhileListing = true;
         return;
     }
+    const bool namesChanged = std::exchange(m_namesChanged, false);
+    const bool checkEveryFile = std::exchange(m_checkEveryFile, false);
+    std::unordered_set<std::string> suspects = std::exchange(m_suspects, {});
     if (m_strCurMekDir == kNoDirectory)
         return;
     const std::string directory = directoryBytes();
@@ -742,26 +827,49 @@ void WN_VariantTree::checkForChanges()
         requestListing(true);
         return;
     }
-    if (m_pWatcher->directories().size() < 2)
+    if (!m_pWatcher->directories().contains(QFile::decodeName(QByteArray::fromStdString(watchedDirectory()))))
         watchDirectory(); // back again: inotify forgot the old one
 
-    std::error_code error;
-    const std::vector<std::string> names = readVariantNames(directory, error);
-    std::unordered_set<std::string> present(names.begin(), names.end());
+    // A directory event: names that came or went. The timer: files whose size, times or
+    // inode moved. Only those are read again.
+    std::vector<std::string> names;
     std::vector<std::string> removed;
-    for (const auto& entry : m_leaves) {
-        if (!present.count(entry.first))
-            removed.push_back(entry.first);
-    }
     std::vector<std::pair<std::string, FileStamp>> changed; // added or rewritten
     std::string path = directory;
-    for (const std::string& name : names) {
+    const auto stamped = [&path, &directory](const std::string& name) {
         path.resize(directory.size());
         path.append(name);
-        const FileStamp stamp = stampOf(path);
-        const auto found = m_leaves.find(name);
-        if (found == m_leaves.end() || found->second.stamp != stamp)
-            changed.emplace_back(name, stamp);
+        return stampOf(path);
+    };
+    if (namesChanged) {
+        std::error_code error;
+        names = readVariantNames(directory, error);
+        const std::unordered_set<std::string> present(names.begin(), names.end());
+        for (const auto& entry : m_leaves) {
+            if (!present.count(entry.first))
+                removed.push_back(entry.first);
+        }
+        for (const std::string& name : names) {
+            const auto found = m_leaves.find(name);
+            if (found == m_leaves.end()) {
+                changed.emplace_back(name, stamped(name));
+            } else if (checkEveryFile || suspects.count(name)) {
+                const FileStamp stamp = stamped(name);
+                if (stamp != found->second.stamp)
+                    changed.emplace_back(name, stamp);
+            }
+        }
+    } else {
+        for (const std::string& name : suspects) {
+            const auto found = m_leaves.find(name);
+            if (found == m_leaves.end())
+                continue;
+            const FileStamp stamp = stamped(name);
+            if (!stamp.exists)
+                removed.push_back(name); // gone before its directory event came
+            else if (stamp != found->second.stamp)
+                changed.emplace_back(name, stamp);
+        }
     }
     if (removed.empty() && changed.empty())
         return;
@@ -786,7 +894,7 @@ void WN_VariantTree::checkForChanges()
         path.resize(directory.size());
         path.append(name);
         const int loaded = variant.Load(path.c_str());
-        const VariantLeaf leaf = makeLeaf(name, variant, loaded, true);
+        VariantLeaf leaf = makeLeaf(name, variant, loaded, true);
         const int chassis = std::clamp(MechVariant::ChassisIndex(name.c_str()), 0, kUnknownChassis);
         QTreeWidgetItem* node = nodeFor(chassis);
         LeafRecord& record = m_leaves[name];
@@ -794,14 +902,15 @@ void WN_VariantTree::checkForChanges()
         if (record.item) {
             node = record.item->parent();
             node->removeChild(record.item);
-            record.item->update(leaf, node->text(0), *m_pTreeCtrl);
+            record.item->update(std::move(leaf));
         } else {
-            record.item = new LeafItem(leaf, node->text(0), *m_pTreeCtrl);
+            record.item = new LeafItem(std::move(leaf));
         }
         insertLeafSorted(node, record.item);
     }
     m_pollOrderStale = true;
-    orderNodesAsTheWalk(names);
+    if (namesChanged)
+        orderNodesAsTheWalk(names); // only new names bring new nodes
     restoreViewState(state);
     applyFilter();
     m_pTreeCtrl->updateContentWidth();
@@ -893,10 +1002,10 @@ void WN_VariantTree::applyFilter()
         QTreeWidgetItem* node = top->child(n);
         bool anyShown = false;
         for (int l = 0; l < node->childCount(); ++l) {
-            QTreeWidgetItem* item = node->child(l);
+            auto* item = static_cast<LeafItem*>(node->child(l));
             bool shown = true;
             if (filtering) {
-                const QString& text = static_cast<LeafItem*>(item)->filterText;
+                const QString& text = item->filterText();
                 for (const QString& word : words) {
                     if (!text.contains(word)) {
                         shown = false;
@@ -904,8 +1013,10 @@ void WN_VariantTree::applyFilter()
                     }
                 }
             }
-            if (item->isHidden() == shown)
+            if (item->shown != shown) {
                 item->setHidden(!shown);
+                item->shown = shown;
+            }
             anyShown = anyShown || shown;
         }
         if (node->isHidden() == anyShown)
@@ -940,7 +1051,7 @@ QString WN_VariantTree::countText() const
                 continue;
             }
             for (int l = 0; l < node->childCount(); ++l)
-                shown += node->child(l)->isHidden() ? 0 : 1;
+                shown += static_cast<const LeafItem*>(node->child(l))->shown ? 1 : 0;
         }
     }
     return QStringLiteral("%1/%2").arg(shown).arg(all);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QAction;
@@ -56,6 +57,9 @@ public:
     // Lists the directory again in slices, keeping the expanded nodes, the selection and the
     // scroll position (View > Refresh).
     void Refresh();
+    // Compares the directory with the tree now and applies what changed (files added,
+    // removed, renamed or rewritten), keeping the view; what the watcher and the timer call.
+    void updateFromDirectory();
     // Opens the selected leaf's file through the host; the root and the chassis nodes open nothing.
     void OpenSelected();
     // Asks for a file or folder; a confirmed one makes its directory current and stored.
@@ -102,13 +106,14 @@ private:
     void listSlice();
     bool runSlice(ListingJob& job, qint64 budgetNs);
     void finishListing();
-    void applyListing(const VariantListing& listing, bool keepView);
+    void applyListing(VariantListing& listing, bool keepView);
     void showListingProgress();
 
     void watchDirectory();
-    void onDirectoryEvent();
-    void checkForChanges();
+    void onDirectoryEvent(const QString& path);
+    void applyChanges();
     void pollSlice();
+    void warmSlice();
     void showMissingDirectory();
     QTreeWidgetItem* nodeFor(int chassis);
     void insertLeafSorted(QTreeWidgetItem* node, QTreeWidgetItem* leaf);
@@ -122,6 +127,7 @@ private:
 
     QTreeWidgetItem* root() const;
     std::string directoryBytes() const;
+    std::string watchedDirectory() const; // without its trailing separator
 
     VariantTreeHost* m_pMainFrame;   // not owned
     WN_VariantTreeCtrl* m_pTreeCtrl; // a child widget, deleted with the pane
@@ -149,10 +155,15 @@ private:
     std::size_t m_pollNext = 0;
     bool m_pollOrderStale = true;
     bool m_directoryMissing = false;
+    bool m_namesChanged = false;   // a directory event came: read the names again
+    bool m_checkEveryFile = false; // compare every file's stamp, not only the suspects'
+    std::unordered_set<std::string> m_suspects; // files whose stamps the timer saw move
 
     QFileSystemWatcher* m_pWatcher = nullptr;
     QTimer m_changeTimer; // coalesces a burst of directory events
     QTimer m_pollTimer;   // a file rewritten in place sends no directory event
+    QTimer m_warmTimer;   // prepares the leaves for the filter after a listing
+    std::size_t m_warmNext = 0;
 
     QList<int> m_expandedBeforeFilter; // chassis indices; restored when the filter is cleared
     bool m_filtering = false;

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QTreeWidgetItemIterator>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -41,6 +40,7 @@ private:
 WN_VariantTreeCtrl::WN_VariantTreeCtrl(WN_VariantTree* pOwner)
     : QTreeWidget(pOwner)
     , m_pOwner(pOwner)
+    , m_metrics(font())
     , m_branchStyle(std::make_unique<BranchLineStyle>())
 {
     setObjectName(QStringLiteral("VariantTreeCtrl"));
@@ -80,14 +80,14 @@ QTreeWidgetItem* WN_VariantTreeCtrl::newItem(const QString& text) const
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, text);
-    item->setData(0, kTextWidthRole, fontMetrics().horizontalAdvance(text));
+    item->setData(0, kTextWidthRole, measure(text));
     return item;
 }
 
 int WN_VariantTreeCtrl::textWidth(QTreeWidgetItem* item) const
 {
     const QVariant width = item->data(0, kTextWidthRole);
-    return width.isValid() ? width.toInt() : fontMetrics().horizontalAdvance(item->text(0));
+    return width.isValid() ? width.toInt() : measure(item->text(0));
 }
 
 void WN_VariantTreeCtrl::updateContentWidth()
@@ -142,9 +142,15 @@ void WN_VariantTreeCtrl::changeEvent(QEvent* event)
 
 void WN_VariantTreeCtrl::remeasureTexts()
 {
-    const QFontMetrics metrics = fontMetrics();
-    for (QTreeWidgetItemIterator it(this); *it; ++it)
-        (*it)->setData(0, kTextWidthRole, metrics.horizontalAdvance((*it)->text(0)));
+    m_metrics = fontMetrics();
+    ++m_fontGeneration;
+    // The root and the nodes carry their widths; the leaves measure themselves again.
+    for (int top = 0; top < topLevelItemCount(); ++top) {
+        QTreeWidgetItem* root = topLevelItem(top);
+        root->setData(0, kTextWidthRole, measure(root->text(0)));
+        for (int n = 0; n < root->childCount(); ++n)
+            root->child(n)->setData(0, kTextWidthRole, measure(root->child(n)->text(0)));
+    }
     updateContentWidth();
 }
 

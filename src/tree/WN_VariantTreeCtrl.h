@@ -2,6 +2,7 @@
 // for another directory.
 #pragma once
 
+#include <QFontMetrics>
 #include <QTreeWidget>
 
 #include <memory>
@@ -23,6 +24,10 @@ public:
 
     // An item with its text, measured, not in the tree yet.
     QTreeWidgetItem* newItem(const QString& text) const;
+    // A text's width in the tree's font; items that measure themselves when first asked
+    // compare the generation, which a change of font moves on.
+    int measure(const QString& text) const { return m_metrics.horizontalAdvance(text); }
+    int fontGeneration() const { return m_fontGeneration; }
 
     // Makes the one column as wide as the widest item shown (at least the viewport): texts
     // are never cut, and the horizontal scroll bar reaches the end of every leaf.
@@ -47,5 +52,7 @@ private:
 
     WN_VariantTree* m_pOwner;
     int m_contentWidth = 0;
+    QFontMetrics m_metrics;
+    int m_fontGeneration = 0;
     std::unique_ptr<QStyle> m_branchStyle;
 };
