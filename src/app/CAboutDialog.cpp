@@ -1,6 +1,7 @@
 #include "CAboutDialog.h"
 
 #include "Artwork.h"
+#include "Product.h"
 #include "Version.h"
 
 #include <QGridLayout>
@@ -10,7 +11,7 @@
 
 CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(tr("About Tallyscope"));
+    setWindowTitle(tr("About %1").arg(Product::name));
     setWindowIcon(Artwork::applicationIcon());
 
     auto* icon = new QLabel(this);
@@ -20,7 +21,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
     auto* lines = new QVBoxLayout;
     lines->setSpacing(6);
     const QString texts[] = {
-        tr("Tallyscope v%1").arg(QStringLiteral(TALLY_VERSION_SHORT)),
+        tr("%1 v%2").arg(Product::name, QStringLiteral(TALLY_VERSION_SHORT)),
         tr("A viewer for the loadouts of MW2 Mercenaries mech variants."),
         tr("It only reads .mek files and never writes one."),
         tr("Version %1").arg(QStringLiteral(TALLY_VERSION)),

@@ -83,7 +83,7 @@ const CommandEntry kCommands[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "Arrange the windows one above the other without overlap\nTile"), kNoKey, nullptr},
     {ID_WINDOW_ARRANGE, QT_TRANSLATE_NOOP("CMainFrame", "&Arrange Icons"),
      QT_TRANSLATE_NOOP("CMainFrame", "Line up the minimised windows along the bottom\nArrange Icons"), kNoKey, nullptr},
-    {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "&About Tallyscope..."),
+    {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "&About %1..."), // %1: the program's name
      QT_TRANSLATE_NOOP("CMainFrame", "Show what this program is and its version\nAbout"), kNoKey, &Artwork::aboutIcon},
 };
 
@@ -121,7 +121,10 @@ void CMainFrame::createActions()
 {
     m_pRouter = new CommandRouter([this] { return commandRoute(); }, this);
     for (const CommandEntry& entry : kCommands) {
-        auto* action = new QAction(tr(entry.text), this);
+        QString text = tr(entry.text);
+        if (text.contains(QLatin1String("%1")))
+            text = text.arg(Product::name);
+        auto* action = new QAction(text, this);
         const QString strings = tr(entry.strings);
         const qsizetype lineBreak = strings.indexOf(QLatin1Char('\n'));
         action->setStatusTip(strings.left(lineBreak));

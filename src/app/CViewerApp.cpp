@@ -128,7 +128,7 @@ void CViewerApp::registerDocTemplate()
     // Window title (empty: one frame per document), document name, file-new name, filter
     // name, filter extension, file type id, file type name.
     const QString docString =
-        tr("\nTallys\nTallys\nMW2 Mercenaries mech (*.mek)\n.mek\nTallyscope.Document\nMW2 Mercenaries mech");
+        tr("\nTallys\nTallys\nMW2 Mercenaries mech (*.mek)\n.mek\n%1\nMW2 Mercenaries mech").arg(Product::typeId);
     m_pDocManager->AddDocTemplate(std::make_unique<MultiDocTemplate>(docString, std::move(factories)));
     m_pDocManager->setFileOpenedHandler([this](const QString& path) {
         // The start's own files join the list after the first paint; any later file

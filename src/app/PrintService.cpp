@@ -5,6 +5,7 @@
 #include "MekPaths.h"
 #include "MessageBoxes.h"
 #include "PdfExport.h"
+#include "Product.h"
 #include "ReportClipboard.h"
 
 #include <QAction>
@@ -42,7 +43,7 @@ QString namesOf(const QList<PrintSource>& sources)
 
 void showError(QWidget* parent, const QString& text)
 {
-    MessageBoxes::show({parent, text, PrintService::tr("Tallyscope error"), QMessageBox::Ok, QMessageBox::NoIcon});
+    MessageBoxes::show({parent, text, Product::errorCaption(), QMessageBox::Ok, QMessageBox::NoIcon});
 }
 
 } // namespace
@@ -113,7 +114,7 @@ QPrinter& PrintService::printer()
     if (!m_pPrinter) {
         m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_pPrinter->setPageLayout(defaultPrintLayout());
-        m_pPrinter->setCreator(QStringLiteral("Tallyscope"));
+        m_pPrinter->setCreator(Product::name);
     }
     return *m_pPrinter;
 }
@@ -171,7 +172,7 @@ bool PrintService::printDirect(Document* document, const QString& printerName)
     // A printer of its own, so the job leaves the dialog's choice alone; the paper is the run's.
     QPrinter job(QPrinter::HighResolution);
     job.setPageLayout(printer().pageLayout());
-    job.setCreator(QStringLiteral("Tallyscope"));
+    job.setCreator(Product::name);
     destination.selectPrinter(job, name);
     return printOn(job, sources, nullptr);
 }
@@ -228,7 +229,7 @@ bool PrintService::exportPdf(Document* document, QWidget* parent)
         chosen = dialog.selectedFiles().constFirst();
 
         if (isMekName(chosen)) {
-            showError(parent, tr("Tallyscope never writes a .mek file. Choose a name ending in .pdf."));
+            showError(parent, tr("%1 never writes a .mek file. Choose a name ending in .pdf.").arg(Product::name));
             continue;
         }
         if (QFileInfo::exists(chosen)) {

@@ -7,6 +7,7 @@
 #include "DO_MechDoc.h"
 #include "DroppedFiles.h"
 #include "FilePaths.h"
+#include "Product.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -127,8 +128,8 @@ void WN_CompareWindow::fill()
         m_sideLabels[side]->setText(QStringLiteral("%1: %2\n%3, %4")
                                         .arg(side == 0 ? "A" : "B", QFileInfo(m_paths[side]).fileName(),
                                              latin1(comparison.chassis[side]), latin1(comparison.variants[side])));
-    setWindowTitle(tr("Compare %1 and %2 - Tallyscope")
-                       .arg(QFileInfo(m_paths[0]).fileName(), QFileInfo(m_paths[1]).fileName()));
+    setWindowTitle(tr("Compare %1 and %2 - %3")
+                       .arg(FilePaths::titleName(m_paths[0]), FilePaths::titleName(m_paths[1]), Product::name));
     m_pVerdict->setText(comparison.same() ? tr("The same: every figure, group and slot is equal.")
                                             : tr("Different: the highlighted figures differ."));
     fillRows();

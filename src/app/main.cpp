@@ -2,6 +2,7 @@
 #include "CViewerApp.h"
 #include "CommandLine.h"
 #include "FilePaths.h"
+#include "Product.h"
 #include "PdfTool.h"
 #include "Version.h"
 
@@ -38,7 +39,7 @@ bool answeredBeforeStart(int argc, char** argv)
         return true;
     }
     if (info.m_bShowVersion) {
-        std::printf("tallyscope (Tallyscope) %s\n", TALLY_VERSION);
+        std::printf("tallyscope (%s) %s\n", Product::name.data(), TALLY_VERSION);
         return true;
     }
     return false;

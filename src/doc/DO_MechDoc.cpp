@@ -4,6 +4,7 @@
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "MessageBoxes.h"
+#include "Product.h"
 
 #include <QByteArray>
 
@@ -28,7 +29,7 @@ bool DO_MechDoc::OnOpenDocument(const QString& path)
         return true;
     }
 
-    MessageBoxes::show({nullptr, tr("Unable to open %1").arg(FilePaths::display(path)), tr("Tallyscope error"), QMessageBox::Ok,
+    MessageBoxes::show({nullptr, tr("Unable to open %1").arg(FilePaths::display(path)), Product::errorCaption(), QMessageBox::Ok,
                         QMessageBox::NoIcon});
     return false;
 }

@@ -1,6 +1,7 @@
 #include "PdfExport.h"
 
 #include "MekPaths.h"
+#include "Product.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -27,7 +28,7 @@ bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const
     const QByteArray name = path.toUtf8();
     if (hasMekExtension(std::string_view(name.constData(), std::size_t(name.size())))) {
         if (error)
-            *error = Texts::tr("Tallyscope never writes a .mek file");
+            *error = Texts::tr("%1 never writes a .mek file").arg(Product::name);
         return false;
     }
     QSaveFile file(path);
@@ -40,7 +41,7 @@ bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(layout);
-        writer.setCreator(QStringLiteral("Tallyscope"));
+        writer.setCreator(Product::name);
         if (!sources.isEmpty())
             writer.setTitle(sources.constFirst().fileName);
         painted = PrintedPages::print(writer, sources);

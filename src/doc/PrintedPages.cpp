@@ -2,6 +2,7 @@
 
 #include "MechVariant.h"
 #include "PainterSurface.h"
+#include "Product.h"
 #include "RecordSheet.h"
 #include "ReportFont.h"
 #include "SheetPainter.h"
@@ -222,7 +223,7 @@ void PrintedPages::paintPage(QPainter& painter, int index) const
     const QRect footer(0, footerTop + 8, width, kFooterHeight - 8);
     painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
                      tr("Page %1 of %2").arg(page.number).arg(pageCount()));
-    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, tr("Tallyscope"));
+    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, Product::name);
     painter.restore();
 }
 

@@ -6,6 +6,7 @@
 #include "MdiChildFrame.h"
 #include "MechVariant.h"
 #include "MessageBoxes.h"
+#include "Product.h"
 #include "PainterSurface.h"
 #include "ReportFont.h"
 
@@ -163,7 +164,7 @@ void VW_MechView::OnDropFiles(const QStringList& paths)
 
     if (paths.size() != 1) {
         MessageBoxes::show({this, tr("Please drop multiple files on the application's title bar."),
-                            tr("Tallyscope error"), QMessageBox::Ok, QMessageBox::NoIcon});
+                            Product::errorCaption(), QMessageBox::Ok, QMessageBox::NoIcon});
         return;
     }
 

@@ -2,7 +2,9 @@
 // spelled here only; the settings keys are in AppSettings.h.
 #pragma once
 
+#include <QCoreApplication>
 #include <QLatin1StringView>
+#include <QString>
 
 namespace Product {
 
@@ -17,6 +19,8 @@ inline constexpr QLatin1StringView documentIconName{"application-x-mw2-mek"};
 inline constexpr QLatin1StringView typeId{"Tallyscope.Document"};
 inline constexpr QLatin1StringView desktopId{"tallyscope.desktop"};
 inline constexpr QLatin1StringView applicationIconName{"tallyscope"};
+// The caption of the messages that tell of the program's own failures.
+inline QString errorCaption() { return QCoreApplication::translate("Product", "%1 error").arg(name); }
 // The sizes the icons offer to toolbars and window decorations.
 inline constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
