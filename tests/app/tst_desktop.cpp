@@ -284,6 +284,9 @@ void TestDesktop::switchTable_data()
     QTest::newRow("no file opens: ends with failure")
         << QStringList{"/nowhere/x.mek", "/nowhere/y.mek"} << false << false << false << 0
         << QStringList{"Unable to open /nowhere/y.mek"};
+    QTest::newRow("no file opens, but the tree was asked for: it shows")
+        << QStringList{"--tree-dir", kSamples, "/nowhere/x.mek"} << true << false << true << 0
+        << QStringList{"Unable to open /nowhere/x.mek"};
     // No printer here (see main): the print switches say so, print nothing and end.
     QTest::newRow("p: hidden, no printer, ends")
         << QStringList{"-p", atl1} << false << false << false << 0
