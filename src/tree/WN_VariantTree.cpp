@@ -1,5 +1,7 @@
 #include "WN_VariantTree.h"
 
+#include "AfterFirstPaint.h"
+
 #include "VariantListing.h"
 #include "VariantTreeHost.h"
 #include "WN_VariantTreeCtrl.h"
@@ -441,7 +443,10 @@ void WN_VariantTree::createWidgets()
     m_pFilter = new QLineEdit(contents);
     m_pFilter->setObjectName(QStringLiteral("VariantTreeFilter"));
     m_pFilter->setPlaceholderText(tr("Filter (Ctrl+F)"));
-    m_pFilter->setClearButtonEnabled(true);
+    // The clear button's icon comes from the desktop's icon theme, whose first lookup took
+    // half of the start on X; the line is empty (and the button hidden) until the user types,
+    // so the button is added once the window is on the screen.
+    runAfterFirstPaint(this, [filter = m_pFilter] { filter->setClearButtonEnabled(true); });
     m_pFilter->installEventFilter(this);
     connect(m_pFilter, &QLineEdit::textChanged, this, &WN_VariantTree::applyFilter);
     m_pCount = new QLabel(contents);

@@ -15,6 +15,7 @@
 #include "ShellFileType.h"
 #include "SingleInstance.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
@@ -606,11 +607,14 @@ void TestDesktop::fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint()
     QVERIFY(m_app.shellFileTypesPending());
     QVERIFY(!QFileInfo::exists(files.first()));
     QVERIFY(m_app.settings().recentFiles(4).isEmpty());
+    QLineEdit* filter = m_app.mainFrame()->variantTree()->filterLine();
+    QVERIFY(!filter->isClearButtonEnabled());
     // A file opened before the paint still comes after the start's own.
     QVERIFY(m_app.OpenDocumentFile(atl2));
     QCOMPARE(m_app.settings().recentFiles(4), (QStringList{atl2, atl1}));
-    // Once the window is painted the file type follows.
+    // Once the window is painted the file type follows, and the filter line's clear button.
     QTRY_VERIFY(!m_app.shellFileTypesPending());
+    QTRY_VERIFY(filter->isClearButtonEnabled());
     for (const QString& file : files)
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
     m_app.ExitInstance();
