@@ -1,6 +1,7 @@
 #include "CCompareDialog.h"
 
 #include "Document.h"
+#include "FileDialogs.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -74,7 +75,7 @@ void CCompareDialog::browse(int side)
     const QString current = path(side);
     if (!current.isEmpty())
         dialog.setDirectory(QFileInfo(current).absolutePath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogs::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QComboBox* box = m_boxes[static_cast<std::size_t>(side)];
     box->setCurrentIndex(-1);

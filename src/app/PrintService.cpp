@@ -1,6 +1,7 @@
 #include "PrintService.h"
 
 #include "DO_MechDoc.h"
+#include "FileDialogs.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "MessageBoxes.h"
@@ -224,7 +225,7 @@ bool PrintService::exportPdf(Document* document, QWidget* parent)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setDirectory(QFileInfo(chosen).absolutePath());
         dialog.selectFile(QFileInfo(chosen).fileName());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (FileDialogs::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
         chosen = dialog.selectedFiles().constFirst();
 

@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QTreeWidgetItemIterator>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void aTypedFileAndNamesAloneShowTheSame();
     void dropsOnEitherSideChangeThatSide();
     void treeLeafComparedWithTheActiveWindow();
+    void browsePicksAFileInAReadableDialog();
 
 private:
     CMainFrame* start(const QStringList& files);
@@ -337,6 +339,28 @@ void TestCompare::treeLeafComparedWithTheActiveWindow()
     QCOMPARE(window->path(0), kSamples + "/atl2.mek");
     QCOMPARE(window->path(1), kSamples + "/atl1.mek");
     QVERIFY(highlightedRows(window->rowsTable()).contains("GAUSS"));
+}
+
+void TestCompare::browsePicksAFileInAReadableDialog()
+{
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    QSize shownAt;
+    WN_CompareWindow* window = compareFromMenu([&](CCompareDialog* dialog) {
+        const auto files = whenModalShows([&](QWidget* modal) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+            if (!fileDialog)
+                return;
+            shownAt = fileDialog->size();
+            fileDialog->selectFile(kSamples + "/awe1.mek");
+            QMetaObject::invokeMethod(fileDialog, "accept");
+        });
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("browseB")), Qt::LeftButton);
+    });
+    QVERIFY(window);
+    QVERIFY2(shownAt.width() >= 800 && shownAt.height() >= 500,
+             qPrintable(QStringLiteral("%1x%2").arg(shownAt.width()).arg(shownAt.height())));
+    QCOMPARE(window->path(0), kSamples + "/atl1.mek");
+    QCOMPARE(window->path(1), kSamples + "/awe1.mek");
 }
 
 int main(int argc, char** argv)

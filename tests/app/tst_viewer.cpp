@@ -106,7 +106,8 @@ private Q_SLOTS:
     void noCommandChangesAnOpenFile();
     void windowMenuMarksOnlyTheActiveWindowAndNumbersNine();
     void titleShowsTheNameAfterTheLastSlash();
-    void openDialogIsReadableAndKeepsItsSize();
+    void fileDialogsAreReadableAndKeepTheirSize_data();
+    void fileDialogsAreReadableAndKeepTheirSize();
 
 private:
     CMainFrame* start(const QStringList& commandLine);
@@ -539,18 +540,27 @@ void TestViewer::titleShowsTheNameAfterTheLastSlash()
     QCOMPARE(activeDocument()->title(), title);
 }
 
-void TestViewer::openDialogIsReadableAndKeepsItsSize()
+void TestViewer::fileDialogsAreReadableAndKeepTheirSize_data()
 {
-    CMainFrame* frame = start({});
+    QTest::addColumn<int>("command");
+    QTest::newRow("File > Open") << int(ID_FILE_OPEN);
+    QTest::newRow("File > Export as PDF") << int(ID_FILE_EXPORT_PDF);
+}
+
+void TestViewer::fileDialogsAreReadableAndKeepTheirSize()
+{
+    QFETCH(int, command);
+    CMainFrame* frame = start({kSamples + "/atl1.mek"});
     QVERIFY(frame);
     QList<QSize> sizes;
     const auto openAndLeaveAt = [&](QSize leftAt) {
         const auto handler = whenModalShows([&](QWidget* modal) {
+            QVERIFY(qobject_cast<QFileDialog*>(modal));
             sizes << modal->size();
             modal->resize(leftAt);
             modal->close();
         });
-        frame->commandRouter()->action(ID_FILE_OPEN)->trigger();
+        frame->commandRouter()->action(command)->trigger();
     };
     openAndLeaveAt(QSize(1000, 640));
     openAndLeaveAt(QSize(300, 200));
