@@ -68,7 +68,7 @@ void addIconRows()
 
 } // namespace
 
-class tst_Artwork : public QObject {
+class TestArtwork : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -172,5 +172,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_Artwork)
-#include "tst_artwork.moc"
+QTEST_MAIN(TestArtwork)
+#include "ArtworkTest.moc"

@@ -213,4 +213,4 @@ void TestDocTemplate::closeCommandClosesEveryWindowOfTheDocument()
 }
 
 QTEST_MAIN(TestDocTemplate)
-#include "tst_doctemplate.moc"
+#include "DocTemplateTest.moc"

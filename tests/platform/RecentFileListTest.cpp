@@ -20,7 +20,7 @@ QStringList menuTexts(const QMenu& menu)
 
 } // namespace
 
-class tst_RecentFileList : public QObject {
+class TestRecentFileList : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -150,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-TALLY_ISOLATED_TEST_MAIN(tst_RecentFileList)
-#include "tst_RecentFileList.moc"
+TALLY_ISOLATED_TEST_MAIN(TestRecentFileList)
+#include "RecentFileListTest.moc"

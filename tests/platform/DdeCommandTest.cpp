@@ -34,7 +34,7 @@ char* toString(const DdeCommand& command)
                                .arg(command.path, command.printer, command.driver, command.port));
 }
 
-class tst_DdeCommand : public QObject {
+class TestDdeCommand : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -155,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-TALLY_ISOLATED_TEST_MAIN(tst_DdeCommand)
-#include "tst_DdeCommand.moc"
+TALLY_ISOLATED_TEST_MAIN(TestDdeCommand)
+#include "DdeCommandTest.moc"

@@ -49,7 +49,7 @@ char* toString(const CCommandLineInfo& info)
                                .arg(info.m_moreFileNames.join(", "), info.m_strTreeDirectory));
 }
 
-class tst_CommandLine : public QObject {
+class TestCommandLine : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -144,5 +144,5 @@ private Q_SLOTS:
     }
 };
 
-TALLY_ISOLATED_TEST_MAIN(tst_CommandLine)
-#include "tst_CommandLine.moc"
+TALLY_ISOLATED_TEST_MAIN(TestCommandLine)
+#include "CommandLineTest.moc"

@@ -364,4 +364,4 @@ void TestMechView::severalFilesDroppedOpenNothing()
 }
 
 QTEST_MAIN(TestMechView)
-#include "tst_mechview.moc"
+#include "MechViewTest.moc"

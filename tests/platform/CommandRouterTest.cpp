@@ -122,4 +122,4 @@ void TestCommandRouter::checkMarkFollowsTheHandler()
 }
 
 QTEST_MAIN(TestCommandRouter)
-#include "tst_commandrouter.moc"
+#include "CommandRouterTest.moc"

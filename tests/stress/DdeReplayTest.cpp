@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTest>
 
-class tst_DdeReplay : public QObject {
+class TestDdeReplay : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -39,5 +39,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DdeReplay)
-#include "tst_ddereplay.moc"
+QTEST_GUILESS_MAIN(TestDdeReplay)
+#include "DdeReplayTest.moc"

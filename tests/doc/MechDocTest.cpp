@@ -197,4 +197,4 @@ void TestMechDoc::shortFileOpens()
 }
 
 QTEST_MAIN(TestMechDoc)
-#include "tst_mechdoc.moc"
+#include "MechDocTest.moc"

@@ -787,4 +787,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_print.moc"
+#include "PrintTest.moc"

@@ -440,4 +440,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_viewerfaults.moc"
+#include "ViewerFaultsTest.moc"

@@ -83,7 +83,7 @@ QByteArray frame(QByteArray message)
 
 } // namespace
 
-class tst_SingleInstance : public QObject {
+class TestSingleInstance : public QObject {
     Q_OBJECT
 
 private:
@@ -319,8 +319,8 @@ int main(int argc, char** argv)
     if (arguments.size() >= 3 && arguments[1] == "--helper")
         return runHelper(arguments.mid(2));
     qRegisterMetaType<DdeCommand>();
-    tst_SingleInstance test;
+    TestSingleInstance test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_SingleInstance.moc"
+#include "SingleInstanceTest.moc"

@@ -327,4 +327,4 @@ void TestRecordSheetView::samePageOnA600DpiDevice()
 }
 
 QTEST_MAIN(TestRecordSheetView)
-#include "tst_recordsheetview.moc"
+#include "RecordSheetViewTest.moc"

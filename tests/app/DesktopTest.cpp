@@ -644,4 +644,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_desktop.moc"
+#include "DesktopTest.moc"

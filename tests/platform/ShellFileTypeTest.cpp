@@ -55,7 +55,7 @@ QStringList rewritten(const QStringList& files)
 
 } // namespace
 
-class tst_ShellFileType : public QObject {
+class TestShellFileType : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -253,5 +253,5 @@ private Q_SLOTS:
     }
 };
 
-TALLY_ISOLATED_TEST_MAIN(tst_ShellFileType)
-#include "tst_ShellFileType.moc"
+TALLY_ISOLATED_TEST_MAIN(TestShellFileType)
+#include "ShellFileTypeTest.moc"

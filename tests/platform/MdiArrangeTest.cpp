@@ -86,4 +86,4 @@ void TestMdiArrange::minimisedWindowsLineUpAlongTheBottom()
 }
 
 QTEST_MAIN(TestMdiArrange)
-#include "tst_mdiarrange.moc"
+#include "MdiArrangeTest.moc"

@@ -679,4 +679,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_varianttreepane.moc"
+#include "VariantTreePaneTest.moc"

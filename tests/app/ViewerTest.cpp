@@ -584,4 +584,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_viewer.moc"
+#include "ViewerTest.moc"

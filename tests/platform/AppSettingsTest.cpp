@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QTest>
 
-class tst_AppSettings : public QObject {
+class TestAppSettings : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -113,5 +113,5 @@ private Q_SLOTS:
     }
 };
 
-TALLY_ISOLATED_TEST_MAIN(tst_AppSettings)
-#include "tst_AppSettings.moc"
+TALLY_ISOLATED_TEST_MAIN(TestAppSettings)
+#include "AppSettingsTest.moc"
