@@ -134,8 +134,12 @@ namespace {
 int listTree(const ReportOptions& options, std::ostream& out, std::ostream& err)
 {
     // The viewer shows a directory it cannot read as the root alone; here that is an error.
+    // The path is UTF-8, as every path here is (a plain std::string would be read in Windows'
+    // ANSI code page there).
+    const std::string& directory = options.treeDirectory;
     std::error_code error;
-    std::filesystem::directory_iterator probe(std::filesystem::path(options.treeDirectory), error);
+    std::filesystem::directory_iterator probe(
+        std::filesystem::path(std::u8string(directory.begin(), directory.end())), error);
     if (error) {
         err << "tallyscope-report: cannot list " << options.treeDirectory << ": " << error.message() << '\n';
         return 1;

@@ -24,6 +24,15 @@ function(windows_case name exitStatus arguments stdoutFile stdoutRegex stderrReg
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endfunction()
 
+# Names beyond ASCII: Windows hands them over as UTF-16, the tool works in UTF-8.
+# A name outside every ANSI code page too (ж).
+set(wideDir ${CMAKE_CURRENT_BINARY_DIR}/Ätlas)
+file(REMOVE_RECURSE ${wideDir})
+file(MAKE_DIRECTORY ${wideDir})
+file(COPY_FILE ${samplesDir}/atl1.mek ${wideDir}/atlé-ж.mek)
+string(REPLACE "/" "\\" winWideDir "Z:${wideDir}")
+string(REPLACE "\\" "\\\\" winWideDirRegex "${winWideDir}")
+
 # Holds a file open, sharing it with everyone, while another program runs.
 add_executable(hold-open HoldOpen.cpp)
 
@@ -36,6 +45,9 @@ windows_case(raw_drive_letter   0     "--raw|${winSamples}\\atl1.mek"          "
 windows_case(missing_backslash  1     "${winSamples}\\nosuchfile.mek"          ""                         "^$"            "^Unable to open ${winSamplesRegex}\\\\nosuchfile\\.mek\n$")
 windows_case(tree_backslash     0     "--tree|${winSamples}"                   ""                         "^${winSamplesRegex}\\\\\n  ATLAS\n    [^\n]+ \\(atl1\\.mek\\)\n" "")
 windows_case(tree_missing_drive 1     "--tree|Q:\\nowhere"                    ""                         "^$"            "^tallyscope-report: cannot list Q:\\\\nowhere: [^\n]+\n$")
+windows_case(wide_names         0     "${winWideDir}\\atlé-ж.mek"             "${goldenDir}/atl1.txt"    ""              "")
+windows_case(wide_names_tree    0     "--tree|${winWideDir}"                  ""                         "^${winWideDirRegex}\\\\\n  ATLAS\n    [^\n]+ \\(atlé-ж\\.mek\\)\n$" "")
+windows_case(wide_names_missing 1     "${winWideDir}\\nosuchfile.mek"       ""                         "^$"            "^Unable to open ${winWideDirRegex}\\\\nosuchfile\\.mek\n$")
 # A file another program holds open cannot be read: the report tool's open shares with nobody.
 windows_case(held_open          1     "${winSamples}\\atl1.mek|$<TARGET_FILE:tallyscope-report>|${winSamples}\\atl1.mek"
                                       ""                         "^$"            "^Unable to open ${winSamplesRegex}\\\\atl1\\.mek\n$"
@@ -50,6 +62,7 @@ windows_case(held_open_other    0     "${winSamples}\\atl1.mek|$<TARGET_FILE:tal
 # this directory, those added after this file too.
 function(tally_serialise_cross_tests)
   get_property(crossTests DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY TESTS)
-  set_tests_properties(${crossTests} PROPERTIES RESOURCE_LOCK samples)
+  # wine turns the arguments into UTF-16 by the locale's character set.
+  set_tests_properties(${crossTests} PROPERTIES RESOURCE_LOCK samples ENVIRONMENT LC_ALL=C.UTF-8)
 endfunction()
 cmake_language(DEFER CALL tally_serialise_cross_tests)
