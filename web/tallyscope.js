@@ -367,23 +367,31 @@
 
   // ---- start-up and events ------------------------------------------------------------
 
-  // index.html?mek=RELATIVE_URL: one .mek file of this same site, over http(s) only.
+  // index.html?mek=RELATIVE_URL: one .mek file of this same site, over http(s) only. What
+  // URLSearchParams gives is decoded already; the name shown is the path's last part.
   function mekFromQuery() {
     const value = new URLSearchParams(location.search).get('mek');
-    if (value === null) return;
-    const name = decodeURIComponent(value.split(/[?#]/)[0].split('/').pop() || value);
+    if (!value) return;
+    let url = null;
+    try {
+      url = new URL(value, location.href);
+    } catch (error) {
+      // shown as given below
+    }
+    let name = value;
+    if (url) {
+      const last = url.pathname.split('/').pop();
+      try {
+        name = decodeURIComponent(last) || value;
+      } catch (error) {
+        name = last || value;
+      }
+    }
     if (location.protocol !== 'http:' && location.protocol !== 'https:') {
       showMessage(`Unable to open ${name}: a page opened from a file cannot fetch files; use Open files`);
       return;
     }
-    let url;
-    try {
-      url = new URL(value, location.href);
-    } catch (error) {
-      showMessage(`Unable to open ${value}`);
-      return;
-    }
-    if (url.origin !== location.origin || !/\.mek$/i.test(decodeURIComponent(url.pathname))) {
+    if (!url || url.origin !== location.origin || !/\.mek$/i.test(name)) {
       showMessage(`Unable to open ${value}: only .mek files of this site can be linked`);
       return;
     }

@@ -32,7 +32,12 @@ function serve(root) {
   const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.mek': 'application/octet-stream'};
   return http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
-    const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)));
+    let file = '';
+    try {
+      file = path.join(root, path.normalize(decodeURIComponent(url.pathname)));
+    } catch (error) {
+      // no valid percent-encoding: no such file
+    }
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
@@ -288,7 +293,11 @@ describe('the page from a web server', () => {
       ['https://elsewhere.invalid/x.mek', /^Unable to open https:\/\/elsewhere\.invalid\/x\.mek/],
       ['//elsewhere.invalid/x.mek', /^Unable to open \/\/elsewhere\.invalid\/x\.mek/],
       ['samples/../index.html', /^Unable to open samples\/\.\.\/index\.html/],
+      ['javascript:alert(1)//x.mek', /^Unable to open javascript:alert\(1\)\/\/x\.mek: only/],
+      ['file:///tmp/x.mek', /^Unable to open file:\/\/\/tmp\/x\.mek: only/],
       ['samples/missing.mek', /^Unable to open missing\.mek$/],
+      // A name that is no valid percent-encoding once decoded.
+      ['samples/100%.mek', /^Unable to open 100%\.mek$/],
     ]) {
       const page = await openPage(`${serverOrigin}/index.html?mek=${encodeURIComponent(query)}`);
       await page.waitForSelector('#messages li');
