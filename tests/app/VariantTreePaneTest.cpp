@@ -23,6 +23,12 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QDialogButtonBox>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QSettings>
@@ -75,6 +81,18 @@ void doubleClick(WN_VariantTreeCtrl* tree, QTreeWidgetItem* item)
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, where);
 }
 
+// The command `text` of the menu bar's menu `menu`, or null.
+QAction* menuCommand(QMainWindow* frame, const QString& menu, const QString& text)
+{
+    for (QAction* item : frame->menuBar()->actions()) {
+        for (QAction* action : item->text() == menu && item->menu() ? item->menu()->actions() : QList<QAction*>()) {
+            if (action->text() == text)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestVariantTreePane : public QObject {
@@ -102,6 +120,7 @@ private Q_SLOTS:
     void keysFindOpenAndRefresh();
     void treeFollowsFilesAddedRemovedRenamedRewritten();
     void directoryRemovedAndRecreated();
+    void bigFolderIsListedInSlicesWithItsProgress();
     void tooltipsAndWarningMarks();
     void leafWhoseNameIsNotUtf8OpensByItsBytes();
 
@@ -257,7 +276,8 @@ void TestVariantTreePane::rightClickAsksAndAnAnswerChangesTheDirectory()
             menu->close();
         if (ask)
             ask->trigger();
-        return ask != nullptr;
+        // The View menu's command itself, not a look-alike.
+        return ask != nullptr && ask == menuCommand(CViewerApp::instance()->mainFrame(), "&View", "Variant Tree &Directory...");
     };
 
     // Cancelled: nothing changes.
@@ -344,17 +364,7 @@ void TestVariantTreePane::viewCommandAsksAndAFolderIsAnAnswer()
     m_app.settings().setCurMekDir(kSamples + '/');
     CMainFrame* frame = start({});
     QVERIFY(frame);
-    QMenu* view = nullptr;
-    for (QAction* action : frame->menuBar()->actions()) {
-        if (action->text() == "&View")
-            view = action->menu();
-    }
-    QVERIFY(view);
-    QAction* command = nullptr;
-    for (QAction* action : view->actions()) {
-        if (action->text() == "Variant Tree &Directory...")
-            command = action;
-    }
+    QAction* command = menuCommand(frame, "&View", "Variant Tree &Directory...");
     QVERIFY(command);
 
     // A folder with no files at all is an answer too.
@@ -371,16 +381,19 @@ void TestVariantTreePane::viewCommandAsksAndAFolderIsAnAnswer()
 void TestVariantTreePane::directoryDialogTakesAFolderOrAFile_data()
 {
     QTest::addColumn<QString>("typed"); // relative to the folder the dialog starts in
+    QTest::addColumn<QString>("picked"); // selected in the dialog's list, then its Open button
     QTest::addColumn<QString>("listed"); // relative to it too; empty: the directory stays
-    QTest::newRow("an empty folder, typed") << "empty" << "empty/";
-    QTest::newRow("a file") << "inner/zeu1.mek" << "inner/";
-    QTest::newRow("a folder's path, typed") << "inner" << "inner/";
-    QTest::newRow("cancelled") << "" << "";
+    QTest::newRow("an empty folder, typed") << "empty" << "" << "empty/";
+    QTest::newRow("a file") << "inner/zeu1.mek" << "" << "inner/";
+    QTest::newRow("a folder's path, typed") << "inner" << "" << "inner/";
+    QTest::newRow("an empty folder, picked in the list") << "" << "empty" << "empty/";
+    QTest::newRow("cancelled") << "" << "" << "";
 }
 
 void TestVariantTreePane::directoryDialogTakesAFolderOrAFile()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, picked);
     QFETCH(QString, listed);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("empty"));
@@ -401,6 +414,15 @@ void TestVariantTreePane::directoryDialogTakesAFolderOrAFile()
         if (name && !typed.isEmpty()) {
             name->setText(typed); // typed keys would bring up the completer, which takes Return
             QTest::keyClick(name, Qt::Key_Return);
+        }
+        auto* list = dialog->findChild<QListView*>("listView");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        if (list && buttons && !picked.isEmpty()) {
+            const auto* model = qobject_cast<const QFileSystemModel*>(list->model());
+            const QModelIndex folder = model ? model->index(dir.filePath(picked)) : QModelIndex();
+            list->selectionModel()->select(folder, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            if (QPushButton* open = buttons->button(QDialogButtonBox::Open))
+                QTest::mouseClick(open, Qt::LeftButton);
         }
         if (dialog->isVisible())
             dialog->reject();
@@ -521,12 +543,21 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
     QTemporaryDir dir;
     for (const QString& name : {QStringLiteral("atl1.mek"), QStringLiteral("awe1.mek"), QStringLiteral("jen1.mek")})
         QVERIFY(QFile::copy(kSamples + '/' + name, dir.filePath(name)));
+    // Enough leaves under ZEUS to scroll the tree.
+    MekBuilder zeus;
+    zeus.variantName = "ZEU-6S";
+    for (int i = 10; i < 70; ++i)
+        writeMek(dir, QStringLiteral("zeu%1.mek").arg(i), zeus);
     CMainFrame* frame = start({"--tree-dir", dir.path()});
     QVERIFY(frame);
     WN_VariantTreeCtrl* tree = pane()->treeCtrl();
     childNamed(root(), "ATLAS")->setExpanded(true);
     childNamed(root(), "AWESOME")->setExpanded(true);
+    childNamed(root(), "ZEUS")->setExpanded(true);
     tree->setCurrentItem(childNamed(root(), "AWESOME")->child(0));
+    QTRY_VERIFY(tree->verticalScrollBar()->maximum() > 20);
+    const int scrolled = tree->verticalScrollBar()->maximum() / 2;
+    tree->verticalScrollBar()->setValue(scrolled);
     const auto atlasLeaves = [this] {
         QTreeWidgetItem* atlas = childNamed(root(), "ATLAS");
         QStringList texts;
@@ -535,10 +566,11 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
         return texts;
     };
     // What the user had open and selected stays so through every change.
-    const auto viewKept = [this, tree] {
+    const auto viewKept = [this, tree, scrolled] {
         QTreeWidgetItem* awesome = childNamed(root(), "AWESOME");
         return awesome && awesome->isExpanded() && tree->currentItem()
-            && tree->currentItem()->text(0) == QStringLiteral("Awesome AWS-8Q (awe1.mek)");
+            && tree->currentItem()->text(0) == QStringLiteral("Awesome AWS-8Q (awe1.mek)")
+            && tree->verticalScrollBar()->value() == scrolled;
     };
 
     // Added.
@@ -572,7 +604,19 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
     QVERIFY(QFile::remove(dir.filePath("jen1.mek")));
     QTRY_VERIFY_WITH_TIMEOUT(!childNamed(root(), "IS JENNER"), 3000);
     QVERIFY(viewKept());
-    QCOMPARE(pane()->countText(), QStringLiteral("3/3"));
+    QCOMPARE(pane()->countText(), QStringLiteral("63/63"));
+
+    // A burst of more files than are shown: coalesced into one listing, the view kept.
+    int listings = 0;
+    connect(pane(), &WN_VariantTree::listingFinished, this, [&listings] { ++listings; });
+    zeus.variantName = "ZEU-9S";
+    for (int i = 100; i < 200; ++i)
+        writeMek(dir, QStringLiteral("zeu%1.mek").arg(i), zeus);
+    QTRY_COMPARE_WITH_TIMEOUT(pane()->countText(), QStringLiteral("163/163"), 3000);
+    QVERIFY(waitForListing());
+    QCOMPARE(listings, 1);
+    QVERIFY(viewKept());
+    disconnect(pane(), &WN_VariantTree::listingFinished, this, nullptr);
 
     // A new chassis stands where a listing would put it: the walk meets "ape" first.
     QVERIFY(QFile::copy(kSamples + "/xyz1.mek", dir.filePath("ape1.mek")));
@@ -602,6 +646,39 @@ void TestVariantTreePane::directoryRemovedAndRecreated()
     // And it is watched again: a file added now shows as well.
     QVERIFY(QFile::copy(kSamples + "/atl1.mek", listed + "/atl1.mek"));
     QTRY_VERIFY_WITH_TIMEOUT(childNamed(root(), "ATLAS"), 3000);
+}
+
+void TestVariantTreePane::bigFolderIsListedInSlicesWithItsProgress()
+{
+    QTemporaryDir dir;
+    MekBuilder mek;
+    mek.variantName = "AS7-D";
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i)
+        writeMek(dir, QStringLiteral("atl%1.mek").arg(i), mek);
+    // Not startViewer, which waits for the listing to end.
+    QVERIFY(m_app.InitInstance({"--tree-dir", dir.path()}));
+    auto* progress = pane()->findChild<QProgressBar*>("VariantTreeProgress");
+    QVERIFY(progress);
+    QVERIFY(QTest::qWaitFor([&] { return progress->isVisible() || !pane()->isListing(); }, 30000));
+
+    // The event loop runs between slices: the progress shows, part of the way.
+    QVERIFY(pane()->isListing());
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->maximum(), kFiles);
+    QVERIFY2(progress->value() > 0 && progress->value() < kFiles, qPrintable(QString::number(progress->value())));
+    QLabel* label = nullptr;
+    for (QLabel* candidate : pane()->findChildren<QLabel*>())
+        if (candidate->text() == QStringLiteral("Listing..."))
+            label = candidate;
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(root()->childCount(), 0); // the tree comes whole at the end
+    // The pane answers meanwhile: a filter typed now applies to the listing when it comes.
+    QTest::keyClicks(pane()->filterLine(), "atl12");
+
+    QVERIFY(waitForListing());
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(pane()->countText(), QStringLiteral("111/%1").arg(kFiles)); // atl12, atl120-129, atl1200-1299
 }
 
 void TestVariantTreePane::tooltipsAndWarningMarks()
