@@ -50,12 +50,13 @@ function serve(root) {
 async function openPage(url) {
   const page = await browser.newPage();
   page.on('request', (request) => requests.push(request.url()));
-  page.on('dialog', (dialog) => {
-    dialog.dismiss();
-    throw new Error(`the page opened a dialog: ${dialog.message()}`);
-  });
-  // Script errors, and what the browser reports (a request the page's policy blocked, say).
+  // Script errors, what the browser reports (a request the page's policy blocked, say) and
+  // any dialog: the page tells everything in itself.
   const errors = [];
+  page.on('dialog', (dialog) => {
+    errors.push(`a dialog: ${dialog.message()}`);
+    dialog.dismiss();
+  });
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.errors = errors;
@@ -256,6 +257,7 @@ describe('the page from file://', () => {
     assert.equal(await report(page), native(path.join(samplesDir, 'hch1.mek')).out);
     await page.click('#messages .dismiss');
     assert.equal((await messages(page)).length, 2);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 
