@@ -82,12 +82,14 @@ const sheetShown = (page) => page.evaluate(() => {
   }
   const groups = [...document.querySelectorAll('#groups tr')].slice(1).map(
     (row) => [...row.children].map((cell) => cell.textContent));
+  const figures = [...document.querySelectorAll('#figures tr')].map(
+    (row) => [row.querySelector('th').textContent, row.querySelector('td').textContent]);
   const notes = [...document.querySelectorAll('#notes li.note')].map((item) => ({
     location: item.querySelector('.where').textContent || null,
     text: item.querySelector('.text').textContent,
     id: item.querySelector('.id').textContent,
   }));
-  return {title: document.getElementById('title').textContent, locations, slots, groups, notes,
+  return {title: document.getElementById('title').textContent, locations, figures, slots, groups, notes,
           noNotes: !!document.querySelector('#notes li.none')};
 });
 
@@ -104,6 +106,17 @@ function sheetExpected(file, name) {
               `IS ${dash(location.structure)}`],
       over: location.maxArmor !== null && location.armorFront + location.armorRear > location.maxArmor,
     })),
+    figures: [
+      ['Tonnage', String(sheet.tonnage)],
+      ['Engine', `${sheet.engine.rating}${sheet.engine.xl ? ' XL' : ''}`],
+      ['Walk / run', `${sheet.walk} / ${dash(sheet.run)}`],
+      ['Sprint (MASC)', dash(sheet.sprint)],
+      ['Jump', String(sheet.jump)],
+      ['Heat sinks', `${sheet.heatSinks.count}${sheet.heatSinks.double ? ' double' : ''}`],
+      ['Dissipation', String(sheet.heatSinks.dissipation)],
+      ['Used', `${sheet.totalTons.toFixed(1)} t, ${sheet.totalSlots} slots`],
+      ['Free', `${sheet.freeTons.toFixed(1)} t, ${sheet.freeSlots} slots`],
+    ],
     slots: Object.fromEntries(sheet.locations.map((location) => [location.id, location.slots])),
     groups: [...sheet.weapons, ...sheet.ammo].map((group) => [group.name, String(group.count), group.tons.toFixed(1),
                                                               String(group.slots), group.locations.join(' ')]),
