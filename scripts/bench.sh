@@ -132,7 +132,9 @@ figure "Variant Tree: longest step of the sliced listing" \
   "$(sed -n 's/^sliced listing.*longest step \([0-9.]*\) ms/\1/p' <<<"$pane")" ms none
 figure "Variant Tree: filter keystroke, median" "$(sed -n 's/^filter keystroke: \([0-9.]*\) ms median.*/\1/p' <<<"$pane")" ms 50
 figure "Variant Tree: filter keystroke, slowest" "$(sed -n 's/^filter keystroke:.* \([0-9.]*\) ms slowest.*/\1/p' <<<"$pane")" ms 50
-figure "Variant Tree: one file rewritten, shown after" "$(sed -n 's/^one file rewritten, shown after: \([0-9.]*\) ms.*/\1/p' <<<"$pane")" ms 1000
+figure "Variant Tree: one file rewritten, shown after, median" "$(sed -n 's/^one file rewritten, shown after: \([0-9.]*\) ms.*/\1/p' <<<"$pane")" ms 1000
+figure "Variant Tree: one file rewritten, shown after, slowest" "$(sed -n 's/^one file rewritten, shown after:.* \([0-9.]*\) ms slowest.*/\1/p' <<<"$pane")" ms 1000
+figure "Variant Tree: idle, the timer's comparison" "$(sed -n 's/^idle[^:]*: \([0-9.]*\) %.*/\1/p' <<<"$pane")" "% of a core" none
 figure "Variant Tree: update after one file changed, all compared" \
   "$(sed -n 's/^update after one file changed[^:]*: \([0-9.]*\) ms/\1/p' <<<"$pane")" ms 100
 
@@ -141,6 +143,15 @@ first_sample=${samples[0]}
 # and never hands its file to an earlier one.
 start_viewer() { TALLYSCOPE_SOCKET="$XDG_RUNTIME_DIR/s$RANDOM$RANDOM" timeout 60 "$build/bench/bench_startup_viewer" "$first_sample"; }
 start_bare() { timeout 60 "$build/bench/bench_startup_bare"; }
+# The same start with the 10,000 variants as the Variant Tree's directory, in a home of its own.
+big_home="$work/home-big"
+mkdir -p "$big_home/.config/Quillworks"
+printf '[Settings]\nCurMekDir=%s/\n' "$work/tree" >"$big_home/.config/Quillworks/Tallyscope.conf"
+start_viewer_big_folder() {
+  HOME="$big_home" XDG_CONFIG_HOME="$big_home/.config" XDG_DATA_HOME="$big_home/.local/share" \
+    XDG_CACHE_HOME="$big_home/.cache" TALLYSCOPE_SOCKET="$XDG_RUNTIME_DIR/b$RANDOM$RANDOM" \
+    timeout 60 "$build/bench/bench_startup_viewer" "$first_sample"
+}
 start_chrome() { timeout 60 "$build/bench/bench_startup_chrome"; }
 "$build/bench/make_variants" "$work/documents" 101 "${samples[@]}"
 documents=("$work/documents"/*.mek)
@@ -163,6 +174,12 @@ viewer_figures() {
   figure "viewer start-up / bare QMainWindow start-up, $platform" \
     "$(awk -v a="$viewer" -v b="$bare" 'BEGIN { print a / b }')" \
     "$(awk -v a="$viewer" -v b="$bare" 'BEGIN { printf "x (%.1f / %.1f ms)", a / 1000, b / 1000 }')" none
+  # The tree lists its folder after the first paint: a big one should not hold the paint back.
+  local big small
+  read -r big small <<<"$(race "$rounds" start_viewer_big_folder start_viewer)"
+  figure "viewer start-up, 10,000 variants in the tree's folder / the samples, $platform" \
+    "$(awk -v a="$big" -v b="$small" 'BEGIN { print a / b }')" \
+    "$(awk -v a="$big" -v b="$small" 'BEGIN { printf "x (%.1f / %.1f ms)", a / 1000, b / 1000 }')" none
 
   echo "== the report view on $platform: each sample and a longest report =="
   out=$(timeout 300 "$build/bench/bench_view" "${samples[@]}" 2>/dev/null)

@@ -14,9 +14,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLineEdit>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,8 +53,11 @@ void timeSlicedListing(QApplication& app, WN_VariantTree& pane, int runs)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer total;
         total.start();
-        pane.Refresh();
+        // Refresh reads the directory's names and orders them before the first slice.
         QElapsedTimer gap;
+        gap.start();
+        pane.Refresh();
+        longestGap = std::max(longestGap, double(gap.nsecsElapsed()) / 1e6);
         while (pane.isListing()) {
             gap.start();
             app.processEvents();
@@ -143,9 +149,29 @@ int timeUpdateAfterOneChange(QApplication& app, WN_VariantTree& pane, const std:
         app.processEvents();
         full.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("one file rewritten, shown after: %.0f ms median (timer sweep and burst wait)\n", median(shown));
+    std::printf("one file rewritten, shown after: %.0f ms median, %.0f ms slowest (timer sweep and burst wait)\n",
+                median(shown), *std::max_element(shown.begin(), shown.end()));
     std::printf("update after one file changed, every file compared: %.1f ms\n", median(full));
     return 0;
+}
+
+// What the timer's comparison of sizes and times costs while nothing changes: the share of
+// one core the process uses over two idle seconds.
+void timeIdleComparison()
+{
+    const auto cpuNs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+    };
+    const double cpuStart = cpuNs();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop idle;
+    QTimer::singleShot(2000, &idle, &QEventLoop::quit);
+    idle.exec();
+    std::printf("idle, the timer comparing every file once a sweep: %.1f %% of a core\n",
+                100.0 * (cpuNs() - cpuStart) / double(wall.nsecsElapsed()));
 }
 
 int timeFilling(int argc, char** argv, const std::string& directory, int runs)
@@ -188,6 +214,8 @@ int timeFilling(int argc, char** argv, const std::string& directory, int runs)
         return 1;
     timeSlicedListing(app, pane, runs);
     timeFilterKeystrokes(app, pane);
+    pane.filterLine()->clear();
+    timeIdleComparison();
     return timeUpdateAfterOneChange(app, pane, directory, runs);
 }
 
