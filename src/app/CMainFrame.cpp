@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <iterator>
 
@@ -87,6 +88,17 @@ const CommandEntry kCommands[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "Show what this program is and its version\nAbout"), kNoKey, &Artwork::aboutIcon},
 };
 
+// A first start's size: room for the Variant Tree and a report with its record sheet side by
+// side, within the screen's free area (a frame's title and borders still fit on a small one).
+QSize firstStartSize(const QScreen* screen)
+{
+    const QSize wanted(1480, 940);
+    if (!screen)
+        return wanted;
+    const QRect room = screen->availableGeometry();
+    return wanted.boundedTo(QSize(room.width() * 94 / 100, room.height() * 90 / 100));
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CViewerApp* app, QWidget* parent) : QMainWindow(parent), m_pApp(app)
@@ -102,7 +114,7 @@ CMainFrame::CMainFrame(CViewerApp* app, QWidget* parent) : QMainWindow(parent), 
 
     updateMenus();
     updateFrameTitle();
-    resize(900, 680);
+    resize(firstStartSize(screen()));
     createVariantTree();
 }
 

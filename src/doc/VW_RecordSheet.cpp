@@ -106,9 +106,10 @@ void VW_RecordSheet::updateScrollRange()
 
 QSize VW_RecordSheet::sizeHint() const
 {
-    // The whole width of the sheet, so that no column is cut off, and a screenful of it.
-    const int width = m_layout.size.isEmpty() ? 300 : qRound(m_layout.size.width());
-    return {width + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(), 480};
+    // The whole sheet, so that a new window shows as much of it as its area has room for.
+    const QSize sheet = m_layout.size.isEmpty() ? QSize(300, 480) : m_layout.size.toSize();
+    const int frames = verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    return {sheet.width() + frames, sheet.height() + frames};
 }
 
 void VW_RecordSheet::paintEvent(QPaintEvent* event)

@@ -14,9 +14,11 @@
 #include "VW_MechView.h"
 #include "VW_RecordSheet.h"
 
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
 
+    void firstStartShowsReportAndSheetOnASmallScreen();
     void sheetStandsBesideTheReport();
     void atlasFiguresThroughTheSheet_data();
     void atlasFiguresThroughTheSheet();
@@ -101,6 +104,25 @@ CChildFrame* TestChildWindow::childFor(const QString& fileName) const
             return child;
     }
     return nullptr;
+}
+
+void TestChildWindow::firstStartShowsReportAndSheetOnASmallScreen()
+{
+    // This test runs on a 1366x768 screen, with no settings: the sizes a new user meets.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(screen.size(), QSize(1366, 768));
+    CMainFrame* frame = startViewer(m_app, m_messages, {kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    QVERIFY(screen.contains(frame->frameGeometry()));
+    CChildFrame* child = activeChild();
+    QVERIFY(child && child->recordSheet());
+    QTRY_VERIFY(child->recordSheet()->isVisible());
+    // The report's lines whole, a sheet beside them wide enough to read, and the window as
+    // tall as the area lets it be.
+    QTRY_COMPARE(reportOf(child)->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(child->recordSheet()->width() >= 400);
+    QCOMPARE(child->height(), frame->mdiArea()->viewport()->height());
+    QVERIFY(frame->mdiArea()->viewport()->rect().contains(child->geometry()));
 }
 
 void TestChildWindow::sheetStandsBesideTheReport()
