@@ -610,7 +610,8 @@ void WN_VariantTree::applyListing(VariantListing& listing, bool keepView)
     m_pTreeCtrl->clear();
     m_leaves.clear();
     m_pollOrderStale = true;
-    m_directoryMissing = false;
+    // Missing already at the start of the listing, it is looked for as it would be once gone.
+    m_directoryMissing = m_strCurMekDir != kNoDirectory && !isDirectory(directoryBytes());
 
     QTreeWidgetItem* top = m_pTreeCtrl->newItem(FilePaths::display(m_strCurMekDir)); // the placeholder when none is set
     QList<QTreeWidgetItem*> nodes;
@@ -743,7 +744,16 @@ void WN_VariantTree::onDirectoryEvent(const QString& path)
 
 void WN_VariantTree::pollSlice()
 {
-    if (m_job || m_leaves.empty())
+    if (m_job)
+        return;
+    // A directory that is gone is looked for too: its parent may be gone as well, or not
+    // watchable, and a folder moved into its place sends the parent's event only.
+    if (m_directoryMissing) {
+        if (isDirectory(directoryBytes()) && !m_changeTimer.isActive())
+            m_changeTimer.start();
+        return;
+    }
+    if (m_leaves.empty())
         return;
     if (m_pollOrderStale) {
         m_pollOrder.clear();

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void filterShowsLeavesWithEveryWordAndEscClearsIt();
     void keysFindOpenAndRefresh();
     void treeFollowsFilesAddedRemovedRenamedRewritten();
+    void directoryRemovedAndRecreated_data();
     void directoryRemovedAndRecreated();
     void bigFolderIsListedInSlicesWithItsProgress();
     void tooltipsAndWarningMarks();
@@ -625,14 +626,28 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
     QVERIFY(childNamed(root(), "ATLAS")->isExpanded());
 }
 
+void TestVariantTreePane::directoryRemovedAndRecreated_data()
+{
+    QTest::addColumn<QString>("path"); // of the listed directory, in a scratch folder
+    QTest::newRow("its parent there") << "mechs";
+    QTest::newRow("its parent missing at the start too") << "league/mechs";
+}
+
 void TestVariantTreePane::directoryRemovedAndRecreated()
 {
+    QFETCH(QString, path);
     QTemporaryDir parent;
-    const QString listed = parent.filePath("mechs");
-    QVERIFY(QDir().mkpath(listed));
-    QVERIFY(QFile::copy(kSamples + "/atl1.mek", listed + "/atl1.mek"));
+    const QString listed = parent.filePath(path);
+    // Missing at the start too: a folder moved into its place, files and all, is listed.
     QVERIFY(start({"--tree-dir", listed}));
-    QCOMPARE(root()->childCount(), 1);
+    QCOMPARE(root()->childCount(), 0);
+    const QString incoming = parent.filePath("incoming");
+    QVERIFY(QDir().mkpath(incoming));
+    QVERIFY(QDir().mkpath(QFileInfo(listed).path()));
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", incoming + "/atl1.mek"));
+    QVERIFY(QDir().rename(incoming, listed));
+    QTRY_COMPARE_WITH_TIMEOUT(root()->childCount(), 1, 3000);
+    QVERIFY(waitForListing());
 
     QVERIFY(QDir(listed).removeRecursively());
     QTRY_COMPARE_WITH_TIMEOUT(root()->childCount(), 0, 3000);
