@@ -639,8 +639,9 @@ void WN_VariantTree::applyListing(VariantListing& listing, bool keepView)
         m_pTreeCtrl->setCurrentItem(nullptr);
         m_pTreeCtrl->clearSelection();
         m_expandedBeforeFilter.clear();
+        m_filtering = false;
     }
-    m_filtering = false;
+    // Kept, a filter still knows the nodes the user had open before it.
     applyFilter();
     m_pTreeCtrl->updateContentWidth();
     m_pTreeCtrl->setUpdatesEnabled(true);

@@ -485,7 +485,18 @@ void TestVariantTreePane::filterShowsLeavesWithEveryWordAndEscClearsIt()
         }
     }
 
-    // Esc clears it: every leaf back, the nodes as they were.
+    // F5 while filtering lists again under the same filter.
+    filter->clear();
+    QTest::keyClicks(filter, "atlas");
+    QTest::keyClick(filter, Qt::Key_F5);
+    QVERIFY(waitForListing());
+    QCOMPARE(shownLeaves(root()), (QStringList{"Atlas AS7-D (atl1.mek)", "Atlas AS7-D Gauss refit (atl2.mek)"}));
+    QCOMPARE(pane()->countText(), QStringLiteral("2/10"));
+    atlas = childNamed(root(), "ATLAS");
+    hunchback = childNamed(root(), "HUNCHBACK");
+    QVERIFY(atlas->isExpanded());
+
+    // Esc clears it: every leaf back, the nodes as they were before the filter.
     filter->setFocus();
     QTest::keyClick(filter, Qt::Key_Escape);
     QVERIFY(filter->text().isEmpty());
