@@ -1,5 +1,6 @@
 // tree_fill_bench: times the Variant Tree's filling of a directory of variants, its sliced
-// listing, a keystroke in its filter line and its update after one file changed.
+// listing, a keystroke in its filter line, what its comparison of the files costs while
+// nothing changes, and its update after one file changed.
 //
 //   tree_fill_bench fill DIR [RUNS]  fills the pane from DIR RUNS times (default 5) and prints
 //                                    the best times of the listing alone and of the whole
