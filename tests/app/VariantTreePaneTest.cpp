@@ -622,8 +622,11 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
     int listings = 0;
     connect(pane(), &WN_VariantTree::listingFinished, this, [&listings] { ++listings; });
     zeus.variantName = "ZEU-9S";
+    QTemporaryDir staging(dir.filePath("staging")); // written first, then moved in quickly
     for (int i = 100; i < 200; ++i)
-        writeMek(dir, QStringLiteral("zeu%1.mek").arg(i), zeus);
+        writeMek(staging, QStringLiteral("zeu%1.mek").arg(i), zeus);
+    for (int i = 100; i < 200; ++i)
+        QVERIFY(QFile::rename(staging.filePath(QStringLiteral("zeu%1.mek").arg(i)), dir.filePath(QStringLiteral("zeu%1.mek").arg(i))));
     QTRY_COMPARE_WITH_TIMEOUT(pane()->countText(), QStringLiteral("163/163"), 3000);
     QVERIFY(waitForListing());
     QCOMPARE(listings, 1);
