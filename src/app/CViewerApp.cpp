@@ -151,7 +151,11 @@ void CViewerApp::loadMainFrame()
 
 void CViewerApp::askTreeDirectory()
 {
-    // Before anything is shown or opened, even when the command line names a file.
+    // Before anything is shown or opened, even when the command line names a file; a print
+    // verb shows no window, so it leaves the question to the next start.
+    const auto command = m_cmdInfo.m_nShellCommand;
+    if (command == CCommandLineInfo::FilePrint || command == CCommandLineInfo::FilePrintTo)
+        return;
     if (WN_VariantTree* tree = m_pMainWnd->variantTree())
         tree->AskFirstDirectory();
 }

@@ -30,6 +30,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -222,6 +223,7 @@ private Q_SLOTS:
     void printSetupPaperIsThePrintsPaper();
     void printVerbsPrintHiddenAndClose_data();
     void printVerbsPrintHiddenAndClose();
+    void printVerbOnAFirstStartAsksNothing();
     void shellPrintOfAnOpenFileKeepsIt();
     void noPrinterSaysSoAndPrintsNothing();
     void noPrinterOnTheSystemEndsThePrintSwitch();
@@ -487,6 +489,26 @@ void TestPrint::printVerbsPrintHiddenAndClose()
     QCOMPARE(firstMissingLine(reportLines(kSamples + "/atl1.mek"), m_printers->jobs.first().file, 1, 1), QString());
     // Opened for the print only, so closed again.
     QVERIFY(m_app.docTemplate()->documents().isEmpty());
+    QVERIFY(m_messages->messages.isEmpty());
+}
+
+void TestPrint::printVerbOnAFirstStartAsksNothing()
+{
+    // No directory chosen yet: a normal start would ask for one before showing anything.
+    m_app.settings().removeAll();
+    int asked = 0;
+    m_app.options().pickTreeFile = [&asked](QWidget*, const QString&, const QString&) {
+        ++asked;
+        return QString();
+    };
+    const auto restore = qScopeGuard([this] {
+        m_app.options().pickTreeFile = {};
+        m_app.settings().setCurMekDir(kSamples + '/');
+    });
+    QVERIFY(m_app.InitInstance({"-p", kSamples + "/atl1.mek"}));
+    QVERIFY(m_app.hasEnded());
+    QCOMPARE(asked, 0);
+    QCOMPARE(m_printers->jobs.size(), 1);
     QVERIFY(m_messages->messages.isEmpty());
 }
 
