@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -208,7 +209,14 @@ bool SingleInstance::listen()
     // Called under the lock, with no server answering: whatever socket file is there is stale.
     QLocalServer::removeServer(m_strServerName);
     auto server = std::make_unique<QLocalServer>(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
+#ifdef Q_OS_UNIX
+    // In a directory only this user can enter (the default's), nobody else reaches the socket
+    // anyway; Qt's access option would make and remove a directory of its own at each start
+    // (most of a millisecond) to get what that directory already gives.
+    const QByteArray directory = QFile::encodeName(QFileInfo(m_strServerName).absolutePath());
+    if (!isPrivateDirectory(directory, ::getuid()))
+#endif
+        server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_strServerName))
         return false;
     m_pServer = server.release();

@@ -294,6 +294,19 @@ private Q_SLOTS:
             QDir().rmdir(directory);
     }
 
+    void socketNamedInAnOpenDirectoryIsTheUsersAlone()
+    {
+        // A socket named outside a private directory (TALLYSCOPE_SOCKET may name any path).
+        QCOMPARE(::chmod(QFile::encodeName(m_directory.path()).constData(), 0755), 0);
+        SingleInstance first(serverName());
+        QCOMPARE(first.start({}), SingleInstance::Role::Server);
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(serverName()).constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_mode & 077, 0u);
+        QCOMPARE(exitCode(helper({"/mek/a.mek"})), handedOverCode);
+    }
+
     void socketDirectoryOpenToOthersIsNeverUsed()
     {
         struct stat runtime {};
