@@ -73,7 +73,7 @@ const CommandEntry kCommands[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "Close every window and quit\nExit"), kNoKey, nullptr},
     {ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("CMainFrame", "&Toolbar"),
      QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the toolbar\nToolbar"), kNoKey, nullptr},
-    {ID_VIEW_RECORD_SHEET, QT_TRANSLATE_NOOP("CMainFrame", "&Record Sheet"),
+    {ID_VIEW_RECORD_SHEET, QT_TRANSLATE_NOOP("CMainFrame", "Record &Sheet"),
      QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the record sheet beside the report\nRecord Sheet"), kNoKey,
      nullptr},
     {ID_WINDOW_NEW, QT_TRANSLATE_NOOP("CMainFrame", "&New Window"),

@@ -38,7 +38,7 @@ QAction* recordSheetItem(CMainFrame* frame)
         menu->popup(QPoint(0, 0));
         menu->hide();
         for (QAction* item : menu->actions()) {
-            if (item->text() == QStringLiteral("&Record Sheet"))
+            if (item->text() == QStringLiteral("Record &Sheet"))
                 return item;
         }
     }

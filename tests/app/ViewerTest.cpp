@@ -245,6 +245,19 @@ void TestViewer::menusFollowTheActiveWindow()
 
     QVERIFY(m_app.OpenDocumentFile(kSamples + "/awe1.mek"));
     QCOMPARE(menuTitles(frame), withDocument);
+
+    // A key that two items of one menu share only moves between them: every item's own.
+    for (const QString& title : withDocument) {
+        QHash<QChar, QString> taken;
+        for (QAction* item : openedMenu(frame, title)->actions()) {
+            const qsizetype mark = item->text().indexOf(QLatin1Char('&'));
+            if (item->isSeparator() || !item->isVisible() || mark < 0 || mark + 1 >= item->text().size())
+                continue;
+            const QChar key = item->text().at(mark + 1).toLower();
+            QVERIFY2(!taken.contains(key), qPrintable(title + ": " + taken.value(key) + " and " + item->text()));
+            taken.insert(key, item->text());
+        }
+    }
 }
 
 void TestViewer::printIsOneCommandInMenuToolbarAndKeys()
