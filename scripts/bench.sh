@@ -208,12 +208,14 @@ viewer_figures() {
   echo "== memory on $platform: 100 documents opened after the first =="
   # No per-thread malloc cache: chunks it holds count as in use and move the figures by tens of KB.
   out=$(GLIBC_TUNABLES=glibc.malloc.tcache_count=0 TALLYSCOPE_SOCKET="$XDG_RUNTIME_DIR/memory" \
-    timeout 300 "$build/bench/bench_memory" "${documents[@]}" 2>/dev/null)
+    timeout 300 "$build/bench/bench_memory" "${documents[@]}" -- "${tree_files[@]:0:1100}" 2>/dev/null)
   figure "resident set per additional open document" "$(key rss_per_document_kb "$out")" "KB" 300
   figure "heap in use per additional open document" "$(key heap_per_document_kb "$out")" "KB" none
   figure "heap still in use per document closed again" "$(key heap_kept_per_closed_document_kb "$out")" "KB" none
   figure "heap growth over 1,000 open-and-close cycles, above its level after 10" \
     "$(key heap_growth_1000_vs_10_cycles_kb "$out")" "KB" 4
+  figure "heap growth over 1,000 distinct files each opened and closed once, above its level after 100" \
+    "$(key heap_growth_distinct_vs_100_kb "$out")" "KB" 4
 }
 
 QT_QPA_PLATFORM=offscreen viewer_figures offscreen

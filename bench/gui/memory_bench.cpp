@@ -5,7 +5,10 @@
 // key=value lines: documents rss_before_kb rss_after_kb rss_per_document_kb
 // heap_per_document_kb, and heap_kept_per_closed_document_kb once they are closed again;
 // then heap_growth_1000_vs_10_cycles_kb: the heap in use after 1,000 cycles of opening the
-// second FILE, painting it and closing it, above its level after the first 10.
+// second FILE, painting it and closing it, above its level after the first 10; and, when
+// "-- OTHER..." follows, heap_growth_distinct_vs_100_kb: each OTHER file (all distinct, more
+// than 100 of them) opened, painted and closed once, the heap at the end above its level
+// after the first 100, which a cache or list that keeps something of every file would show.
 #include "CViewerApp.h"
 #include "Document.h"
 
@@ -50,9 +53,13 @@ int main(int argc, char** argv)
     // which is no document's. One thread, kept, leaves the heap to what documents do.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
-    const QStringList files = app.arguments().mid(1);
-    if (files.size() < 2) {
-        std::fprintf(stderr, "usage: bench_memory FIRST FILE...\n");
+    QStringList files = app.arguments().mid(1);
+    const qsizetype dashes = files.indexOf(QStringLiteral("--"));
+    const QStringList others = dashes < 0 ? QStringList() : files.mid(dashes + 1);
+    if (dashes >= 0)
+        files.resize(dashes);
+    if (files.size() < 2 || (dashes >= 0 && others.size() <= 100)) {
+        std::fprintf(stderr, "usage: bench_memory FIRST FILE... [-- OTHER...(more than 100)]\n");
         return 2;
     }
     if (!app.InitInstance({files.first()}))
@@ -88,17 +95,21 @@ int main(int argc, char** argv)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::printf("heap_kept_per_closed_document_kb=%.1f\n", (heapKb() - heapBefore) / count);
 
-    const QString cycled = files.at(1);
-    long heapAfterTen = 0;
-    for (int cycle = 1; cycle <= 1000; ++cycle) {
-        Document* document = app.OpenDocumentFile(cycled);
-        if (!document)
-            return 1;
+    const auto cycle = [&app](const QString& path) {
+        Document* document = app.OpenDocumentFile(path);
+        if (!document) {
+            std::fprintf(stderr, "bench_memory: cannot open %s\n", qPrintable(path));
+            std::_Exit(1);
+        }
         QCoreApplication::processEvents();
         document->OnCloseDocument();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (cycle == 10) {
+    };
+    long heapAfterTen = 0;
+    for (int n = 1; n <= 1000; ++n) {
+        cycle(files.at(1));
+        if (n == 10) {
             settle();
             heapAfterTen = heapKb();
         }
@@ -106,6 +117,21 @@ int main(int argc, char** argv)
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::printf("heap_growth_1000_vs_10_cycles_kb=%ld\n", heapKb() - heapAfterTen);
+
+    if (!others.isEmpty()) {
+        long heapAfterHundred = 0;
+        for (qsizetype i = 0; i < others.size(); ++i) {
+            cycle(others.at(i));
+            if (i + 1 == 100) {
+                settle();
+                heapAfterHundred = heapKb();
+            }
+        }
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::printf("distinct_files=%lld\n", static_cast<long long>(others.size()));
+        std::printf("heap_growth_distinct_vs_100_kb=%ld\n", heapKb() - heapAfterHundred);
+    }
     std::fflush(stdout);
     std::_Exit(0); // the measuring is done; tearing down would only cost time
 }
