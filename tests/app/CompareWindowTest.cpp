@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -351,8 +352,14 @@ void TestCompare::browsePicksAFileInAReadableDialog()
             if (!fileDialog)
                 return;
             shownAt = fileDialog->size();
-            fileDialog->selectFile(kSamples + "/awe1.mek");
-            QMetaObject::invokeMethod(fileDialog, "accept");
+            fileDialog->setDirectory(kSamples);
+            // Set, not typed: typed keys would bring up the completer, which takes Return.
+            if (auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(QStringLiteral("awe1.mek"));
+                QTest::keyClick(name, Qt::Key_Return);
+            }
+            if (fileDialog->isVisible())
+                fileDialog->reject();
         });
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("browseB")), Qt::LeftButton);
     });
