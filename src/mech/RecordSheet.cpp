@@ -149,14 +149,28 @@ void noteTonnage(int32_t tons, NoteList& notes)
 
 void noteOverTonnage(const LoadoutSummary& loadout, int32_t tons, NoteList& notes)
 {
-    if (loadout.freeTenths < 0)
-        notes.add("over-tonnage", -1,
-                  "Total weight " + tonsText(loadout.totalWeight) + " tons is over the " + std::to_string(tons)
-                      + "-ton limit by " + tonsText(-static_cast<long long>(loadout.freeTenths)) + " tons");
+    if (loadout.freeTenths >= 0)
+        return;
+    // The report's limit is the tonnage in tenths as 32 bits hold it: past that it wraps.
+    const long long limit = static_cast<long long>(loadout.totalWeight) + loadout.freeTenths;
+    const std::string over = limit == 10LL * tons ? std::to_string(tons) + "-ton limit"
+                                                  : "report's limit of " + tonsText(limit) + " tons (tonnage "
+                                                        + std::to_string(tons) + " is more than its figures hold)";
+    notes.add("over-tonnage", -1,
+              "Total weight " + tonsText(loadout.totalWeight) + " tons is over the " + over + " by "
+                  + tonsText(-static_cast<long long>(loadout.freeTenths)) + " tons");
 }
 
 void noteArmor(const RecordSheet& sheet, NoteList& notes)
 {
+    int points = 0;
+    for (const SheetLocation& location : sheet.locations)
+        points += location.armorFront + location.armorRear;
+    // The report sums armour in 16 bits: a total past that wraps, and so does its weight.
+    if (points != static_cast<int16_t>(points))
+        notes.add("armor-total-wraps", -1,
+                  "Armour " + std::to_string(points) + " points in all is more than the report's figure holds; it counts "
+                      + std::to_string(static_cast<int16_t>(points)) + " and weighs that");
     for (int i = 0; i < kLocationCount; ++i) {
         const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
         const std::string id = idOf(i);

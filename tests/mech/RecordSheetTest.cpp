@@ -159,6 +159,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "Walking MP 4 and jump jets -2 are out of range (walking 0 to 100, jump jets 0 or more)"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Figures the report holds in 16 or 32 bits wrap; the notes say so instead of quoting a limit
+// or an armour total the report did not use.
+TEST_F(SheetTest, FiguresTheReportWrapsAreSaidInTheNotes)
+{
+    const auto textOf = [](const RecordSheet& sheet, std::string_view id) {
+        const auto note = std::find_if(sheet.notes.begin(), sheet.notes.end(),
+                                       [id](const ConstructionNote& n) { return n.id == id; });
+        return note == sheet.notes.end() ? std::string("(none)") : note->text;
+    };
+    MekBuilder huge = legalMek();
+    huge.tonnage = 2147483647; // ten times that wraps to -10 tenths
+    const RecordSheet hugeSheet = sheetOf(huge);
+    EXPECT_EQ(textOf(hugeSheet, "over-tonnage"),
+              "Total weight " + tonsText(hugeSheet.totalTons) + " tons is over the report's limit of -1.0 tons "
+                  "(tonnage 2147483647 is more than its figures hold) by " + tonsText(-1LL * hugeSheet.freeTons) + " tons");
+    EXPECT_EQ(hugeSheet.totalTons + hugeSheet.freeTons, -10);
+
+    MekBuilder armoured = legalMek();
+    armoured.armor(CT, 32767, 14).armor(LT, 200, 0);
+    const RecordSheet armouredSheet = sheetOf(armoured);
+    int points = 0;
+    for (const SheetLocation& location : armouredSheet.locations)
+        points += location.armorFront + location.armorRear;
+    ASSERT_GT(points, 32767);
+    EXPECT_EQ(textOf(armouredSheet, "armor-total-wraps"),
+              "Armour " + std::to_string(points) + " points in all is more than the report's figure holds; it counts "
+                  + std::to_string(points - 65536) + " and weighs that");
+    // A total that fits is no note.
+    EXPECT_EQ(textOf(sheetOf(legalMek()), "armor-total-wraps"), "(none)");
+}
+
 // unknown-item goes by the catalogue's tests; ItemName shows exactly those codes as numbers.
 TEST(RecordSheet, UnknownCodesAreTheOnesItemNameGivesAsNumbers)
 {
