@@ -217,6 +217,12 @@ void TestCompare::theSamePairIsBroughtForward()
     QCOMPARE(compareFromMenu(), first);
     QCOMPARE(compareWindows(frame).size(), 1);
     QTRY_COMPARE(QApplication::activeWindow(), first);
+    // A minimised one comes back as it was.
+    first->showMinimized();
+    QTRY_VERIFY(first->isMinimized());
+    QCOMPARE(compareFromMenu(), first);
+    QVERIFY(!first->isMinimized());
+    QVERIFY(first->isVisible());
 
     // The other way round is another comparison.
     WN_CompareWindow* reversed = compareFromMenu([](CCompareDialog* dialog) {
@@ -269,6 +275,10 @@ void TestCompare::dropsOnEitherSideChangeThatSide()
     QCOMPARE(window->path(1), atl2);
     QVERIFY(window->sideLabel(0)->text().contains("Jenner"));
     QVERIFY(highlightedRows(rows).contains("Jump Jets"));
+    // The armour below follows: a Jenner's against an Atlas's, every location differs.
+    QCOMPARE(highlightedRows(window->armourTable()), (QStringList{"HD", "RT", "CT", "LT", "RA", "LA", "RL", "LL"}));
+    QCOMPARE(window->armourTable()->item(2, window->armourTable()->columnCount() - 1)->text(),
+             QString::fromUtf8("+37 front, +11 rear, max 22 → 62"));
 
     // On B's columns of the armour table, then on B's heading: B changes.
     QTableWidget* armour = window->armourTable();
