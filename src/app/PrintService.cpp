@@ -127,12 +127,17 @@ bool PrintService::reportNoPrinter(const QList<PrintSource>& sources, QWidget* p
     if (!installed.isEmpty() && (printerName.isEmpty() || installed.contains(printerName)))
         return false;
     const QString what = namesOf(sources);
+    const bool several = sources.size() > 1;
     if (installed.isEmpty())
-        showError(parent, tr("No printer is installed, so %1 was not printed. File > Export as PDF... writes the "
-                             "pages to a file instead.")
+        showError(parent, (several ? tr("No printer is installed, so %1 were not printed. File > Export as PDF... "
+                                        "writes the pages to a file instead.")
+                                   : tr("No printer is installed, so %1 was not printed. File > Export as PDF... "
+                                        "writes the pages to a file instead."))
                               .arg(what));
     else
-        showError(parent, tr("The printer \"%1\" is not installed, so %2 was not printed.").arg(printerName, what));
+        showError(parent, (several ? tr("The printer \"%1\" is not installed, so %2 were not printed.")
+                                   : tr("The printer \"%1\" is not installed, so %2 was not printed."))
+                              .arg(printerName, what));
     return true;
 }
 

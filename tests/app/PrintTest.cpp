@@ -537,6 +537,15 @@ void TestPrint::noPrinterSaysSoAndPrintsNothing()
     QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(m_messages->texts(), QStringList{noPrinter});
     QCOMPARE(m_messages->messages.first().caption, QStringLiteral("Tallyscope error"));
+    // Print All: one box that names every document.
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/tbr1.mek"));
+    command(ID_FILE_PRINT_ALL)->trigger();
+    QCOMPARE(m_messages->texts().size(), 2);
+    QCOMPARE(m_messages->texts().constLast(), QStringLiteral("No printer is installed, so atl1.mek, tbr1.mek were not "
+                                                             "printed. File > Export as PDF... writes the pages to a "
+                                                             "file instead."));
+    command(ID_FILE_CLOSE)->trigger();
+    QTRY_COMPARE(m_app.docTemplate()->documents().size(), 1);
 
     // The shell's verbs say the same and leave no document behind.
     m_app.OnShellCommand({DdeCommand::Print, kSamples + "/awe1.mek", {}, {}, {}});
