@@ -24,30 +24,7 @@ die() { echo "check-deb: $*" >&2; exit 1; }
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# The first archive for bookworm itself (not its security or updates suites) in this
-# machine's apt sources: deb822 files first, then the one-line format.
-apt_mirror() {
-  local file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -r "$file" ] || continue
-    awk 'BEGIN { RS = ""; FS = "\n" }
-      {
-        types = ""; uris = ""; suites = ""
-        for (i = 1; i <= NF; i++) {
-          if ($i ~ /^Types:/) types = $i
-          else if ($i ~ /^URIs:/) uris = $i
-          else if ($i ~ /^Suites:/) suites = $i
-        }
-        if (types ~ /[ \t]deb([ \t]|$)/ && suites ~ /[ \t]bookworm([ \t]|$)/) {
-          sub(/^URIs:[ \t]*/, "", uris); split(uris, list, /[ \t]+/); print list[1]; exit
-        }
-      }' "$file"
-  done | head -n 1
-  [ -r /etc/apt/sources.list ] &&
-    sed -E 's/\[[^]]*\]//' /etc/apt/sources.list | awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }'
-  return 0
-}
-mirror=${MIRROR:-$(apt_mirror | head -n 1)}
+mirror=${MIRROR:-$("$source_dir/packaging/apt-mirror.sh")}
 [ -n "$mirror" ] || die "no bookworm archive in this machine's apt sources; set MIRROR"
 
 [ "$(id -u)" -eq 0 ] || die "needs root for debootstrap and chroot (run it with sudo)"
