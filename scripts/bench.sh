@@ -200,7 +200,7 @@ viewer_figures() {
     "$(awk -v t="$(key repaint_median_us "$out")" 'BEGIN { print t / 1000 }')" ms 1
   figure "full repaint of a record sheet, slowest" \
     "$(awk -v t="$(key repaint_max_us "$out")" 'BEGIN { print t / 1000 }')" ms none
-  figure "repaint of a record sheet pane as a new window sizes it, median" \
+  figure "repaint of a record sheet pane as a first window on a 1366x768 screen sizes it, median" \
     "$(awk -v t="$(key pane_repaint_median_us "$out")" 'BEGIN { print t / 1000 }')" ms none
   figure "record sheet built and laid out anew (after a drop), median" \
     "$(awk -v t="$(key layout_median_us "$out")" 'BEGIN { print t / 1000 }')" ms none

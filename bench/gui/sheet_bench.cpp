@@ -2,8 +2,8 @@
 // tall as its whole sheet (so one repaint draws every part of it), shown on the platform in
 // use (offscreen or X), then:
 //   repaint  viewport()->repaint(), the whole sheet drawn and flushed at once, ROUNDS times;
-//   pane     the same for the pane at the size a new child window gives it (its size hint),
-//            which shows the upper part of the sheet;
+//   pane     the same for the pane at the size the first window of a start gives it on a
+//            1366x768 screen (560 x 600, seen under Xvfb), which shows the upper part of the sheet;
 //   layout   the sheet built and laid out anew, as after a drop, ROUNDS times.
 // A full loadout (every slot filled, 32 weapons and 32 bins, every location over its
 // armour) is added to the files. Prints key=value lines, times in microseconds:
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
             repaints.push_back(timer.nsecsElapsed());
             repaintsCpu.push_back(threadCpuNs() - cpu);
         }
-        view.resize(view.sizeHint());
+        view.resize(view.sizeHint().boundedTo(QSize(560, 600)));
         QCoreApplication::processEvents();
         view.viewport()->repaint();
         for (int round = 0; round < kRounds; ++round) {
