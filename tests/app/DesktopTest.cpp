@@ -93,7 +93,7 @@ private Q_SLOTS:
     void realSecondProgramHandsItsFileOver();
     void fileTypeWrittenOnceAndRemovedByUnregister();
     void fullRecentListSurvivesARestart();
-    void twoProgramsOpeningInTurnLoseNoRecentFile();
+    void twoProgramsAtOnceLoseNoRecentFileOrDirectory();
     void handOverLeavesTheSettingsFileAsItWas();
     void ddeStartWithNoCommandEnds();
     void namesThatAreNotUtf8OpenByEveryRoad();
@@ -453,7 +453,7 @@ void TestDesktop::fullRecentListSurvivesARestart()
     QCOMPARE(recentEntries(m_app.mainFrame()).size(), 4);
 }
 
-void TestDesktop::twoProgramsOpeningInTurnLoseNoRecentFile()
+void TestDesktop::twoProgramsAtOnceLoseNoRecentFileOrDirectory()
 {
     // This one without a server, so that the real program started next is one of its own.
     m_app.options().serverName = QString();
@@ -472,9 +472,14 @@ void TestDesktop::twoProgramsOpeningInTurnLoseNoRecentFile()
     QCOMPARE(m_app.settings().recentFiles(4), (QStringList{awe1, atl1}));
     QCOMPARE(runSecondProgram({cmd1}, QString(), otherSocket), 0); // the other one opens it
     QTRY_COMPARE(m_app.settings().recentFiles(4), (QStringList{cmd1, awe1, atl1}));
-    // This one ends while the other runs on: it writes back nothing of its own stale list.
+    // A directory chosen in the other one meanwhile.
+    const QString otherDirectory = m_socketDir.path() + '/';
+    AppSettings().setCurMekDir(otherDirectory);
+    // This one ends while the other runs on: it writes back nothing of its own stale list
+    // or directory.
     m_app.ExitInstance();
     QCOMPARE(m_app.settings().recentFiles(4), (QStringList{cmd1, awe1, atl1}));
+    QCOMPARE(m_app.settings().curMekDir(QString()), otherDirectory);
 
     other.kill();
     other.waitForFinished();
