@@ -40,20 +40,35 @@ int pdfToolMain(int argc, char** argv)
         return usage(QStringLiteral("will not write %1: the output is a PDF, never a .mek file")
                          .arg(QString::fromLocal8Bit(argv[2])));
 
+    // Qt takes its own switches (-platform, ...) out of argv here.
     QGuiApplication app(argc, argv);
+    // After OUT.pdf only files: any other switch is a mistake, not a file name ("--" ends them).
+    std::vector<const char*> paths;
+    bool switchesEnded = false;
+    for (int i = 3; i < argc; ++i) {
+        if (!switchesEnded && std::strcmp(argv[i], "--") == 0)
+            switchesEnded = true;
+        else if (!switchesEnded && argv[i][0] == '-' && argv[i][1] != '\0')
+            return usage(QStringLiteral("unknown switch '%1' among the files").arg(QString::fromLocal8Bit(argv[i])));
+        else
+            paths.push_back(argv[i]);
+    }
+    if (paths.empty())
+        return usage(QStringLiteral("no .mek file given"));
+
     int status = 0;
     std::vector<std::unique_ptr<MechVariant>> variants;
     QList<PrintSource> sources;
-    for (int i = 3; i < argc; ++i) {
-        const std::string path = argv[i];
+    for (const char* argument : paths) {
+        const std::string path = argument;
         auto variant = std::make_unique<MechVariant>();
         // The viewer's open rule: a name that does not end in ".mek" is refused unread.
         if (!hasMekExtension(path) || variant->Load(path.c_str()) != 1) {
-            say(QStringLiteral("Unable to open %1").arg(QString::fromLocal8Bit(argv[i])));
+            say(QStringLiteral("Unable to open %1").arg(QString::fromLocal8Bit(argument)));
             status = 1;
             continue;
         }
-        sources << PrintSource{QFileInfo(QString::fromLocal8Bit(argv[i])).fileName(), variant.get()};
+        sources << PrintSource{QFileInfo(QString::fromLocal8Bit(argument)).fileName(), variant.get()};
         variants.push_back(std::move(variant));
     }
     if (sources.isEmpty())

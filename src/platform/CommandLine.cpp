@@ -92,7 +92,8 @@ QString CommandLine::helpText(const QString& programName, bool slashStartsSwitch
         QT_TR_NOOP("  -Unregister                   remove the .mek file type and all settings, and end"),
         QT_TR_NOOP("  -Unregserver                  the same as -Unregister"),
         QT_TR_NOOP("  --tree-dir DIR                list DIR in the Variant Tree for this run only"),
-        QT_TR_NOOP("  --pdf OUT.pdf FILE...         write the printed pages of every FILE to OUT.pdf, show nothing, and end"),
+        QT_TR_NOOP("  --pdf OUT.pdf FILE...         (first, alone) write the printed pages of every FILE to OUT.pdf,\n"
+                   "                                show nothing, and end"),
         QT_TR_NOOP("  --help                        show this help and end"),
         QT_TR_NOOP("  --version                     show the version and end"),
         QT_TR_NOOP("  --                            take every later argument as a file name"),
