@@ -2,6 +2,7 @@
 
 #include "ItemCatalogue.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>

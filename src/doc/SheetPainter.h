@@ -11,7 +11,6 @@
 
 #include "RecordSheet.h"
 
-#include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QRectF>
