@@ -2,16 +2,9 @@
 // is named here and nowhere else.
 //
 // The store is QSettings(Product::maker, Product::name) in the native format: on Windows the
-// registry key HKEY_CURRENT_USER\Software\Quillworks\Tallyscope, on Linux the file
-// ~/.config/Quillworks/Tallyscope.conf (under QStandardPaths test mode ~/.qttest/config).
-// Sections and values:
-//   "Recent File List" / "File1".."File4"  the recent-file list, most recent first
-//   "Settings" / "PreviewPages"            integer, default 0, written only when not 0
-//   "Settings" / "CurMekDir"               the Variant Tree's directory
-//   "Settings" / "WindowGeometry"          the main window's place, size and maximised state
-//   "Settings" / "WindowState"             where its toolbar and pane stand, the pane's width
-//   "Settings" / "RecordSheet"             1 (default) or 0: new child windows show the record
-//                                          sheet; the last View > Record Sheet choice
+// registry key HKEY_CURRENT_USER\Software\<maker>\<name>, on Linux the file
+// ~/.config/<maker>/<name>.conf (under QStandardPaths test mode ~/.qttest/config). The
+// sections and keys, and what each value holds, are the constants below.
 //
 // Recent files are kept in the portable form of FilePaths (a name that is not UTF-8 as a
 // file: URL), so every name survives the text store.
@@ -44,13 +37,20 @@ class AppSettings {
 public:
     static inline const QString organizationName = Product::maker;
     static inline const QString applicationName = Product::name;
+    // The recent-file list, most recent first, as entries numbered from 1.
     static inline const QString recentFileSection = QStringLiteral("Recent File List");
-    static inline const QString recentFileEntry = QStringLiteral("File%1"); // numbered from 1
+    static inline const QString recentFileEntry = QStringLiteral("File%1");
     static inline const QString settingsSection = QStringLiteral("Settings");
+    // In settingsSection: an integer, default 0, written only when not 0.
     static inline const QString previewPagesKey = QStringLiteral("PreviewPages");
+    // In settingsSection: the Variant Tree's directory.
     static inline const QString curMekDirKey = QStringLiteral("CurMekDir");
+    // In settingsSection: the main window's place, size and maximised state.
     static inline const QString windowGeometryKey = QStringLiteral("WindowGeometry");
+    // In settingsSection: where its toolbar and pane stand, the pane's width.
     static inline const QString windowStateKey = QStringLiteral("WindowState");
+    // In settingsSection: 1 (default) or 0, whether new child windows show the record sheet;
+    // the last View > Record Sheet choice.
     static inline const QString recordSheetKey = QStringLiteral("RecordSheet");
 
     // The store itself, for callers that need a value not named here.
@@ -64,7 +64,7 @@ public:
     int profileInt(const QString& section, const QString& entry, int defaultValue) const;
     void writeProfileInt(const QString& section, const QString& entry, int value);
 
-    // At most maxCount entries from "File1" on; empty entries are skipped.
+    // At most maxCount entries from the first on; empty entries are skipped.
     QStringList recentFiles(int maxCount) const;
     // Replaces the whole section, so an entry removed from the list does not come back.
     void setRecentFiles(const QStringList& files);
