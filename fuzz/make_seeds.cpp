@@ -3,6 +3,8 @@
 //   make_load_report_seeds DIR
 #include "MekBuilder.h"
 
+#include "ItemCatalogue.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,8 +67,8 @@ MekBuilder fullLists()
     mek.weapons.clear();
     mek.ammo.clear();
     for (int i = 0; i < 32; ++i) {
-        mek.weapons.push_back(100 * (i + 34) + 1);
-        mek.ammo.push_back(10000 + 100 * (i + 34));
+        mek.weapons.push_back(ItemCode::weaponCode(i + 34, 1));
+        mek.ammo.push_back(ItemCode::ammoCode(i + 34));
     }
     return mek;
 }

@@ -14,6 +14,7 @@
 #include "MekBuilder.h"
 
 #include "DO_MechDoc.h"
+#include "ItemCatalogue.h"
 #include "MechVariant.h"
 #include "VW_RecordSheet.h"
 
@@ -47,8 +48,8 @@ MekBuilder fullLoadout()
             mek.locations[l].slots[s] = fill[(l * 12 + s) % std::size(fill)];
     }
     for (int i = 0; i < 32; ++i) {
-        mek.weapons.push_back(100 * (i + 34) + 1);
-        mek.ammo.push_back(10000 + 100 * (i + 34));
+        mek.weapons.push_back(ItemCode::weaponCode(i + 34, 1));
+        mek.ammo.push_back(ItemCode::ammoCode(i + 34));
     }
     mek.variantName = "Full loadout";
     return mek;
