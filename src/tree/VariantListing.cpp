@@ -144,9 +144,14 @@ VariantListingBuilder::VariantListingBuilder(std::string rootText, bool withFact
     m_nodeOfChassis.fill(-1);
 }
 
+int listedChassisOf(const std::string& fileName)
+{
+    return std::clamp(MechVariant::ChassisIndex(fileName.c_str()), 0, kUnknownChassis);
+}
+
 void VariantListingBuilder::add(const std::string& fileName, const MechVariant& variant, int loaded)
 {
-    const int chassis = std::clamp(MechVariant::ChassisIndex(fileName.c_str()), 0, kUnknownChassis);
+    const int chassis = listedChassisOf(fileName);
     const MechRecord* record = loaded ? variant.m_pRecord.get() : nullptr;
 
     int& node = m_nodeOfChassis[static_cast<std::size_t>(chassis)];

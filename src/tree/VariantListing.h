@@ -72,6 +72,9 @@ bool lessIgnoringCase(std::string_view a, std::string_view b);
 // broken by byte order.
 bool lessLeafText(std::string_view a, std::string_view b);
 
+// The chassis node a file is listed under: the chassis its name gives, 0 to kUnknownChassis.
+int listedChassisOf(const std::string& fileName);
+
 // The leaf of one file: its text and, withFacts, the facts of the variant it was loaded into.
 VariantLeaf makeLeaf(const std::string& fileName, const MechVariant& variant, int loaded, bool withFacts);
 

@@ -911,7 +911,7 @@ void WN_VariantTree::applyChanges()
         path.append(name);
         const int loaded = variant.Load(path.c_str());
         VariantLeaf leaf = makeLeaf(name, variant, loaded, true);
-        const int chassis = std::clamp(MechVariant::ChassisIndex(name.c_str()), 0, kUnknownChassis);
+        const int chassis = listedChassisOf(name);
         QTreeWidgetItem* node = nodeFor(chassis);
         LeafRecord& record = m_leaves[name];
         record.stamp = stamp;
@@ -968,7 +968,7 @@ void WN_VariantTree::orderNodesAsTheWalk(const std::vector<std::string>& names)
     // As a new listing would place them: in the order the walk first meets each chassis.
     std::vector<int> order;
     for (const std::size_t entry : walkOrder(names)) {
-        const int chassis = std::clamp(MechVariant::ChassisIndex(names[entry].c_str()), 0, kUnknownChassis);
+        const int chassis = listedChassisOf(names[entry]);
         if (std::find(order.begin(), order.end(), chassis) == order.end())
             order.push_back(chassis);
     }
