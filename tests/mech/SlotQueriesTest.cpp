@@ -153,7 +153,7 @@ TEST_P(ClanTech, FirstDecidingStepWins)
 INSTANTIATE_TEST_SUITE_P(
     SlotQueries, ClanTech,
     ::testing::Values(
-        // Step 1: the first weapon's row alone.
+        // With weapons listed, the first weapon's row alone decides.
         ClanCase{"ArrowIVIsClan", {3401}, -2, 12, 14, 14, 0, 1},
         ClanCase{"LRM20IsNot", {3501}, -2, 10, 7, 7, 2, 0},
         ClanCase{"OnlyTheFirstWeaponCounts", {5600, 2300}, -2, 10, 7, 7, 2, 0},
@@ -165,16 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
         ClanCase{"Whole32BitValue", {65536 + 5600}, -2, 12, 0, 0, 0, 1}, // row 11, not 56
         ClanCase{"ListedButCountZero", {3501}, 0, 10, 0, 0, 0, 1},
         ClanCase{"NegativeCountMeansNoWeapons", {2300}, -1, 12, 0, 0, 0, 0},
-        // Step 2: engine slots.
+        // Without weapons, 10 or 12 engine slots decide.
         ClanCase{"TenEngineSlots", {}, -2, 10, 0, 14, 0, 1},
         ClanCase{"TwelveEngineSlots", {}, -2, 12, 7, 0, 2, 0},
-        // Step 3: the larger structure or armour count.
+        // Then the larger of the structure and armour slot counts, 7 or 14.
         ClanCase{"EndoSevenFerroFourteen", {}, -2, 6, 7, 14, 2, 0},
         ClanCase{"EndoFiveFerroSeven", {}, -2, 6, 5, 7, 0, 1},
         ClanCase{"BothSeven", {}, -2, 6, 7, 7, 0, 1},
         ClanCase{"EndoFourteen", {}, -2, 6, 14, 0, 2, 0},
         ClanCase{"EightStructureSlotsUndecided", {}, -2, 6, 8, 0, 2, 1},
-        // Step 4: exactly two 8001 heat sinks.
+        // Last, exactly two 8001 heat sinks.
         ClanCase{"TwoHeatSinks", {}, -2, 0, 0, 0, 2, 1},
         ClanCase{"OneHeatSink", {}, -2, 0, 0, 0, 1, 0},
         ClanCase{"ThreeHeatSinks", {}, -2, 0, 0, 0, 3, 0},
