@@ -4,6 +4,7 @@
 #include "Product.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -25,8 +26,15 @@ QPageLayout defaultPrintLayout()
 bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const QPageLayout& layout,
                    QString* error)
 {
-    const QByteArray name = path.toUtf8();
-    if (hasMekExtension(std::string_view(name.constData(), std::size_t(name.size())))) {
+    const auto isMek = [](const QString& file) {
+        const QByteArray name = file.toUtf8();
+        return hasMekExtension(std::string_view(name.constData(), std::size_t(name.size())));
+    };
+    // The file written is the one a link names (QSaveFile writes through links), so a .pdf that
+    // links to a .mek is refused too; a dangling link's target is judged by its name.
+    const QFileInfo info(path);
+    const QString target = !info.isSymLink() ? QString() : info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+    if (isMek(path) || isMek(target)) {
         if (error)
             *error = Texts::tr("%1 never writes a .mek file").arg(Product::name);
         return false;

@@ -618,6 +618,8 @@ void TestPrint::exportRefusalsKeepEveryFile_data()
     QTest::newRow("an upper-case .MEK name") << "old.MEK" << int(QMessageBox::Yes)
                                              << "Tallyscope never writes a .mek file. Choose a name ending in .pdf."
                                              << false;
+    QTest::newRow("a .pdf name that links to a .mek")
+        << "linked.pdf" << int(QMessageBox::Yes) << "linked.pdf already exists.\nDo you want to replace it?" << false;
     QTest::newRow("an existing file, not replaced")
         << "old.pdf" << int(QMessageBox::No) << "old.pdf already exists.\nDo you want to replace it?" << false;
     QTest::newRow("an existing file, replaced")
@@ -637,6 +639,7 @@ void TestPrint::exportRefusalsKeepEveryFile()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("kept " + existing.toUtf8());
     }
+    QVERIFY(QFile::link(dir.filePath("old.mek"), dir.filePath("linked.pdf")));
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
     QList<FileStamp> stamps;
     for (const QString& file : before)
