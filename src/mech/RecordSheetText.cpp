@@ -91,6 +91,9 @@ void writeArmorTable(const RecordSheet& sheet, std::ostream& out)
         << padLeft(std::to_string(front + rear), 7) << '\n';
 }
 
+// "1 slot", "2 slots".
+std::string slotsText(int count) { return std::to_string(count) + (count == 1 ? " slot" : " slots"); }
+
 std::string blockHeading(int index, const SheetLocation& location)
 {
     char heading[48];
@@ -100,7 +103,7 @@ std::string blockHeading(int index, const SheetLocation& location)
     else if (location.slotCount > location.shownSlots)
         std::snprintf(heading, sizeof heading, "%.2s (%d of %d slots)", id.data(), location.shownSlots, location.slotCount);
     else
-        std::snprintf(heading, sizeof heading, "%.2s (%d slots)", id.data(), location.slotCount);
+        return std::string(id) + " (" + slotsText(location.slotCount) + ")";
     return heading;
 }
 
@@ -145,12 +148,12 @@ void writeGroups(const char* title, const std::vector<SheetGroup>& groups, std::
 
 void writeTotals(const RecordSheet& sheet, std::ostream& out)
 {
-    out << "Total: " << tonsText(sheet.totalTons) << " tons, " << sheet.totalSlots << " slots\n";
+    out << "Total: " << tonsText(sheet.totalTons) << " tons, " << slotsText(sheet.totalSlots) << '\n';
     if (sheet.freeTons < 0)
-        out << "Over the tonnage by " << tonsText(-static_cast<long long>(sheet.freeTons)) << " tons; " << sheet.freeSlots
-            << " slots free\n";
+        out << "Over the tonnage by " << tonsText(-static_cast<long long>(sheet.freeTons)) << " tons; "
+            << slotsText(sheet.freeSlots) << " free\n";
     else
-        out << "Free: " << tonsText(sheet.freeTons) << " tons, " << sheet.freeSlots << " slots\n";
+        out << "Free: " << tonsText(sheet.freeTons) << " tons, " << slotsText(sheet.freeSlots) << '\n';
 }
 
 // A note at two columns in, broken between words to stay within the width; what follows a

@@ -428,6 +428,24 @@ TEST_F(SheetTest, TextStaysWithinOneHundredColumns)
     EXPECT_NE(out.str().find("[slot-count-odd]"), std::string::npos);
 }
 
+TEST_F(SheetTest, TextCountsOneSlotAsOne)
+{
+    RecordSheet sheet = sheetOf(legalMek());
+    sheet.locations[HD].slotCount = 1;
+    sheet.locations[HD].shownSlots = 1;
+    sheet.totalSlots = 1;
+    sheet.freeSlots = 1;
+    std::ostringstream free;
+    writeSheetText(sheet, free);
+    EXPECT_NE(free.str().find("HD (1 slot) "), std::string::npos) << free.str();
+    EXPECT_NE(free.str().find("Total: " + tonsText(sheet.totalTons) + " tons, 1 slot\n"), std::string::npos);
+    EXPECT_NE(free.str().find("Free: " + tonsText(sheet.freeTons) + " tons, 1 slot\n"), std::string::npos);
+    sheet.freeTons = -5;
+    std::ostringstream over;
+    writeSheetText(sheet, over);
+    EXPECT_NE(over.str().find("Over the tonnage by 0.5 tons; 1 slot free\n"), std::string::npos) << over.str();
+}
+
 TEST_F(SheetTest, TextSaysWhenThereAreNoNotes)
 {
     std::ostringstream out;
