@@ -52,7 +52,7 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tallyscope RENAME copyright)
 
 set(CPACK_PACKAGE_NAME tallyscope)
-set(CPACK_PACKAGE_VENDOR Quillworks)
+set(CPACK_PACKAGE_VENDOR ${TALLY_MAKER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
     "Tallyscope opens the mech variant files (.mek) of MW2 Mercenaries and shows\nthe loadout of each: chassis, structure, equipment, weapons and ammunition,\nwith weights, critical slots and what is left.")

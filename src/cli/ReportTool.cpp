@@ -264,7 +264,7 @@ int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream&
         return 0;
     }
     if (options.version) {
-        out << "tallyscope-report (Tallyscope) " << TALLY_VERSION << '\n';
+        out << "tallyscope-report (" TALLY_PRODUCT_NAME ") " << TALLY_VERSION << '\n';
         return 0;
     }
 

@@ -1,6 +1,10 @@
 // Who the program is: every name under which it meets the user and the desktop. Each is
-// spelled here only; the settings keys are in AppSettings.h.
+// spelled here only, but for the name and the maker, which come from the build (the
+// top-level CMakeLists.txt) so that the terminal tool and the packages use them too. The
+// settings keys are in AppSettings.h.
 #pragma once
+
+#include "Version.h"
 
 #include <QCoreApplication>
 #include <QLatin1StringView>
@@ -9,9 +13,9 @@
 namespace Product {
 
 // The program's name: window titles, the settings' application key, the socket's name.
-inline constexpr QLatin1StringView name{"Tallyscope"};
+inline constexpr QLatin1StringView name{TALLY_PRODUCT_NAME};
 // The maker: the settings' maker key (the registry key or the directory under ~/.config).
-inline constexpr QLatin1StringView maker{"Quillworks"};
+inline constexpr QLatin1StringView maker{TALLY_MAKER};
 // The desktop's type for .mek files, and the icon named after it.
 inline constexpr QLatin1StringView mimeType{"application/x-mw2-mek"};
 inline constexpr QLatin1StringView documentIconName{"application-x-mw2-mek"};
