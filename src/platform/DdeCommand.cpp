@@ -176,11 +176,10 @@ QByteArray DdeCommand::format(const QList<DdeCommand>& commands)
 QList<DdeCommand> DdeCommand::fromCommandLine(const CCommandLineInfo& info,
                                               const QString& workingDirectory)
 {
-    const QDir base(workingDirectory);
-    const auto command = [&base](Verb verb, const QString& file) {
+    const auto command = [&workingDirectory](Verb verb, const QString& file) {
         DdeCommand result;
         result.verb = verb;
-        result.path = QDir::cleanPath(base.absoluteFilePath(file));
+        result.path = FilePaths::absolute(file, workingDirectory);
         return result;
     };
     QList<DdeCommand> commands;

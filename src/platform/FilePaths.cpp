@@ -76,12 +76,13 @@ QString currentDirectory()
     return QDir::currentPath();
 }
 
-QString absolute(const QString& path)
+QString absolute(const QString& path, const QString& base)
 {
     if (path.isEmpty())
         return path;
     // String work only: Qt's own absolutePath would decode the current directory lossily.
-    const QString whole = QDir::isAbsolutePath(path) ? path : currentDirectory() + u'/' + path;
+    const QString whole =
+        QDir::isAbsolutePath(path) ? path : (base.isEmpty() ? currentDirectory() : base) + u'/' + path;
     return QDir::cleanPath(QFileInfo(whole).absoluteFilePath());
 }
 

@@ -31,9 +31,10 @@ inline constexpr Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive;
 inline constexpr Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive;
 #endif
 
-// The absolute, cleaned form of `path` (relative to the current directory); empty stays
-// empty. The one form in which documents and recent files keep their paths.
-QString absolute(const QString& path);
+// The absolute, cleaned form of `path`, relative to `base` (the current directory when
+// empty); empty stays empty. The one form in which documents, recent files and the commands
+// handed to a running program keep their paths.
+QString absolute(const QString& path, const QString& base = QString());
 // The current directory, byte for byte.
 QString currentDirectory();
 // True when the two absolute paths are the same text under this system's case rule.
