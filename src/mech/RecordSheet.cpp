@@ -293,7 +293,8 @@ void noteHeatAndMovement(const RecordSheet& sheet, NoteList& notes)
         notes.add("too-few-heat-sinks", -1,
                   std::to_string(sheet.heatSinkCount) + (sheet.doubleHeatSinks ? " double" : "")
                       + " heat sinks, fewer than the 10 an engine has; the report takes a ton off for each missing one");
-    if (sheet.jump > sheet.walk)
+    // A negative walking MP is out of range already; any jump figure is "more" than it.
+    if (sheet.jump > sheet.walk && sheet.walk >= 0)
         notes.add("jump-over-walk", -1,
                   std::to_string(sheet.jump) + " jump jets, more than the walking MP " + std::to_string(sheet.walk));
 }

@@ -155,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"engine-odd"}, -1,
                  "Engine rating 100 x 5 = 500 is outside the engine table's 0 to 400; the report weighs it as the "
                  "nearest end"},
+        NoteCase{"NegativeWalk", [](MekBuilder& m) { m.walkMP = -3; }, {"engine-odd", "movement-odd"}, -1,
+                 "Engine rating 50 x -3 = -150 is outside the engine table's 0 to 400; the report weighs it as the "
+                 "nearest end"},
         NoteCase{"NegativeJumpJets", [](MekBuilder& m) { m.jumpJets = -2; }, {"movement-odd"}, -1,
                  "Walking MP 4 and jump jets -2 are out of range (walking 0 to 100, jump jets 0 or more)"}),
     [](const auto& info) { return std::string(info.param.label); });
