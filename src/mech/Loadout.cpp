@@ -145,7 +145,7 @@ int groupKey(int32_t code) { return ItemCode::weaponRow(code); }
 template <typename Weigh>
 int groupList(const MekItemEntry* list, int32_t listCount, unsigned nameFlags, LoadoutGroup* groups, Weigh&& weigh)
 {
-    const int count = std::clamp<int32_t>(listCount, 0, kMaxListEntries);
+    const int count = shownEntries(listCount);
     int32_t codes[kMaxListEntries];
     for (int i = 0; i < count; ++i)
         codes[i] = list[i].code;

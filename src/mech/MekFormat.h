@@ -32,6 +32,10 @@ struct MekHeader {
 };
 static_assert(sizeof(MekHeader) == 24);
 
+// The entries of a weapon or ammunition list that count: the header's count, at most 32,
+// none for 0 or less. Load refuses any other count; a record set by hand may hold one.
+constexpr int shownEntries(int32_t listCount) { return std::clamp<int32_t>(listCount, 0, kMaxListEntries); }
+
 struct MekLocation {
     int16_t armorA;      // armour is armorA + armorB
     uint8_t unused0[2];

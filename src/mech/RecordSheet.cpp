@@ -124,8 +124,7 @@ void noteFileShort(const MechVariant& variant, NoteList& notes)
 {
     const MekHeader& header = variant.m_pRecord->header;
     // Counts outside 0..32 never pass Load; a record set by hand is judged by what it can hold.
-    const auto whole = static_cast<long long>(mekFileSize(std::clamp<int32_t>(header.weaponCount, 0, kMaxListEntries),
-                                                          std::clamp<int32_t>(header.ammoCount, 0, kMaxListEntries)));
+    const auto whole = static_cast<long long>(mekFileSize(shownEntries(header.weaponCount), shownEntries(header.ammoCount)));
     if (variant.m_nBytesRead < whole)
         notes.add("file-short", -1,
                   "The file ends after " + std::to_string(variant.m_nBytesRead) + " of its " + std::to_string(whole)
@@ -230,7 +229,7 @@ void noteUnknownItems(const RecordSheet& sheet, const MechRecord& record, NoteLi
         }
     }
     const auto listNotes = [&](const MekItemEntry* list, int32_t count, const char* what) {
-        for (int i = 0; i < std::clamp<int32_t>(count, 0, kMaxListEntries); ++i) {
+        for (int i = 0; i < shownEntries(count); ++i) {
             const int16_t code = slotCodeOf(list[i]);
             if (code != ItemCode::Empty && !ItemCode::isNamed(code))
                 notes.add("unknown-item", -1,
@@ -245,7 +244,7 @@ void noteUnknownItems(const RecordSheet& sheet, const MechRecord& record, NoteLi
 void noteMounting(const RecordSheet& sheet, const MechRecord& record, NoteList& notes)
 {
     const auto unmounted = [&](const MekItemEntry* list, int32_t count, const char* what) {
-        for (int i = 0; i < std::clamp<int32_t>(count, 0, kMaxListEntries); ++i) {
+        for (int i = 0; i < shownEntries(count); ++i) {
             const int16_t code = slotCodeOf(list[i]);
             if (code != ItemCode::Empty && locationsHolding(sheet, code) == 0)
                 notes.add("weapon-not-mounted", -1,
@@ -256,7 +255,7 @@ void noteMounting(const RecordSheet& sheet, const MechRecord& record, NoteList& 
     unmounted(record.weapons, record.header.weaponCount, "Weapon");
     unmounted(record.ammo, record.header.ammoCount, "Ammunition");
 
-    const int listed = std::clamp<int32_t>(record.header.weaponCount, 0, kMaxListEntries);
+    const int listed = shownEntries(record.header.weaponCount);
     const auto isListed = [&](int16_t code) {
         return std::any_of(record.weapons, record.weapons + listed,
                            [&](const MekItemEntry& entry) { return slotCodeOf(entry) == code; });
