@@ -589,11 +589,12 @@ SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const
 
     const QString name = latin1(sheet.variantName).trimmed();
     const QString chassis = latin1(sheet.chassisName).trimmed();
-    layout.heading = tr("%1 tons").arg(sheet.tonnage);
+    // The chassis and tonnage; the name goes before them once the sheet's width is known.
+    QString headingTail = tr("%1 tons").arg(sheet.tonnage);
     if (!chassis.isEmpty())
-        layout.heading = chassis + QStringLiteral(", ") + layout.heading;
+        headingTail = chassis + QStringLiteral(", ") + headingTail;
     if (!name.isEmpty())
-        layout.heading = name + QStringLiteral(" \u2014 ") + layout.heading;
+        headingTail = QStringLiteral(" \u2014 ") + headingTail;
     layout.headingFont = scaled(font, 1.25, true);
     const qreal headingHeight = metricsOf(layout.headingFont, device).height() * 1.3;
     layout.headingRect = QRectF(margin, margin, 0, headingHeight);
@@ -626,6 +627,11 @@ SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const
     const qreal right = std::max(upperRight, layout.slotsTitle.right());
     const qreal width = right - margin;
     layout.headingRect.setWidth(width);
+    // A long name (the file allows 50 characters) is shortened, never the chassis and tonnage
+    // after it; the report beside the sheet shows it whole.
+    const QFontMetricsF headingMetrics = metricsOf(layout.headingFont, device);
+    const qreal nameRoom = width - headingMetrics.horizontalAdvance(headingTail);
+    layout.heading = (name.isEmpty() ? QString() : headingMetrics.elidedText(name, Qt::ElideRight, nameRoom)) + headingTail;
     layout.infoRect.setRight(right);
     if (layout.slotsTitle.width() < width)
         layout.slotsTitle.setWidth(width);

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void overMaximumLocationIsDrawnInTheWarningColour_data();
     void overMaximumLocationIsDrawnInTheWarningColour();
     void slotRowsFollowTheSlotCountAndItemsSpanTheirSlots();
+    void longNameKeepsChassisAndTonnageInTheHeading();
     void emptyDocumentShowsNoSheet();
     void dropOnTheReportOrTheSheetRepaintsTheSheet();
     void samePageOnA600DpiDevice();
@@ -225,6 +226,28 @@ void TestRecordSheetView::slotRowsFollowTheSlotCountAndItemsSpanTheirSlots()
     }
     // A row under the one above it.
     QCOMPARE(rows[1].rect.top(), rows[0].rect.bottom());
+}
+
+void TestRecordSheetView::longNameKeepsChassisAndTonnageInTheHeading()
+{
+    QTemporaryDir dir;
+    MekBuilder mek = overArmouredCentre();
+    mek.variantName = std::string(50, 'W'); // the most the file holds
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), mek)));
+    VW_RecordSheet view(&doc);
+    const SheetLayout& layout = view.layout();
+    QVERIFY2(layout.heading.endsWith(QStringLiteral(" \u2014 ATLAS, 100 tons")), qPrintable(layout.heading));
+    QVERIFY(layout.heading.startsWith(QStringLiteral("WWW")));
+    QVERIFY(QFontMetricsF(layout.headingFont, view.viewport()).horizontalAdvance(layout.heading)
+            <= layout.headingRect.width());
+    QVERIFY(layout.headingRect.right() <= layout.size.width());
+
+    // A name that fits is whole.
+    mek.variantName = "Heavy Chest";
+    QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), mek)));
+    view.refresh();
+    QCOMPARE(view.layout().heading, QStringLiteral("Heavy Chest \u2014 ATLAS, 100 tons"));
 }
 
 void TestRecordSheetView::emptyDocumentShowsNoSheet()
