@@ -94,7 +94,7 @@ QString CViewerApp::instanceServerName() const
 {
     if (m_options.serverName)
         return *m_options.serverName;
-    const QString fromEnvironment = qEnvironmentVariable("TALLYSCOPE_SOCKET");
+    const QString fromEnvironment = qEnvironmentVariable(CommandLine::socketVariable);
     return fromEnvironment.isEmpty() ? SingleInstance::defaultServerName() : fromEnvironment;
 }
 

@@ -31,7 +31,7 @@ class SingleInstance;
 // from one start-up to the next.
 struct ViewerOptions {
     // The single-instance socket (Linux) or pipe (Windows); an empty name: no server at all.
-    // Unset: the environment's TALLYSCOPE_SOCKET, else the user's own socket.
+    // Unset: the environment's CommandLine::socketVariable, else the user's own socket.
     std::optional<QString> serverName;
     // The Variant Tree's directory question; empty: the file dialog.
     PickFileDialog pickTreeFile;

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Product.h"
+
 namespace {
 
 void parseSwitch(CCommandLineInfo& info, const QString& name)
@@ -71,7 +73,7 @@ CCommandLineInfo CommandLine::parse(const QStringList& arguments, bool slashStar
     }
     if (info.m_nShellCommand == CCommandLineInfo::FileNew && !info.m_strFileName.isEmpty())
         info.m_nShellCommand = CCommandLineInfo::FileOpen;
-    // Further files belong to Open only; the other commands take one file, as they always did.
+    // Further files belong to Open only; the other commands take one file.
     if (info.m_nShellCommand != CCommandLineInfo::FileOpen)
         info.m_moreFileNames.clear();
     return info;
@@ -101,7 +103,8 @@ QString CommandLine::helpText(const QString& programName, bool slashStartsSwitch
     for (const char* line : lines)
         text += tr(line) + u'\n';
     text += tr("Environment:\n");
-    text += tr("  TALLYSCOPE_SOCKET             the socket on which one running Tallyscope takes the files of\n"
-               "                                the next starts (default: one of the user's own)\n");
+    text += tr("  %1the socket on which one running %2 takes the files of\n"
+               "                                the next starts (default: one of the user's own)\n")
+                .arg(QString::fromLatin1(socketVariable).leftJustified(30), Product::name);
     return text;
 }

@@ -59,6 +59,9 @@ public:
     static constexpr bool nativeSlashSwitches = false;
 #endif
 
+    // The environment variable that names the single-instance socket; --help tells of it.
+    static constexpr char socketVariable[] = "TALLYSCOPE_SOCKET";
+
     // arguments: the command line without the program itself.
     static CCommandLineInfo parse(const QStringList& arguments, bool slashStartsSwitch);
     // The --help text: a usage line and one line per switch, ending in a newline.
