@@ -20,6 +20,13 @@ constexpr std::string_view fileNameOf(std::string_view path)
     return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
+// The directory part: everything up to and including the last separator; empty when the
+// path has none.
+constexpr std::string_view directoryPartOf(std::string_view path)
+{
+    return path.substr(0, path.size() - fileNameOf(path).size());
+}
+
 // True when what follows the path's last full stop (the whole path when it has none) is
 // "mek" in any letter case. A full stop in a directory name alone therefore fails.
 constexpr bool hasMekExtension(std::string_view path)

@@ -66,11 +66,10 @@ QString directoryOfChoice(const QString& chosen)
 {
     if (QFileInfo(chosen).isDir())
         return normalizedDirectory(QFileInfo(chosen).absoluteFilePath());
-    QString path = chosen;
-    if (!path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\\')))
-        path = QFileInfo(path).absoluteFilePath();
-    const qsizetype separator = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.left(separator + 1);
+    std::string path = toListingPath(chosen);
+    if (directoryPartOf(path).empty())
+        path = toListingPath(FilePaths::absolute(chosen));
+    return fromListingPath(std::string(directoryPartOf(path)));
 }
 
 
