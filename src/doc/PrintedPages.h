@@ -65,8 +65,6 @@ public:
 
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     const std::vector<Page>& pages() const { return m_pages; }
-    // The printable area in units.
-    QSize bodySize() const { return m_body; }
 
     // Paints page `index` on the painter (active on the device it was laid out for); the
     // painter's state is left as it was.

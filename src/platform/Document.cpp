@@ -88,7 +88,6 @@ void Document::SetTitle(const QString& title)
         if (MdiChildFrame* frame = view->frame())
             frame->OnUpdateFrameTitle();
     }
-    Q_EMIT titleChanged(m_strTitle);
 }
 
 void Document::SetPathName(const QString& path)

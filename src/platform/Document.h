@@ -46,7 +46,6 @@ public:
     void UpdateFrameCounts();
 
 Q_SIGNALS:
-    void titleChanged(const QString& title);
     // The last view has gone: whoever keeps the document lets it go now.
     void lastViewRemoved(Document* document);
 

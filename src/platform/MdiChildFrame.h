@@ -23,7 +23,6 @@ public:
     Document* document() const;
 
     void setWindowNumber(int number) { m_nWindow = number; }
-    int windowNumber() const { return m_nWindow; }
     void OnUpdateFrameTitle();
 
     // Brings the frame forward as the active child, restoring it when minimised.
