@@ -151,10 +151,13 @@ void CViewerApp::loadMainFrame()
 
 void CViewerApp::askTreeDirectory()
 {
-    // Before anything is shown or opened, even when the command line names a file; a print
-    // verb shows no window, so it leaves the question to the next start.
+    // Before anything is shown or opened, even when the command line names a file. A print
+    // verb shows no window, and a -dde start waits hidden for the desktop's file (a dialog
+    // would hold its wait open and then stand before the file): both leave the question to
+    // the next start.
     const auto command = m_cmdInfo.m_nShellCommand;
-    if (command == CCommandLineInfo::FilePrint || command == CCommandLineInfo::FilePrintTo)
+    if (command == CCommandLineInfo::FilePrint || command == CCommandLineInfo::FilePrintTo
+        || command == CCommandLineInfo::FileDDE)
         return;
     if (WN_VariantTree* tree = m_pMainWnd->variantTree())
         tree->AskFirstDirectory();

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void switchTable();
     void ddeStartWaitsAndTheFirstOpenShowsTheWindow();
     void ddeStartWhileOneRunsEnds();
+    void ddeFirstStartAsksNothingAndTheNextStartAsks();
     void startWhileOneRunsHandsOverOrRunsAlone();
     void realSecondProgramHandsItsFileOver();
     void fileTypeWrittenOnceAndRemovedByUnregister();
@@ -350,6 +352,31 @@ void TestDesktop::ddeStartWhileOneRunsEnds()
     QVERIFY(m_app.InitInstance({"-dde"}));
     QVERIFY(m_app.hasEnded());
     QVERIFY(!m_app.mainFrame());
+}
+
+void TestDesktop::ddeFirstStartAsksNothingAndTheNextStartAsks()
+{
+    // No Variant Tree directory yet: an ordinary start would ask for one before anything else.
+    m_app.settings().removeAll();
+    QStringList asked;
+    m_app.options().pickTreeFile = [&asked](QWidget*, const QString& title, const QString&) {
+        asked << title;
+        return QString();
+    };
+    const auto restore = qScopeGuard([this] { m_app.options().pickTreeFile = {}; });
+    QVERIFY(start({"-dde"}));
+    QCOMPARE(asked, QStringList());
+
+    // The desktop's file arrives: the window shows it, and still nothing is asked.
+    QCOMPARE(runSecondProgram({kSamples + "/atl1.mek"}), 0);
+    QTRY_COMPARE(documents().size(), 1);
+    QVERIFY(m_app.mainFrame()->isVisible());
+    QCOMPARE(asked, QStringList());
+    m_app.ExitInstance();
+
+    // Nothing was chosen, so the next ordinary start asks.
+    QVERIFY(start({}));
+    QCOMPARE(asked.size(), 1);
 }
 
 void TestDesktop::startWhileOneRunsHandsOverOrRunsAlone()
