@@ -19,8 +19,27 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 
 namespace {
+
+// The preview opens where a page can be read, as file dialogs open where their columns can:
+// at the size it was last left at in this run (at first most of the screen), never smaller
+// than this, and within the screen, leaving room for the window's frame.
+constexpr QSize minimumPreviewSize{1000, 800};
+QSize lastPreviewSize;
+
+void sizePreview(QDialog& dialog, QWidget* parent)
+{
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize available = screen->availableGeometry().size();
+    const QSize first = available * 0.9;
+    dialog.resize((lastPreviewSize.isValid() ? lastPreviewSize : first)
+                      .expandedTo(minimumPreviewSize)
+                      .boundedTo(available * 0.95));
+}
 
 std::unique_ptr<PrintDestination>& installedDestination()
 {
@@ -203,7 +222,9 @@ void PrintService::preview(const QList<Document*>& documents, QWidget* parent)
             });
         }
     }
+    sizePreview(dialog, parent);
     dialog.exec();
+    lastPreviewSize = dialog.size();
 }
 
 void PrintService::setup(QWidget* parent)

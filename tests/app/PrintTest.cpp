@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -402,8 +403,12 @@ void TestPrint::previewShowsThePages()
     QVERIFY(start({path}));
     int shownPages = -1;
     QString title;
+    QRect shownAt;
+    QRect available;
     const auto closer = whenModalShows([&](QWidget* modal) {
         title = modal->windowTitle();
+        shownAt = modal->frameGeometry();
+        available = modal->screen()->availableGeometry();
         if (auto* preview = modal->findChild<QPrintPreviewWidget*>())
             shownPages = preview->pageCount();
         modal->close();
@@ -411,6 +416,13 @@ void TestPrint::previewShowsThePages()
     command(ID_FILE_PRINT_PREVIEW)->trigger();
     QCOMPARE(title, QStringLiteral("Print Preview - atl9.mek"));
     QVERIFY(m_printers->jobs.isEmpty());
+    // Large enough to read a page (at least 1000 by 800, or nearly all of a smaller screen),
+    // and all of it on the screen.
+    QVERIFY2(shownAt.width() >= qMin(1000, available.width() * 9 / 10)
+                 && shownAt.height() >= qMin(800, available.height() * 9 / 10),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(shownAt.width()).arg(shownAt.height())
+                            .arg(available.width()).arg(available.height())));
+    QVERIFY(available.contains(shownAt));
 
     // The same pages as printing gives.
     command(ID_FILE_PRINT)->trigger();
