@@ -171,14 +171,20 @@ void SingleInstance::startDelivering()
         Q_EMIT commandReceived(command);
 }
 
-QString SingleInstance::lockFileName() const
+QString SingleInstance::socketPath() const
 {
 #ifdef Q_OS_WIN
-    return QDir::tempPath() + u'/' + m_strServerName + QStringLiteral(".lock");
+    return QDir::tempPath() + u'/' + m_strServerName;
 #else
-    return m_strServerName + QStringLiteral(".lock");
+    // Where QLocalServer and QLocalSocket put a name that is not a path: never the working
+    // directory, which differs from one start to the next.
+    if (QDir::isAbsolutePath(m_strServerName))
+        return m_strServerName;
+    return QDir::cleanPath(QDir::tempPath()) + u'/' + m_strServerName;
 #endif
 }
+
+QString SingleInstance::lockFileName() const { return socketPath() + QStringLiteral(".lock"); }
 
 SingleInstance::Answer SingleInstance::ask(const QByteArray& message, int timeoutMs)
 {
@@ -213,7 +219,7 @@ bool SingleInstance::listen()
     // In a directory only this user can enter (the default's), nobody else reaches the socket
     // anyway; Qt's access option would make and remove a directory of its own at each start
     // (most of a millisecond) to get what that directory already gives.
-    const QByteArray directory = QFile::encodeName(QFileInfo(m_strServerName).absolutePath());
+    const QByteArray directory = QFile::encodeName(QFileInfo(socketPath()).absolutePath());
     if (!isPrivateDirectory(directory, ::getuid()))
 #endif
         server->setSocketOptions(QLocalServer::UserAccessOption);

@@ -72,6 +72,9 @@ Q_SIGNALS:
 private:
     enum class Answer { NoServer, Accepted, NotAccepted };
 
+    // The socket's file (Linux) or a file named after the pipe (Windows), and the start
+    // lock beside it.
+    QString socketPath() const;
     QString lockFileName() const;
     Answer ask(const QByteArray& message, int timeoutMs);
     bool listen();

@@ -273,6 +273,28 @@ private Q_SLOTS:
         QCOMPARE(commands.at(1).at(0).value<DdeCommand>().path, "/mek/b.mek");
     }
 
+    void relativeNameKeepsItsLockBesideTheSocket()
+    {
+        // A name that is not a path (TALLYSCOPE_SOCKET may hold one): Qt puts the socket in
+        // the temporary directory, and the lock must be there too, not where the program started.
+        QVERIFY(m_files.mkpath("tmp") && m_files.mkpath("work"));
+        const QByteArray savedTmpdir = qgetenv("TMPDIR");
+        const QString savedCurrent = QDir::currentPath();
+        qputenv("TMPDIR", QFile::encodeName(m_files.filePath("tmp")));
+        QVERIFY(QDir::setCurrent(m_files.filePath("work")));
+        {
+            SingleInstance first(QStringLiteral("tallyscope-relative.socket"));
+            const SingleInstance::Role role = first.start({});
+            QDir::setCurrent(savedCurrent);
+            qputenv("TMPDIR", savedTmpdir);
+            QCOMPARE(role, SingleInstance::Role::Server);
+            QVERIFY(QFileInfo::exists(m_files.filePath("tmp/tallyscope-relative.socket")));
+        }
+        QCOMPARE(QDir(m_files.filePath("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList());
+        QVERIFY(QFileInfo::exists(m_files.filePath("tmp/tallyscope-relative.socket.lock")));
+    }
+
     void defaultSocketIsPrivateAndIgnoresTmpdir()
     {
         const QByteArray savedTmpdir = qgetenv("TMPDIR");
