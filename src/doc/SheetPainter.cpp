@@ -495,9 +495,9 @@ void paintSlotBlock(QPainter& painter, const SheetLayout& layout, const Colours&
     }
 
     // The rules' halves of a twelve-slot location.
-    if (block.rows.size() == 12) {
+    if (block.rows.size() == kSlotsPerLocation) {
         painter.setPen(QPen(colours.frame, layout.pen));
-        const qreal y = block.rows[6].rect.top();
+        const qreal y = block.rows[kSlotsPerLocation / 2].rect.top();
         painter.drawLine(QPointF(block.title.left(), y), QPointF(block.title.right(), y));
     }
 
