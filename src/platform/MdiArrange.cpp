@@ -1,12 +1,84 @@
 #include "MdiArrange.h"
 
+#include <QEvent>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QStyle>
+
+#include <utility>
 
 #include <cmath>
 
+namespace {
+
+void placeNow(QMdiArea* area, QMdiSubWindow* window)
+{
+    const QRect space = area->viewport()->rect();
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    QPoint position = space.topLeft();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    for (qsizetype i = windows.indexOf(window) - 1; i >= 0; --i) {
+        const QMdiSubWindow* before = windows.at(i);
+        if (before->isVisible() && !before->isMinimized() && !before->isMaximized()) {
+            position = before->pos() + QPoint(step, step);
+            break;
+        }
+    }
+    if (!space.contains(position) || position.x() - space.left() > space.width() / 4
+        || position.y() - space.top() > space.height() / 4)
+        position = space.topLeft();
+    const QSize room(space.right() + 1 - position.x(), space.bottom() + 1 - position.y());
+    window->setGeometry(QRect(position, window->sizeHint().boundedTo(room).expandedTo(window->minimumSizeHint())));
+}
+
+// Holds the windows opened while the area was hidden until the area is shown, when its
+// viewport has its size.
+class PendingPlacements : public QObject {
+public:
+    explicit PendingPlacements(QMdiArea* area) : QObject(area), m_pArea(area) { area->installEventFilter(this); }
+    void add(QMdiSubWindow* window) { m_windows.append(window); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Before the area's own show handling, which then leaves placed windows alone.
+        if (watched == m_pArea && event->type() == QEvent::Show) {
+            for (const QPointer<QMdiSubWindow>& window : std::as_const(m_windows))
+                if (window && !window->isMinimized() && !window->isMaximized())
+                    placeNow(m_pArea, window);
+            m_windows.clear();
+        }
+        return false;
+    }
+
+private:
+    QMdiArea* m_pArea;
+    QList<QPointer<QMdiSubWindow>> m_windows;
+};
+
+} // namespace
+
 namespace MdiArrange {
+
+void placeNewWindow(QMdiArea* area, QMdiSubWindow* window)
+{
+    if (!area || !window)
+        return;
+    if (area->isVisible()) {
+        if (!window->isMinimized() && !window->isMaximized())
+            placeNow(area, window);
+        return;
+    }
+    PendingPlacements* pending = nullptr;
+    for (QObject* child : area->children())
+        if (!pending)
+            pending = dynamic_cast<PendingPlacements*>(child);
+    if (!pending)
+        pending = new PendingPlacements(area);
+    pending->add(window);
+}
 
 void tileHorizontally(QMdiArea* area)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 class QMdiArea;
+class QMdiSubWindow;
 
 namespace MdiArrange {
 
@@ -11,5 +12,12 @@ void tileHorizontally(QMdiArea* area);
 
 // Lines the minimised child windows up along the bottom edge of the area, left to right.
 void arrangeIcons(QMdiArea* area);
+
+// Places a new child window as Cascade would: down and to the right of the window opened
+// before it by a title bar's height (at the top left when there is none, or once the steps
+// have gone a quarter of the way across or down), and no larger than the area leaves it
+// there, so that all of it shows. An area not on the screen yet places its new windows, in
+// the order they came, when it is shown.
+void placeNewWindow(QMdiArea* area, QMdiSubWindow* window);
 
 } // namespace MdiArrange

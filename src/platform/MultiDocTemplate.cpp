@@ -2,6 +2,7 @@
 
 #include "Document.h"
 #include "FilePaths.h"
+#include "MdiArrange.h"
 #include "MdiChildFrame.h"
 #include "View.h"
 
@@ -59,6 +60,8 @@ void MultiDocTemplate::InitialUpdateFrame(MdiChildFrame* frame)
     frame->activateFrame();
     if (View* view = frame->view())
         view->OnInitialUpdate();
+    // After the view's first update, which settles the size the window asks for.
+    MdiArrange::placeNewWindow(m_pMdiArea, frame);
 }
 
 Document* MultiDocTemplate::findOpenDocument(const QString& path) const

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void dropRepaintsReportAndSheet();
     void failedOpenKeepsTheActiveWindow_data();
     void failedOpenKeepsTheActiveWindow();
+    void newWindowsCascadeWithinTheArea();
 
 private:
     CMainFrame* start(const QStringList& commandLine);
@@ -305,6 +306,32 @@ void TestChildWindow::failedOpenKeepsTheActiveWindow()
     QCOMPARE(children().size(), 3);
     QCOMPARE(activeChild(), reading);
     QCOMPARE(m_app.mainFrame()->mdiArea()->activeSubWindow(), reading);
+}
+
+void TestChildWindow::newWindowsCascadeWithinTheArea()
+{
+    // Three from the command line (placed when the window first shows) and two opened later.
+    CMainFrame* frame =
+        startViewer(m_app, m_messages, {kSamples + "/atl1.mek", kSamples + "/awe1.mek", kSamples + "/cmd1.mek"});
+    QVERIFY(frame);
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/drw1.mek"));
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/tbr1.mek"));
+    const QList<QMdiSubWindow*> windows = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(windows.size(), 5);
+    const QRect area = frame->mdiArea()->viewport()->rect();
+    QCOMPARE(windows.first()->pos(), area.topLeft());
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const QRect shown = windows.at(i)->geometry();
+        QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("window %1 at %2,%3 %4x%5").arg(i)
+                                                      .arg(shown.x()).arg(shown.y()).arg(shown.width())
+                                                      .arg(shown.height())));
+        // Each below and to the right of the one before, so every title bar shows.
+        if (i > 0) {
+            const QPoint before = windows.at(i - 1)->pos();
+            QVERIFY(shown.x() > before.x() && shown.y() > before.y());
+            QCOMPARE(shown.x() - before.x(), shown.y() - before.y());
+        }
+    }
 }
 
 int main(int argc, char** argv)
