@@ -17,18 +17,17 @@ build=build/bench
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLY_BENCH=ON -DTALLY_TESTS=OFF \
   -DTALLY_GUI=ON -DTALLY_WERROR=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target bench_startup_viewer bench_startup_chrome bench_startup_bare >/dev/null
+cmake --build "$build" -j "$jobs" --target bench_startup_viewer bench_startup_chrome bench_startup_bare \
+  bench_store_settings >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tallyscope-startup-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # The viewer writes its settings and file-type entries at every start: a scratch home for each
 # of its two settings, the Variant Tree's directory set so that no start asks for one.
-for home in sheet nosheet; do
-  mkdir -p "$work/$home/.config/Quillworks"
-  printf '[Settings]\nCurMekDir=%s/\n' "$PWD/samples" >"$work/$home/.config/Quillworks/Tallyscope.conf"
-done
-echo "RecordSheet=0" >>"$work/nosheet/.config/Quillworks/Tallyscope.conf"
+HOME="$work/sheet" XDG_CONFIG_HOME="$work/sheet/.config" "$build/bench/bench_store_settings" "$PWD/samples/"
+HOME="$work/nosheet" XDG_CONFIG_HOME="$work/nosheet/.config" \
+  "$build/bench/bench_store_settings" "$PWD/samples/" --no-record-sheet
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 

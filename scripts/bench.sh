@@ -115,7 +115,7 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/
   XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # A Variant Tree directory is set, as after any first start, so that no start asks for one.
-"$build/bench/bench_set_tree_dir" "$PWD/samples/"
+"$build/bench/bench_store_settings" "$PWD/samples/"
 
 # key VALUE_NAME TEXT: the value of one key=value line of a program's output.
 key() { sed -n "s/^$1=//p" <<<"$2"; }
@@ -144,7 +144,7 @@ start_viewer() { TALLYSCOPE_SOCKET="$XDG_RUNTIME_DIR/s$RANDOM$RANDOM" timeout 60
 start_bare() { timeout 60 "$build/bench/bench_startup_bare"; }
 # The same start with the 10,000 variants as the Variant Tree's directory, in a home of its own.
 big_home="$work/home-big"
-HOME="$big_home" XDG_CONFIG_HOME="$big_home/.config" "$build/bench/bench_set_tree_dir" "$work/tree/"
+HOME="$big_home" XDG_CONFIG_HOME="$big_home/.config" "$build/bench/bench_store_settings" "$work/tree/"
 start_viewer_big_folder() {
   HOME="$big_home" XDG_CONFIG_HOME="$big_home/.config" XDG_DATA_HOME="$big_home/.local/share" \
     XDG_CACHE_HOME="$big_home/.cache" TALLYSCOPE_SOCKET="$XDG_RUNTIME_DIR/b$RANDOM$RANDOM" \
