@@ -13,10 +13,12 @@
 #include "Document.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 #include <QThreadPool>
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -31,8 +33,31 @@ long residentKb()
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
+// On X, Qt sets a window's title through Xlib as well as XCB, and while XCB reads the
+// connection Xlib keeps a 24-byte record of each request it sent until it next reads a reply
+// itself; unasked, it does so only before its 16-bit sequence number wraps, every 65,536
+// requests. Six titles set per open-and-close (two by the main frame, four by Qt's MDI) then
+// leave about 190 KB after 1,000 cycles that all go at the next wrap, wherever it falls
+// between two measurements. A round trip through Xlib first empties that list, so every
+// measurement starts from the same empty list.
+void emptyXlibRequestList()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display())
+        return;
+    // Looked up rather than linked: Qt has loaded Xlib for its X platform already.
+    using Sync = int (*)(Display*, int);
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "XSync"));
+    if (sync)
+        sync(x11->display(), 0);
+}
+
 // Blocks in use, both those on the heap and the large ones malloc maps on their own.
-long heapKb() { return static_cast<long>((mallinfo2().uordblks + mallinfo2().hblkhd) / 1024); }
+long heapKb()
+{
+    emptyXlibRequestList();
+    return static_cast<long>((mallinfo2().uordblks + mallinfo2().hblkhd) / 1024);
+}
 
 // Lets every shown window be laid out and painted before a measurement.
 void settle()
