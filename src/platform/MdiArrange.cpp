@@ -34,28 +34,50 @@ void placeNow(QMdiArea* area, QMdiSubWindow* window)
 }
 
 // Holds the windows opened while the area was hidden until the area is shown, when its
-// viewport has its size.
+// viewport has its size. A window manager may size the frame only after that (a maximised first
+// start), so until the user moves or resizes one, they are placed again as the area's size settles.
 class PendingPlacements : public QObject {
 public:
-    explicit PendingPlacements(QMdiArea* area) : QObject(area), m_pArea(area) { area->installEventFilter(this); }
-    void add(QMdiSubWindow* window) { m_windows.append(window); }
+    explicit PendingPlacements(QMdiArea* area) : QObject(area), m_pArea(area)
+    {
+        area->installEventFilter(this);
+        area->viewport()->installEventFilter(this);
+    }
+    void add(QMdiSubWindow* window) { m_windows.append({window, QRect()}); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Before the area's own show handling, which then leaves placed windows alone.
-        if (watched == m_pArea && event->type() == QEvent::Show) {
-            for (const QPointer<QMdiSubWindow>& window : std::as_const(m_windows))
-                if (window && !window->isMinimized() && !window->isMaximized())
-                    placeNow(m_pArea, window);
-            m_windows.clear();
-        }
+        if ((watched == m_pArea && event->type() == QEvent::Show)
+            || (watched == m_pArea->viewport() && event->type() == QEvent::Resize && m_pArea->isVisible()))
+            placeAll();
         return false;
     }
 
 private:
+    struct Placed {
+        QPointer<QMdiSubWindow> window;
+        QRect geometry; // as placed, to tell when the user has moved or resized it
+    };
+
+    void placeAll()
+    {
+        for (Placed& placed : m_windows) {
+            QMdiSubWindow* window = placed.window;
+            if (!window || window->isMinimized() || window->isMaximized()
+                || (!placed.geometry.isNull() && window->geometry() != placed.geometry)) {
+                placed.window = nullptr;
+                continue;
+            }
+            placeNow(m_pArea, window);
+            placed.geometry = window->geometry();
+        }
+        m_windows.removeIf([](const Placed& placed) { return !placed.window; });
+    }
+
     QMdiArea* m_pArea;
-    QList<QPointer<QMdiSubWindow>> m_windows;
+    QList<Placed> m_windows;
 };
 
 } // namespace
