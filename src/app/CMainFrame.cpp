@@ -90,13 +90,14 @@ const CommandEntry kCommands[] = {
 
 // A first start's size: room for the Variant Tree and a report with its record sheet side by
 // side, within the screen's free area (a frame's title and borders still fit on a small one).
-QSize firstStartSize(const QScreen* screen)
+constexpr QSize kFirstStartSize(1480, 940);
+
+QSize roomForFirstStart(const QScreen* screen)
 {
-    const QSize wanted(1480, 940);
     if (!screen)
-        return wanted;
+        return kFirstStartSize;
     const QRect room = screen->availableGeometry();
-    return wanted.boundedTo(QSize(room.width() * 94 / 100, room.height() * 90 / 100));
+    return {room.width() * 94 / 100, room.height() * 90 / 100};
 }
 
 } // namespace
@@ -114,11 +115,18 @@ CMainFrame::CMainFrame(CViewerApp* app, QWidget* parent) : QMainWindow(parent), 
 
     updateMenus();
     updateFrameTitle();
-    resize(firstStartSize(screen()));
+    resize(kFirstStartSize.boundedTo(roomForFirstStart(screen())));
     createVariantTree();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::firstStartMaximised() const
+{
+    // A shorter screen only costs the sheet some height, which it scrolls; a narrower one would
+    // cut off the sheet's figures, and the whole width gives back the margin left round the window.
+    return kFirstStartSize.width() > roomForFirstStart(screen()).width();
+}
 
 void CMainFrame::createMdiArea()
 {

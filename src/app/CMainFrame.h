@@ -40,6 +40,10 @@ public:
     // Each open document once, in the order the Window menu lists their windows.
     QList<Document*> documentsInWindowOrder() const;
 
+    // Whether a first start (no window layout saved) opens maximised: when the screen is too
+    // narrow for the tree, a report and its whole sheet side by side in a normal window.
+    bool firstStartMaximised() const;
+
     // Opens each file through the application, one after the other.
     void openDroppedFiles(const QStringList& paths);
 

@@ -267,7 +267,8 @@ void CViewerApp::showMainWindow()
 {
     if (!m_bMainWindowShown) {
         // Qt moves a window whose screen is gone onto one that is there.
-        m_pMainWnd->restoreGeometry(m_settings.windowGeometry());
+        if (!m_pMainWnd->restoreGeometry(m_settings.windowGeometry()) && m_pMainWnd->firstStartMaximised())
+            m_pMainWnd->setWindowState(m_pMainWnd->windowState() | Qt::WindowMaximized);
         m_pMainWnd->restoreState(m_settings.windowState());
         m_bMainWindowShown = true;
     }

@@ -13,6 +13,7 @@
 #include "DO_MechDoc.h"
 #include "VW_MechView.h"
 #include "VW_RecordSheet.h"
+#include "WN_VariantTree.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QtMath>
 #include <QtTest>
 
 namespace {
@@ -109,20 +111,28 @@ CChildFrame* TestChildWindow::childFor(const QString& fileName) const
 
 void TestChildWindow::firstStartShowsReportAndSheetOnASmallScreen()
 {
-    // This test runs on a 1366x768 screen, with no settings: the sizes a new user meets.
+    // This test runs on a 1366x768 screen, with no settings: the sizes a new user meets, with
+    // two files so that the front window is the cascaded one.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(screen.size(), QSize(1366, 768));
-    CMainFrame* frame = startViewer(m_app, m_messages, {kSamples + "/atl1.mek"});
+    CMainFrame* frame = startViewer(m_app, m_messages, {kSamples + "/tbr1.mek", kSamples + "/cmd1.mek"});
     QVERIFY(frame);
     QVERIFY(screen.contains(frame->frameGeometry()));
+    QVERIFY(frame->variantTree() && frame->variantTree()->isVisible());
     CChildFrame* child = activeChild();
     QVERIFY(child && child->recordSheet());
-    QTRY_VERIFY(child->recordSheet()->isVisible());
-    // The report's lines whole, a sheet beside them wide enough to read, and the window as
-    // tall as the area lets it be.
+    QVERIFY(child->document()->pathName().endsWith(QStringLiteral("/cmd1.mek")));
+    VW_RecordSheet* sheet = child->recordSheet();
+    QTRY_VERIFY(sheet->isVisible());
+    // The report's lines whole, and beside them the sheet's whole width, so that its figures
+    // column shows without scrolling sideways; it may scroll down.
     QTRY_COMPARE(reportOf(child)->horizontalScrollBar()->maximum(), 0);
-    QVERIFY(child->recordSheet()->width() >= 400);
-    QCOMPARE(child->height(), frame->mdiArea()->viewport()->height());
+    QVERIFY2(sheet->viewport()->width() >= qCeil(sheet->layout().size.width()),
+             qPrintable(QStringLiteral("sheet %1 wide in a view %2 wide")
+                            .arg(sheet->layout().size.width()).arg(sheet->viewport()->width())));
+    QCOMPARE(sheet->horizontalScrollBar()->maximum(), 0);
+    // The window as tall as the area lets it be, and whole within it.
+    QCOMPARE(child->geometry().bottom(), frame->mdiArea()->viewport()->rect().bottom());
     QVERIFY(frame->mdiArea()->viewport()->rect().contains(child->geometry()));
 }
 
