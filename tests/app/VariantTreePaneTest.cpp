@@ -555,10 +555,10 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
     QTemporaryDir dir;
     for (const QString& name : {QStringLiteral("atl1.mek"), QStringLiteral("awe1.mek"), QStringLiteral("jen1.mek")})
         QVERIFY(QFile::copy(kSamples + '/' + name, dir.filePath(name)));
-    // Enough leaves under ZEUS to scroll the tree.
+    // Enough leaves under ZEUS to scroll the tree, even in a window as tall as the screen.
     MekBuilder zeus;
     zeus.variantName = "ZEU-6S";
-    for (int i = 10; i < 70; ++i)
+    for (int i = 10; i < 90; ++i)
         writeMek(dir, QStringLiteral("zeu%1.mek").arg(i), zeus);
     CMainFrame* frame = start({"--tree-dir", dir.path()});
     QVERIFY(frame);
@@ -616,7 +616,7 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
     QVERIFY(QFile::remove(dir.filePath("jen1.mek")));
     QTRY_VERIFY_WITH_TIMEOUT(!childNamed(root(), "IS JENNER"), 3000);
     QVERIFY(viewKept());
-    QCOMPARE(pane()->countText(), QStringLiteral("63/63"));
+    QCOMPARE(pane()->countText(), QStringLiteral("83/83"));
 
     // A burst of more files than are shown: coalesced into one listing, the view kept.
     int listings = 0;
@@ -627,7 +627,7 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
         writeMek(staging, QStringLiteral("zeu%1.mek").arg(i), zeus);
     for (int i = 100; i < 200; ++i)
         QVERIFY(QFile::rename(staging.filePath(QStringLiteral("zeu%1.mek").arg(i)), dir.filePath(QStringLiteral("zeu%1.mek").arg(i))));
-    QTRY_COMPARE_WITH_TIMEOUT(pane()->countText(), QStringLiteral("163/163"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(pane()->countText(), QStringLiteral("183/183"), 3000);
     QVERIFY(waitForListing());
     QCOMPARE(listings, 1);
     QVERIFY(viewKept());
