@@ -71,6 +71,7 @@ private Q_SLOTS:
     void failedOpenKeepsTheActiveWindow_data();
     void failedOpenKeepsTheActiveWindow();
     void newWindowsCascadeWithinTheArea();
+    void startWindowsRefitUntilTheUserMovesThem();
 
 private:
     CMainFrame* start(const QStringList& commandLine);
@@ -342,6 +343,26 @@ void TestChildWindow::newWindowsCascadeWithinTheArea()
             QCOMPARE(shown.x() - before.x(), shown.y() - before.y());
         }
     }
+}
+
+void TestChildWindow::startWindowsRefitUntilTheUserMovesThem()
+{
+    CMainFrame* frame = startViewer(m_app, m_messages, {kSamples + "/tbr1.mek", kSamples + "/cmd1.mek"});
+    QVERIFY(frame);
+    QMdiSubWindow* first = childFor(QStringLiteral("tbr1.mek"));
+    QMdiSubWindow* moved = childFor(QStringLiteral("cmd1.mek"));
+    QVERIFY(first && moved);
+    moved->move(moved->pos() + QPoint(40, 10));
+    const QRect arranged = moved->geometry();
+
+    // A smaller frame: the untouched window fits the new area; the moved one stays as it is.
+    frame->showNormal();
+    frame->resize(1000, 600);
+    const QRect area = frame->mdiArea()->viewport()->rect();
+    QTRY_VERIFY(area.width() < arranged.right());
+    QTRY_VERIFY(area.contains(first->geometry()));
+    QCOMPARE(first->pos(), area.topLeft());
+    QCOMPARE(moved->geometry(), arranged);
 }
 
 int main(int argc, char** argv)
