@@ -38,19 +38,22 @@ void placeNow(QMdiArea* area, QMdiSubWindow* window)
 // start), so until the user moves or resizes one, they are placed again as the area's size settles.
 class PendingPlacements : public QObject {
 public:
-    explicit PendingPlacements(QMdiArea* area) : QObject(area), m_pArea(area)
+    explicit PendingPlacements(QMdiArea* area) : QObject(area), m_pArea(area), m_pViewport(area->viewport())
     {
         area->installEventFilter(this);
-        area->viewport()->installEventFilter(this);
+        m_pViewport->installEventFilter(this);
     }
     void add(QMdiSubWindow* window) { m_windows.append({window, QRect()}); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Before the area's own show handling, which then leaves placed windows alone.
-        if ((watched == m_pArea && event->type() == QEvent::Show)
-            || (watched == m_pArea->viewport() && event->type() == QEvent::Resize && m_pArea->isVisible()))
+        // Before the area's own show handling, which then leaves placed windows alone. Events
+        // come during the area's destruction too, when it is a scroll area no more: only
+        // pointers are compared until the event is one of the two.
+        const bool shown = event->type() == QEvent::Show && watched == m_pArea;
+        const bool resized = event->type() == QEvent::Resize && watched == m_pViewport && m_pArea->isVisible();
+        if (shown || resized)
             placeAll();
         return false;
     }
@@ -77,6 +80,7 @@ private:
     }
 
     QMdiArea* m_pArea;
+    QWidget* m_pViewport;
     QList<Placed> m_windows;
 };
 
