@@ -41,8 +41,14 @@ void* countedAllocate(std::size_t size, std::size_t alignment = 0)
 
 void* operator new(std::size_t size) { return countedAllocate(size); }
 void* operator new[](std::size_t size) { return countedAllocate(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return countedAllocate(size, static_cast<std::size_t>(alignment)); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return countedAllocate(size, static_cast<std::size_t>(alignment)); }
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return countedAllocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return countedAllocate(size, static_cast<std::size_t>(alignment));
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     try {
@@ -65,8 +71,7 @@ namespace {
 
 class AttributingSurface : public RecordingSurface {
 public:
-    void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops,
-                       int tabOrigin) override
+    void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin) override
     {
         ++insideSurface;
         RecordingSurface::tabbedTextOut(x, y, text, tabStops, tabOrigin);
@@ -83,8 +88,15 @@ std::unique_ptr<MechVariant> fullLoadout()
     MechRecord& record = *variant->m_pRecord;
     std::strcpy(record.chassisName, "ATLAS");
     record.header = {100, 5, 4, 40, kMaxListEntries, kMaxListEntries};
-    const int16_t fill[] = {ItemCode::Engine, ItemCode::Masc, ItemCode::FirstCase, ItemCode::EndoSteel,
-                            ItemCode::FerroFibrous, ItemCode::HeatSink, 7301, 7552, 3501};
+    const int16_t fill[] = {ItemCode::Engine,
+                            ItemCode::Masc,
+                            ItemCode::FirstCase,
+                            ItemCode::EndoSteel,
+                            ItemCode::FerroFibrous,
+                            ItemCode::HeatSink,
+                            7301,
+                            7552,
+                            3501};
     for (int l = 0; l < kLocationCount; ++l) {
         MekLocation& location = record.locations[l];
         location.armorA = 40;
@@ -164,8 +176,7 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<MechVariant>> full;
     full.push_back(fullLoadout());
 
-    const auto registerOn = [](const char* name, const std::vector<std::unique_ptr<MechVariant>>& variants,
-                               auto draw) {
+    const auto registerOn = [](const char* name, const std::vector<std::unique_ptr<MechVariant>>& variants, auto draw) {
         benchmark::RegisterBenchmark(name, [&variants, draw](benchmark::State& state) {
             if (variants.empty()) {
                 state.SkipWithError("no loadable .mek file in " TALLY_SAMPLES_DIR);

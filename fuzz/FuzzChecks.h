@@ -24,8 +24,7 @@ namespace fuzzchecks {
 // keeping anything: an input costs no allocation here.
 class CheckingSurface : public ReportSurface {
 public:
-    void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops,
-                       int tabOrigin) override
+    void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin) override
     {
         if (x != MechVariant::kReportLeft || y != MechVariant::kReportTop + lines * MechVariant::kLinePitch)
             fault = "a report line is out of its place";
@@ -59,8 +58,8 @@ inline const char* checkNames(const MechRecord& record)
 // Holds after a successful load: the report walks the first weaponCount and ammoCount entries.
 inline const char* checkCounts(const MechRecord& record)
 {
-    if (record.header.weaponCount < 0 || record.header.weaponCount > kMaxListEntries
-        || record.header.ammoCount < 0 || record.header.ammoCount > kMaxListEntries)
+    if (record.header.weaponCount < 0 || record.header.weaponCount > kMaxListEntries || record.header.ammoCount < 0
+        || record.header.ammoCount > kMaxListEntries)
         return "a list count outside 0..32 reached the record";
     return nullptr;
 }

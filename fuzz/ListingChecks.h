@@ -82,7 +82,8 @@ inline void buildDirectory(const std::string& directory, const uint8_t* data, st
             text.remove_prefix(1);
         const std::size_t newline = text.find('\n');
         const std::string name = entryName(text.substr(0, newline));
-        const std::string_view bytes = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        const std::string_view bytes =
+            newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
         const std::string path = directory + name;
 
         switch (kind) {
@@ -120,7 +121,7 @@ struct EntryStamp {
     bool operator==(const EntryStamp& other) const
     {
         return mode == other.mode && size == other.size && modified.tv_sec == other.modified.tv_sec
-            && modified.tv_nsec == other.modified.tv_nsec && bytes == other.bytes && linkTarget == other.linkTarget;
+               && modified.tv_nsec == other.modified.tv_nsec && bytes == other.bytes && linkTarget == other.linkTarget;
     }
 };
 

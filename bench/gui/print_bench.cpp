@@ -88,7 +88,8 @@ int main(int argc, char** argv)
         }
     }
     std::printf("page_pdf_median_us=%lld\npage_pdf_max_us=%lld\npaint_median_us=%lld\npages=%zu\n",
-                static_cast<long long>(median(whole)), static_cast<long long>(*std::max_element(whole.begin(), whole.end())),
+                static_cast<long long>(median(whole)),
+                static_cast<long long>(*std::max_element(whole.begin(), whole.end())),
                 static_cast<long long>(median(paint)), whole.size());
     return 0;
 }

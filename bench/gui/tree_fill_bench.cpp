@@ -16,18 +16,18 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,7 +90,8 @@ void timeFilterKeystrokes(QApplication& app, WN_VariantTree& pane)
             app.processEvents();
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
             if (std::getenv("TREE_BENCH_VERBOSE"))
-                std::printf("  '%s' %.1f ms %s\n", qPrintable(word.left(length)), times.back(), qPrintable(pane.countText()));
+                std::printf("  '%s' %.1f ms %s\n", qPrintable(word.left(length)), times.back(),
+                            qPrintable(pane.countText()));
         }
         for (qsizetype length = word.size() - 1; length >= 0; --length) {
             QElapsedTimer timer;
@@ -99,7 +100,8 @@ void timeFilterKeystrokes(QApplication& app, WN_VariantTree& pane)
             app.processEvents();
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
             if (std::getenv("TREE_BENCH_VERBOSE"))
-                std::printf("  '%s' %.1f ms %s\n", qPrintable(word.left(length)), times.back(), qPrintable(pane.countText()));
+                std::printf("  '%s' %.1f ms %s\n", qPrintable(word.left(length)), times.back(),
+                            qPrintable(pane.countText()));
         }
     }
     std::printf("filter keystroke: %.1f ms median, %.1f ms slowest, %s\n", median(times),

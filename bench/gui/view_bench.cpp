@@ -39,8 +39,15 @@ MekBuilder longestReport()
     mek.jumpJets = 4;
     mek.heatSinks = 40;
     mek.doubleHeatSinks = 1;
-    const int16_t fill[] = {ItemCode::Engine, ItemCode::Masc, ItemCode::FirstCase, ItemCode::FerroFibrous, ItemCode::EndoSteel,
-                            ItemCode::JumpJet, 7301, 7552, 3501};
+    const int16_t fill[] = {ItemCode::Engine,
+                            ItemCode::Masc,
+                            ItemCode::FirstCase,
+                            ItemCode::FerroFibrous,
+                            ItemCode::EndoSteel,
+                            ItemCode::JumpJet,
+                            7301,
+                            7552,
+                            3501};
     for (int l = 0; l < 8; ++l) {
         mek.armor(l, 40, 12);
         for (int s = 0; s < 12; ++s)
@@ -123,7 +130,8 @@ int main(int argc, char** argv)
     std::printf("repaints=%zu\n", repaints.size());
     std::printf("scroll_median_us=%.1f\n", quantile(frames, 0.5) / 1000);
     std::printf("scroll_p99_us=%.1f\n", quantile(frames, 0.99) / 1000);
-    std::printf("scroll_max_us=%.1f\n", frames.empty() ? 0.0 : double(*std::max_element(frames.begin(), frames.end())) / 1000);
+    std::printf("scroll_max_us=%.1f\n",
+                frames.empty() ? 0.0 : double(*std::max_element(frames.begin(), frames.end())) / 1000);
     std::printf("frames=%zu\n", frames.size());
     std::printf("files=%lld\n", static_cast<long long>(files.size()));
     std::printf("lines=%lld\n", lines);

@@ -38,7 +38,7 @@ class DrawingIconEngine : public QIconEngine {
 public:
     explicit DrawingIconEngine(QLatin1StringView name) : m_name(name) {}
 
-    QIconEngine *clone() const override { return new DrawingIconEngine(m_name); }
+    QIconEngine* clone() const override { return new DrawingIconEngine(m_name); }
     QString key() const override { return QStringLiteral("TallyscopeArtwork"); }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
@@ -49,13 +49,13 @@ public:
         return sizes;
     }
 
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
         const int side = std::min(size.width(), size.height());
         return QSize(side, side);
     }
 
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
         const int side = std::min(size.width(), size.height());
         if (side <= 0)
@@ -68,7 +68,7 @@ public:
         if (mode != QIcon::Normal) {
             // Disabled and selected looks as the style makes them for any other icon.
             QStyleOption option;
-            if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+            if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
                 option.palette = application->palette();
             if (QApplication::style())
                 pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
@@ -77,7 +77,7 @@ public:
         return pixmap;
     }
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         QPixmap pm = pixmap(rect.size() * ratio, mode, state);

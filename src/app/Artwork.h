@@ -6,10 +6,10 @@
 
 namespace Artwork {
 
-QIcon applicationIcon();  // red traffic cone
-QIcon documentIcon();     // grey and blue mech
-QIcon openIcon();         // folder opening, an arrow above it
-QIcon printIcon();        // printer
-QIcon aboutIcon();        // yellow question mark
+QIcon applicationIcon(); // red traffic cone
+QIcon documentIcon();    // grey and blue mech
+QIcon openIcon();        // folder opening, an arrow above it
+QIcon printIcon();       // printer
+QIcon aboutIcon();       // yellow question mark
 
 } // namespace Artwork

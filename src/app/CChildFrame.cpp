@@ -15,7 +15,8 @@ CChildFrame::CChildFrame(QWidget* parent) : MdiChildFrame(parent)
 {
     setWindowIcon(Artwork::documentIcon());
     m_bRecordSheetShown = AppSettings().recordSheetShown();
-    onCommand(ID_VIEW_RECORD_SHEET, [this] { OnViewRecordSheet(); }, [this] { return m_bRecordSheetShown; });
+    onCommand(
+        ID_VIEW_RECORD_SHEET, [this] { OnViewRecordSheet(); }, [this] { return m_bRecordSheetShown; });
 }
 
 QWidget* CChildFrame::contentFor(View* view)
@@ -56,8 +57,9 @@ void CChildFrame::shareWidth()
     constexpr int kLeastSheetWidth = 200;
     const int room = m_pSplitter->width() - m_pSplitter->handleWidth();
     const int lines = report->reportWidth();
-    const int reportWidth = lines > 0 ? lines + report->verticalScrollBar()->sizeHint().width() + 2 * report->frameWidth()
-                                      : report->sizeHint().width();
+    const int reportWidth = lines > 0
+                                ? lines + report->verticalScrollBar()->sizeHint().width() + 2 * report->frameWidth()
+                                : report->sizeHint().width();
     const int first = room - reportWidth >= kLeastSheetWidth ? reportWidth : room / 2;
     m_pSplitter->setSizes({first, room - first});
 }

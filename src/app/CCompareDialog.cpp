@@ -5,11 +5,11 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QDir>
 #include <QPushButton>
 
 CCompareDialog::CCompareDialog(const QList<Document*>& documents, const Document* current,

@@ -8,13 +8,13 @@
 #include "CommandRouter.h"
 #include "Document.h"
 #include "DroppedFiles.h"
+#include "FilePaths.h"
 #include "MdiArrange.h"
 #include "MdiChildFrame.h"
 #include "MultiDocTemplate.h"
 #include "PrintService.h"
 #include "Product.h"
 #include "RecentFileList.h"
-#include "FilePaths.h"
 #include "View.h"
 #include "WN_CompareWindow.h"
 #include "WN_VariantTree.h"
@@ -74,8 +74,7 @@ const CommandEntry kCommands[] = {
     {ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("CMainFrame", "&Toolbar"),
      QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the toolbar\nToolbar"), kNoKey, nullptr},
     {ID_VIEW_RECORD_SHEET, QT_TRANSLATE_NOOP("CMainFrame", "Record &Sheet"),
-     QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the record sheet beside the report\nRecord Sheet"), kNoKey,
-     nullptr},
+     QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the record sheet beside the report\nRecord Sheet"), kNoKey, nullptr},
     {ID_WINDOW_NEW, QT_TRANSLATE_NOOP("CMainFrame", "&New Window"),
      QT_TRANSLATE_NOOP("CMainFrame", "Open another window on the active document\nNew Window"), kNoKey, nullptr},
     {ID_WINDOW_CASCADE, QT_TRANSLATE_NOOP("CMainFrame", "&Cascade"),
@@ -159,8 +158,8 @@ void CMainFrame::createActions()
         addAction(action);
         m_pRouter->addAction(entry.id, action);
     }
-    m_pRouter->action(ID_EDIT_COPY)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C),
-                                                   QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    m_pRouter->action(ID_EDIT_COPY)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
 }
 
 void CMainFrame::createMenus()

@@ -1,11 +1,11 @@
 #include "CViewerApp.h"
 
+#include "AfterFirstPaint.h"
 #include "Artwork.h"
 #include "CAboutDialog.h"
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CommandIds.h"
-#include "AfterFirstPaint.h"
 #include "CommandRouter.h"
 #include "DO_MechDoc.h"
 #include "FilePaths.h"
@@ -294,10 +294,7 @@ void CViewerApp::saveWindowLayout()
         m_settings.setWindowLayout(m_pMainWnd->saveGeometry(), m_pMainWnd->saveState());
 }
 
-void CViewerApp::waitForDdeCommands()
-{
-    m_ddeWait.start(m_options.ddeWait);
-}
+void CViewerApp::waitForDdeCommands() { m_ddeWait.start(m_options.ddeWait); }
 
 void CViewerApp::endDdeWait()
 {
@@ -363,10 +360,7 @@ void CViewerApp::CloseAllDocuments()
         m_pDocManager->CloseAllDocuments();
 }
 
-MultiDocTemplate* CViewerApp::docTemplate() const
-{
-    return m_pDocManager ? m_pDocManager->firstTemplate() : nullptr;
-}
+MultiDocTemplate* CViewerApp::docTemplate() const { return m_pDocManager ? m_pDocManager->firstTemplate() : nullptr; }
 
 void CViewerApp::OnAppAbout()
 {

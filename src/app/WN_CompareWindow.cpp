@@ -23,7 +23,10 @@ namespace {
 // Marks a cell drawn as a differing figure, so that tests and palette changes find them.
 constexpr int kDiffersRole = Qt::UserRole + 1;
 
-QString latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+QString latin1(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString weightText(const std::optional<int>& tenths)
 {
@@ -67,9 +70,9 @@ WN_CompareWindow::WN_CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window
     }
     layout->addLayout(sides);
 
-    m_pRows = makeTable({tr("Item"), tr("A"), tr("Tons"), tr("Crits"), tr("B"), tr("Tons"), tr("Crits"),
-                         tr("Difference (A to B)")},
-                        this);
+    m_pRows = makeTable(
+        {tr("Item"), tr("A"), tr("Tons"), tr("Crits"), tr("B"), tr("Tons"), tr("Crits"), tr("Difference (A to B)")},
+        this);
     m_pArmour = makeTable({tr("Armour"), tr("A front"), tr("A rear"), tr("A max"), tr("B front"), tr("B rear"),
                            tr("B max"), tr("Difference")},
                           this);
@@ -131,7 +134,7 @@ void WN_CompareWindow::fill()
     setWindowTitle(tr("Compare %1 and %2 - %3")
                        .arg(FilePaths::titleName(m_paths[0]), FilePaths::titleName(m_paths[1]), Product::name));
     m_pVerdict->setText(comparison.same() ? tr("The same: every figure, group and slot is equal.")
-                                            : tr("Different: the highlighted figures differ."));
+                                          : tr("Different: the highlighted figures differ."));
     fillRows();
     fillArmour();
     fillSlots();
@@ -151,10 +154,7 @@ QTableWidgetItem* WN_CompareWindow::cell(QTableWidget* table, int row, int colum
     return item;
 }
 
-bool WN_CompareWindow::isHighlighted(const QTableWidgetItem* item)
-{
-    return item && item->data(kDiffersRole).toBool();
-}
+bool WN_CompareWindow::isHighlighted(const QTableWidgetItem* item) { return item && item->data(kDiffersRole).toBool(); }
 
 void WN_CompareWindow::fillRows()
 {
@@ -168,8 +168,8 @@ void WN_CompareWindow::fillRows()
             // A heading row for the weapons and for the ammunition, as the report groups them.
             const int at = m_pRows->rowCount();
             m_pRows->insertRow(at);
-            QTableWidgetItem* heading = cell(m_pRows, at, Item,
-                                             row.kind == CompareRowKind::Weapon ? tr("Weapons") : tr("Ammunition"), false);
+            QTableWidgetItem* heading =
+                cell(m_pRows, at, Item, row.kind == CompareRowKind::Weapon ? tr("Weapons") : tr("Ammunition"), false);
             QFont font = heading->font();
             font.setItalic(true);
             heading->setFont(font);

@@ -2,8 +2,8 @@
 #include "CViewerApp.h"
 #include "CommandLine.h"
 #include "FilePaths.h"
-#include "Product.h"
 #include "PdfTool.h"
+#include "Product.h"
 #include "Version.h"
 
 #include <QFileInfo>

@@ -9,13 +9,13 @@
 #include "VariantListing.h"
 #include "Version.h"
 
-#include <filesystem>
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <ostream>
+#include <string_view>
 #include <thread>
 #include <vector>
-#include <string_view>
 
 namespace {
 
@@ -53,12 +53,8 @@ struct ModeOption {
     ReportMode mode;
 };
 constexpr ModeOption kModeOptions[] = {
-    {"--raw", ReportMode::Raw},
-    {"--sheet", ReportMode::Sheet},
-    {"--check", ReportMode::Check},
-    {"--json", ReportMode::Json},
-    {"--tree", ReportMode::Tree},
-    {"--diff", ReportMode::Diff},
+    {"--raw", ReportMode::Raw},   {"--sheet", ReportMode::Sheet}, {"--check", ReportMode::Check},
+    {"--json", ReportMode::Json}, {"--tree", ReportMode::Tree},   {"--diff", ReportMode::Diff},
 };
 
 const ModeOption* findModeOption(std::string_view argument)
@@ -138,8 +134,8 @@ int listTree(const ReportOptions& options, std::ostream& out, std::ostream& err)
     // ANSI code page there).
     const std::string& directory = options.treeDirectory;
     std::error_code error;
-    std::filesystem::directory_iterator probe(
-        std::filesystem::path(std::u8string(directory.begin(), directory.end())), error);
+    std::filesystem::directory_iterator probe(std::filesystem::path(std::u8string(directory.begin(), directory.end())),
+                                              error);
     if (error) {
         err << "tallyscope-report: cannot list " << options.treeDirectory << ": " << error.message() << '\n';
         return 1;
@@ -160,8 +156,8 @@ int printDiff(const ReportOptions& options, std::ostream& out, std::ostream& err
     }
     if (unopened)
         return 1;
-    const VariantComparison comparison = compareVariants(compareSourceOf(variants[0], options.files[0]),
-                                                         compareSourceOf(variants[1], options.files[1]));
+    const VariantComparison comparison =
+        compareVariants(compareSourceOf(variants[0], options.files[0]), compareSourceOf(variants[1], options.files[1]));
     writeComparisonText(comparison, out);
     return comparison.same() ? 0 : 3;
 }

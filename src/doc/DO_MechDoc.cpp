@@ -29,8 +29,8 @@ bool DO_MechDoc::OnOpenDocument(const QString& path)
         return true;
     }
 
-    MessageBoxes::show({nullptr, tr("Unable to open %1").arg(FilePaths::display(path)), Product::errorCaption(), QMessageBox::Ok,
-                        QMessageBox::NoIcon});
+    MessageBoxes::show({nullptr, tr("Unable to open %1").arg(FilePaths::display(path)), Product::errorCaption(),
+                        QMessageBox::Ok, QMessageBox::NoIcon});
     return false;
 }
 

@@ -15,8 +15,7 @@ PainterSurface::PainterSurface(QPainter& painter, const QRect& exposed, int line
 {
 }
 
-void PainterSurface::tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops,
-                                   int tabOrigin)
+void PainterSurface::tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin)
 {
     if (!m_exposed.isEmpty() && (y + m_linePitch <= m_exposed.top() || y > m_exposed.bottom()))
         return;
@@ -33,8 +32,7 @@ void PainterSurface::tabbedTextOut(int x, int y, std::string_view text, std::spa
 
 ReportWidthSurface::ReportWidthSurface(const QFont& font) : m_metrics(font) {}
 
-void ReportWidthSurface::tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops,
-                                       int tabOrigin)
+void ReportWidthSurface::tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops, int tabOrigin)
 {
     int right = x;
     forEachTabbedRun(

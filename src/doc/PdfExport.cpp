@@ -23,8 +23,7 @@ QPageLayout defaultPrintLayout()
                        QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
 }
 
-bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const QPageLayout& layout,
-                   QString* error)
+bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const QPageLayout& layout, QString* error)
 {
     const auto isMek = [](const QString& file) {
         const QByteArray name = file.toUtf8();
@@ -33,7 +32,9 @@ bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const
     // The file written is the one a link names (QSaveFile writes through links), so a .pdf that
     // links to a .mek is refused too; a dangling link's target is judged by its name.
     const QFileInfo info(path);
-    const QString target = !info.isSymLink() ? QString() : info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+    const QString target = !info.isSymLink() ? QString()
+                           : info.exists()   ? info.canonicalFilePath()
+                                             : info.symLinkTarget();
     if (isMek(path) || isMek(target)) {
         if (error)
             *error = Texts::tr("%1 never writes a .mek file").arg(Product::name);
@@ -57,7 +58,8 @@ bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const
     if (!painted) {
         file.cancelWriting();
         if (error)
-            *error = file.error() != QFileDevice::NoError ? file.errorString() : Texts::tr("the pages could not be drawn");
+            *error =
+                file.error() != QFileDevice::NoError ? file.errorString() : Texts::tr("the pages could not be drawn");
         return false;
     }
     if (!file.commit()) {

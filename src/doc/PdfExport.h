@@ -10,8 +10,7 @@
 
 // Writes the pages of `sources` to `path` on paper of `layout`. Never writes a file whose
 // name ends in ".mek". False on failure, with the reason in `error`.
-bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const QPageLayout& layout,
-                   QString* error);
+bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const QPageLayout& layout, QString* error);
 
 // The paper the pages go on when nothing chose one: A4 or Letter as the locale measures,
 // with margins of 12 mm.

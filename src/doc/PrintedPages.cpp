@@ -221,8 +221,7 @@ void PrintedPages::paintPage(QPainter& painter, int index) const
     painter.setFont(headerFont());
     painter.drawLine(0, footerTop + 5, width, footerTop + 5);
     const QRect footer(0, footerTop + 8, width, kFooterHeight - 8);
-    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
-                     tr("Page %1 of %2").arg(page.number).arg(pageCount()));
+    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, tr("Page %1 of %2").arg(page.number).arg(pageCount()));
     painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, Product::name);
     painter.restore();
 }

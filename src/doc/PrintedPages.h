@@ -45,15 +45,15 @@ public:
 
     // What one page holds, in units, relative to the page body below the header.
     struct Page {
-        int source = 0;          // index into the sources
-        int number = 1;          // from 1, over the whole job
-        bool continued = false;  // not the variant's first page
-        int firstLine = 0;       // the report lines on this page
+        int source = 0;         // index into the sources
+        int number = 1;         // from 1, over the whole job
+        bool continued = false; // not the variant's first page
+        int firstLine = 0;      // the report lines on this page
         int lineCount = 0;
-        QRect reportRect;        // empty when the page holds no report lines
-        QRect sheetRect;         // where the sheet goes, scaled; empty when not on this page
+        QRect reportRect; // empty when the page holds no report lines
+        QRect sheetRect;  // where the sheet goes, scaled; empty when not on this page
         double sheetScale = 1.0;
-        QSize sheetSize;         // the sheet's own size, before scaling
+        QSize sheetSize; // the sheet's own size, before scaling
     };
 
     // Lays the sources out for the device that `painter` is active on: its printable area

@@ -29,7 +29,10 @@ QString sheetText(const RecordSheet& sheet)
     return fromLatin1(out.str());
 }
 
-QString cell(const QString& tag, const QString& text) { return QStringLiteral("<%1>%2</%1>").arg(tag, text.toHtmlEscaped()); }
+QString cell(const QString& tag, const QString& text)
+{
+    return QStringLiteral("<%1>%2</%1>").arg(tag, text.toHtmlEscaped());
+}
 
 QString figure(const std::optional<int>& value) { return value ? QString::number(*value) : QStringLiteral("-"); }
 
@@ -43,8 +46,9 @@ QString reportPlainText(MechVariant& variant)
 QString reportHtml(MechVariant& variant, const QString& title)
 {
     const RecordSheet sheet = buildRecordSheet(variant);
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/><title>%1</title></head><body>\n")
-                       .arg(title.toHtmlEscaped());
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/><title>%1</title></head><body>\n")
+            .arg(title.toHtmlEscaped());
     html += cell(QStringLiteral("h3"), title) + u'\n';
     html += QStringLiteral("<pre>") + terminalReport(variant).toHtmlEscaped() + QStringLiteral("</pre>\n");
 

@@ -5,9 +5,9 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QStaticText>
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -18,19 +18,18 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("RecordSheet", text); }
 
 const char* const kLocationNames[kLocationCount] = {
-    QT_TRANSLATE_NOOP("RecordSheet", "Head"),      QT_TRANSLATE_NOOP("RecordSheet", "Right Torso"),
+    QT_TRANSLATE_NOOP("RecordSheet", "Head"),         QT_TRANSLATE_NOOP("RecordSheet", "Right Torso"),
     QT_TRANSLATE_NOOP("RecordSheet", "Centre Torso"), QT_TRANSLATE_NOOP("RecordSheet", "Left Torso"),
-    QT_TRANSLATE_NOOP("RecordSheet", "Right Arm"), QT_TRANSLATE_NOOP("RecordSheet", "Left Arm"),
-    QT_TRANSLATE_NOOP("RecordSheet", "Right Leg"), QT_TRANSLATE_NOOP("RecordSheet", "Left Leg"),
+    QT_TRANSLATE_NOOP("RecordSheet", "Right Arm"),    QT_TRANSLATE_NOOP("RecordSheet", "Left Arm"),
+    QT_TRANSLATE_NOOP("RecordSheet", "Right Leg"),    QT_TRANSLATE_NOOP("RecordSheet", "Left Leg"),
 };
 
 // The slot tables in three columns, the mech's left side on the left as in the diagram.
 const std::vector<std::vector<int>> kSlotColumns = {{LA, LT, LL}, {HD, CT}, {RA, RT, RL}};
 
 // The notes that say a construction rule is broken; the others describe the file.
-constexpr std::string_view kRuleNotes[] = {"over-tonnage",      "armor-over-max",     "too-few-heat-sinks",
-                                           "jump-over-walk",    "slots-over",         "weapon-not-mounted",
-                                           "weapon-not-listed"};
+constexpr std::string_view kRuleNotes[] = {"over-tonnage", "armor-over-max",     "too-few-heat-sinks", "jump-over-walk",
+                                           "slots-over",   "weapon-not-mounted", "weapon-not-listed"};
 
 QString latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
@@ -54,13 +53,13 @@ QFontMetricsF metricsOf(const QFont& font, const QPaintDevice* device)
 QString tons(int tenths)
 {
     const int magnitude = std::abs(tenths);
-    return QStringLiteral("%1%2.%3").arg(tenths < 0 ? QStringLiteral("-") : QString()).arg(magnitude / 10).arg(magnitude % 10);
+    return QStringLiteral("%1%2.%3")
+        .arg(tenths < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 10)
+        .arg(magnitude % 10);
 }
 
-QString figure(const std::optional<int>& value)
-{
-    return value ? QString::number(*value) : QStringLiteral("-");
-}
+QString figure(const std::optional<int>& value) { return value ? QString::number(*value) : QStringLiteral("-"); }
 
 // ItemName gives a code it cannot name as its number.
 bool isBareNumber(const QString& text)
@@ -87,7 +86,8 @@ public:
             m_fonts.clear();
             m_nCount = 0;
         }
-        auto entry = std::find_if(m_fonts.begin(), m_fonts.end(), [&font](const auto& kept) { return kept.first == font; });
+        auto entry =
+            std::find_if(m_fonts.begin(), m_fonts.end(), [&font](const auto& kept) { return kept.first == font; });
         if (entry == m_fonts.end())
             entry = m_fonts.insert(m_fonts.end(), {font, {}});
         const QString key = width > 0 ? QString::number(width) + QChar(0x1f) + text : text;
@@ -199,7 +199,8 @@ int severityOf(std::string_view id)
 SheetLocationFigures figuresOf(const SheetLocation& location, int index)
 {
     SheetLocationFigures figures;
-    figures.id = QString::fromLatin1(kLocationIds[std::size_t(index)].data(), qsizetype(kLocationIds[std::size_t(index)].size()));
+    figures.id = QString::fromLatin1(kLocationIds[std::size_t(index)].data(),
+                                     qsizetype(kLocationIds[std::size_t(index)].size()));
     figures.name = tr(kLocationNames[index]);
     figures.front = QString::number(location.armorFront);
     figures.rear = QString::number(location.armorRear);
@@ -220,8 +221,8 @@ void layOutDiagram(SheetLayout& layout, const QFontMetricsF& metrics, QPointF to
     const qreal line = layout.line;
     const qreal pad = line * 0.3;
     const qreal width = std::max({metrics.horizontalAdvance(QStringLiteral("888 | 88")),
-                                  metrics.horizontalAdvance(QStringLiteral("max 888")), line * 3.5}) +
-                        2 * pad;
+                                  metrics.horizontalAdvance(QStringLiteral("max 888")), line * 3.5})
+                        + 2 * pad;
     const qreal height = 4 * line + 2 * pad;
     const qreal gap = line * 0.35;
     const qreal column = width + gap;
@@ -253,8 +254,8 @@ void layOutInfo(SheetLayout& layout, const RecordSheet& sheet)
         movement.push_back({tr("Sprinting (MASC)"), QString::number(*sheet.sprint), false});
     movement.push_back({tr("Jumping"), QString::number(sheet.jump), false});
 
-    const QString sinks = sheet.doubleHeatSinks ? tr("%1 double").arg(sheet.heatSinkCount)
-                                                : QString::number(sheet.heatSinkCount);
+    const QString sinks =
+        sheet.doubleHeatSinks ? tr("%1 double").arg(sheet.heatSinkCount) : QString::number(sheet.heatSinkCount);
     const QString engine = sheet.engineXl ? tr("%1 XL").arg(sheet.engineRating) : QString::number(sheet.engineRating);
     const bool over = sheet.freeTons < 0;
 
@@ -278,8 +279,8 @@ qreal infoWidth(const SheetLayout& layout, const QFontMetricsF& metrics, const Q
     for (const SheetInfoSection& section : layout.infoSections) {
         widest = std::max(widest, boldMetrics.horizontalAdvance(section.title));
         for (const SheetLine& line : section.lines)
-            widest = std::max(widest, metrics.horizontalAdvance(line.label) + metrics.horizontalAdvance(line.value) +
-                                          layout.line * 1.5);
+            widest = std::max(widest, metrics.horizontalAdvance(line.label) + metrics.horizontalAdvance(line.value)
+                                          + layout.line * 1.5);
     }
     return std::max(widest, layout.line * 9);
 }
@@ -308,8 +309,8 @@ std::vector<SheetSlotRow> slotRowsOf(const SheetLocation& location)
         row.text = latin1(slotText(code));
         row.empty = code == ItemCode::Empty;
         row.unknown = !row.empty && isBareNumber(row.text);
-        const bool continues = slot > 0 && code != ItemCode::Empty && code == location.slots[std::size_t(slot - 1)] &&
-                               ItemCode::spansSlots(code);
+        const bool continues = slot > 0 && code != ItemCode::Empty && code == location.slots[std::size_t(slot - 1)]
+                               && ItemCode::spansSlots(code);
         row.span = continues ? 0 : 1;
         rows.push_back(row);
     }
@@ -375,8 +376,8 @@ qreal slotsBottom(const SheetLayout& layout)
     return bottom;
 }
 
-void layOutNotes(SheetLayout& layout, const RecordSheet& sheet, const QFontMetricsF& metrics, qreal left,
-                 qreal top, qreal width)
+void layOutNotes(SheetLayout& layout, const RecordSheet& sheet, const QFontMetricsF& metrics, qreal left, qreal top,
+                 qreal width)
 {
     const qreal line = layout.line;
     const qreal indent = line * 1.5;
@@ -402,7 +403,8 @@ void paintTitle(QPainter& painter, const SheetLayout& layout, const Colours& col
     painter.setPen(colours.ink);
     drawLabel(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.setPen(QPen(colours.frame, layout.pen));
-    painter.drawLine(QPointF(rect.left(), rect.bottom() - layout.pen), QPointF(rect.right(), rect.bottom() - layout.pen));
+    painter.drawLine(QPointF(rect.left(), rect.bottom() - layout.pen),
+                     QPointF(rect.right(), rect.bottom() - layout.pen));
 }
 
 void paintLocation(QPainter& painter, const SheetLayout& layout, const Colours& colours,
@@ -476,11 +478,11 @@ void paintSlotBlock(QPainter& painter, const SheetLayout& layout, const Colours&
     painter.setPen(colours.ink);
     painter.setFont(layout.bold);
     drawLabel(painter, block.title.adjusted(pad, 0, -pad, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     tr(kLocationNames[block.location]));
+              tr(kLocationNames[block.location]));
     painter.setFont(layout.font);
     painter.setPen(colours.dim);
     drawLabel(painter, block.title.adjusted(pad, 0, -pad, 0), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromLatin1(kLocationIds[std::size_t(block.location)].data(), 2));
+              QString::fromLatin1(kLocationIds[std::size_t(block.location)].data(), 2));
     if (block.rows.empty())
         return;
 
@@ -491,7 +493,7 @@ void paintSlotBlock(QPainter& painter, const SheetLayout& layout, const Colours&
     for (std::size_t i = 0; i < block.rows.size() && !block.noSlots; ++i) {
         const QRectF& rect = block.rows[i].rect;
         drawLabel(painter, QRectF(rect.left(), rect.top(), numberWidth - pad, rect.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(i + 1));
+                  Qt::AlignRight | Qt::AlignVCenter, QString::number(i + 1));
     }
 
     // The rules' halves of a twelve-slot location.
@@ -631,7 +633,8 @@ SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const
     // after it; the report beside the sheet shows it whole.
     const QFontMetricsF headingMetrics = metricsOf(layout.headingFont, device);
     const qreal nameRoom = width - headingMetrics.horizontalAdvance(headingTail);
-    layout.heading = (name.isEmpty() ? QString() : headingMetrics.elidedText(name, Qt::ElideRight, nameRoom)) + headingTail;
+    layout.heading =
+        (name.isEmpty() ? QString() : headingMetrics.elidedText(name, Qt::ElideRight, nameRoom)) + headingTail;
     layout.infoRect.setRight(right);
     if (layout.slotsTitle.width() < width)
         layout.slotsTitle.setWidth(width);

@@ -34,13 +34,13 @@ struct SheetLocationFigures {
     QString maxArmor;  // "-" likewise
     double fill = 0;   // front and rear armour against the maximum, 0..1; 0 without one
     bool overMax = false;
-    QRectF shape;      // in the diagram, from the sheet's top left corner
+    QRectF shape; // in the diagram, from the sheet's top left corner
 };
 
 // One row of a location's critical-slot table.
 struct SheetSlotRow {
-    QString text;      // what the slot holds; "-" for an empty slot
-    QString shown;     // the text cut to the column's width
+    QString text;  // what the slot holds; "-" for an empty slot
+    QString shown; // the text cut to the column's width
     bool empty = false;
     bool unknown = false; // a code the catalogue cannot name
     int span = 1;         // on the first row of an item: how many slots it takes; else 0
@@ -78,8 +78,8 @@ struct SheetLayout {
     QFont bold;
     QFont small;
     QFont headingFont;
-    qreal line = 0;   // the font's line height on the device
-    qreal pen = 1;    // the width of a frame line
+    qreal line = 0; // the font's line height on the device
+    qreal pen = 1;  // the width of a frame line
     QSizeF size;
 
     QString heading;

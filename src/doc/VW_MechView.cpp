@@ -6,8 +6,8 @@
 #include "MdiChildFrame.h"
 #include "MechVariant.h"
 #include "MessageBoxes.h"
-#include "Product.h"
 #include "PainterSurface.h"
+#include "Product.h"
 #include "ReportFont.h"
 
 #include <QDragEnterEvent>
@@ -59,8 +59,8 @@ void VW_MechView::OnSize(int cx, int cy)
     const int lineHeight = doc ? doc->LineHeight() : 0;
     // Sideways a step is one character of the report's font.
     const int charWidth = lineHeight > 0 && m_pFont ? QFontMetrics(*m_pFont).averageCharWidth() : 0;
-    SetScrollSizes({QSize(reportWidth(), reportHeight), QSize(cx, cy == 0 ? 0 : cy - lineHeight),
-                    QSize(charWidth, lineHeight)});
+    SetScrollSizes(
+        {QSize(reportWidth(), reportHeight), QSize(cx, cy == 0 ? 0 : cy - lineHeight), QSize(charWidth, lineHeight)});
 }
 
 int VW_MechView::reportWidth()

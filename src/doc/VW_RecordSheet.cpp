@@ -45,9 +45,9 @@ QString VW_RecordSheet::locationSummary(int location) const
     if (!hasSheet() || location < 0 || location >= kLocationCount)
         return {};
     const SheetLocationFigures& figures = locationFigures(location);
-    QString summary = tr("%1 (%2): armour %3 front, %4 rear, at most %5; internal structure %6")
-                          .arg(figures.name, figures.id, figures.front, figures.rear, figures.maxArmor,
-                               figures.structure);
+    QString summary =
+        tr("%1 (%2): armour %3 front, %4 rear, at most %5; internal structure %6")
+            .arg(figures.name, figures.id, figures.front, figures.rear, figures.maxArmor, figures.structure);
     if (figures.overMax)
         summary += tr("; over its maximum");
     return summary;

@@ -172,9 +172,9 @@ ParsedReport parseReport(const CompareSource& source)
         }
     }
     // A report balanced to the tenth with every slot used shows no verdict line: nothing free.
-    parsed.rows.push_back({CompareRowKind::Verdict, "Unused", "Unused tons, crits",
-                           CompareCell{freeTons.value_or(0) < 0 ? "over" : "", freeTons.value_or(0),
-                                       freeSlots.value_or(0), 0}});
+    parsed.rows.push_back(
+        {CompareRowKind::Verdict, "Unused", "Unused tons, crits",
+         CompareCell{freeTons.value_or(0) < 0 ? "over" : "", freeTons.value_or(0), freeSlots.value_or(0), 0}});
 
     // The n-th group of a name meets the n-th of the same name on the other side.
     std::map<std::pair<CompareRowKind, std::string>, int> seen;
@@ -191,10 +191,7 @@ ParsedReport parseReport(const CompareSource& source)
     return parsed;
 }
 
-std::string signedText(int value)
-{
-    return joined({value > 0 ? "+" : "", std::to_string(value)});
-}
+std::string signedText(int value) { return joined({value > 0 ? "+" : "", std::to_string(value)}); }
 
 std::string slotsDifferenceText(int difference)
 {
@@ -226,8 +223,8 @@ CompareRow compareRow(const ParsedRow* a, const ParsedRow* b)
     if (group) {
         row.detailDiffers = left.count != right.count;
         if (row.detailDiffers)
-            appendPart(row.difference, any.label + " x" + std::to_string(left.count) + " → x"
-                                           + std::to_string(right.count));
+            appendPart(row.difference,
+                       any.label + " x" + std::to_string(left.count) + " → x" + std::to_string(right.count));
     } else if (any.kind == CompareRowKind::Verdict) {
         // "over" follows from the tons.
     } else if (!a || !b) {
@@ -235,8 +232,8 @@ CompareRow compareRow(const ParsedRow* a, const ParsedRow* b)
         appendPart(row.difference, a ? "only in A" : "only in B");
     } else if (left.detail != right.detail) {
         row.detailDiffers = true;
-        appendPart(row.difference, (left.detail.empty() ? "-" : left.detail) + " → "
-                                       + (right.detail.empty() ? "-" : right.detail));
+        appendPart(row.difference,
+                   (left.detail.empty() ? "-" : left.detail) + " → " + (right.detail.empty() ? "-" : right.detail));
     }
     const int tons = right.tons.value_or(0) - left.tons.value_or(0);
     if (tons != 0) {
@@ -325,8 +322,10 @@ CompareSource compareSourceOf(MechVariant& variant, std::string title)
 std::string tonsDifferenceText(int tenths)
 {
     const int magnitude = std::abs(tenths);
-    return joined({tenths > 0 ? "+" : tenths < 0 ? "-" : "", std::to_string(magnitude / 10), ".",
-                   std::to_string(magnitude % 10)});
+    return joined({tenths > 0   ? "+"
+                   : tenths < 0 ? "-"
+                                : "",
+                   std::to_string(magnitude / 10), ".", std::to_string(magnitude % 10)});
 }
 
 bool VariantComparison::same() const
@@ -376,8 +375,8 @@ VariantComparison compareVariants(const CompareSource& a, const CompareSource& b
             // Past the shorter slot count an empty slot says nothing the count has not.
             if (codeLeft == codeRight && (inLeft == inRight || codeLeft == 0))
                 continue;
-            comparison.slots.push_back({i, s, {inLeft ? slotText(codeLeft) : std::string(),
-                                               inRight ? slotText(codeRight) : std::string()}});
+            comparison.slots.push_back(
+                {i, s, {inLeft ? slotText(codeLeft) : std::string(), inRight ? slotText(codeRight) : std::string()}});
         }
     }
     return comparison;
@@ -395,7 +394,8 @@ std::string padded(std::string text, std::size_t width, bool right)
 
 std::string weightText(int tenths)
 {
-    return joined({tenths < 0 ? "-" : "", std::to_string(std::abs(tenths) / 10), ".", std::to_string(std::abs(tenths) % 10)});
+    return joined(
+        {tenths < 0 ? "-" : "", std::to_string(std::abs(tenths) / 10), ".", std::to_string(std::abs(tenths) % 10)});
 }
 
 // detail (11), tons (6), crits (5), each followed by its mark.
@@ -423,8 +423,8 @@ std::string locationSlotText(int location, int slot)
 void writeComparisonText(const VariantComparison& c, std::ostream& out)
 {
     for (std::size_t side = 0; side < 2; ++side)
-        out << (side == 0 ? "A: " : "B: ") << c.titles[side] << "  " << c.chassis[side] << ", "
-            << c.variants[side] << '\n';
+        out << (side == 0 ? "A: " : "B: ") << c.titles[side] << "  " << c.chassis[side] << ", " << c.variants[side]
+            << '\n';
 
     out << '\n'
         << "  " << padded("", 20, false) << " " << padded("A", 25, false) << "  " << padded("B", 25, false) << '\n'
@@ -437,8 +437,7 @@ void writeComparisonText(const VariantComparison& c, std::ostream& out)
             out << "  " << (row.kind == CompareRowKind::Weapon ? "Weapons" : "Ammunition") << '\n';
         section = row.kind;
         std::string line = std::string(row.differs() ? "> " : "  ") + padded(row.label, 20, false) + " "
-                           + cellText(row.sides[0], row) + "  " + cellText(row.sides[1], row) + "  "
-                           + row.difference;
+                           + cellText(row.sides[0], row) + "  " + cellText(row.sides[1], row) + "  " + row.difference;
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
         out << line << '\n';

@@ -32,16 +32,16 @@ enum class CompareRowKind {
     Weapon,    // a weapon group, matched by name
     Ammo,      // an ammunition group, matched by name
     Total,
-    Verdict,   // unused tonnage and criticals
+    Verdict, // unused tonnage and criticals
 };
 
 // One side's figures on a row. Tons are tenths of a ton; a figure the line does not show
 // is empty.
 struct CompareCell {
-    std::string detail;       // a rating, an armour total, a group's "x2", a name
+    std::string detail; // a rating, an armour total, a group's "x2", a name
     std::optional<int> tons;
     std::optional<int> slots;
-    int count = 0;            // groups: the members; 0 on a side without the group
+    int count = 0; // groups: the members; 0 on a side without the group
 };
 
 struct CompareRow {

@@ -24,33 +24,49 @@ struct EquipmentSpec {
 inline constexpr int kLastClanWeaponRow = 34;
 
 inline constexpr std::array<WeaponSpec, 66> WeaponTable{{
-    {"cLRM20", 50},   {"cLRM15", 35},  {"cLRM10", 25},  {"cLRM5", 10},    {"cSRM6", 15},
-    {"cSRM4", 10},    {"cSRM2", 5},    {"cSSRM6", 30},  {"cSSRM4", 20},   {"cSSRM2", 10},
-    {"cMGun", 5},     {"cGAUSS", 120}, {"cLBAC2", 50},  {"cLBAC5", 70},   {"cLBAC10", 100},
-    {"cLBAC20", 120}, {"cuAC2", 50},   {"cuAC5", 70},   {"cuAC10", 100},  {"cuAC20", 120},
-    {"cFLAMER", 5},   {"cerPPC", 60},  {"cerLLAS", 40}, {"cerMLAS", 10},  {"cerSLAS", 5},
-    {"cLPLAS", 60},   {"cMPLAS", 20},  {"cSPLAS", 10},  {"cNARC", 20},    {"cAMS", 5},
-    {"cNUKE", 200},   {"cInfSRM", 5},  {"cTorpedo", 1}, {"cInfSSRM", 10}, {"cArrowIV", 120},
-    {"LRM20", 100},   {"LRM15", 70},   {"LRM10", 50},   {"LRM5", 20},     {"SRM6", 30},
-    {"SRM4", 20},     {"SRM2", 10},    {"SSRM2", 15},   {"MGun", 5},      {"GAUSS", 150},
-    {"AC2", 60},      {"AC5", 80},     {"AC10", 120},   {"AC20", 140},    {"uAC5", 90},
-    {"LBAC10", 110},  {"FLAMER", 10},  {"erPPC", 70},   {"PPC", 70},      {"erLLAS", 50},
-    {"LLAS", 50},     {"MLAS", 10},    {"SLAS", 5},     {"LPLAS", 70},    {"MPLAS", 20},
-    {"SPLAS", 10},    {"NARC", 30},    {"AMS", 5},      {"InfSRM", 10},   {"InfSSRM", 15},
-    {"ArrowIV", 150},
+    {"cLRM20", 50},  {"cLRM15", 35},  {"cLRM10", 25},   {"cLRM5", 10},    {"cSRM6", 15},     {"cSRM4", 10},
+    {"cSRM2", 5},    {"cSSRM6", 30},  {"cSSRM4", 20},   {"cSSRM2", 10},   {"cMGun", 5},      {"cGAUSS", 120},
+    {"cLBAC2", 50},  {"cLBAC5", 70},  {"cLBAC10", 100}, {"cLBAC20", 120}, {"cuAC2", 50},     {"cuAC5", 70},
+    {"cuAC10", 100}, {"cuAC20", 120}, {"cFLAMER", 5},   {"cerPPC", 60},   {"cerLLAS", 40},   {"cerMLAS", 10},
+    {"cerSLAS", 5},  {"cLPLAS", 60},  {"cMPLAS", 20},   {"cSPLAS", 10},   {"cNARC", 20},     {"cAMS", 5},
+    {"cNUKE", 200},  {"cInfSRM", 5},  {"cTorpedo", 1},  {"cInfSSRM", 10}, {"cArrowIV", 120}, {"LRM20", 100},
+    {"LRM15", 70},   {"LRM10", 50},   {"LRM5", 20},     {"SRM6", 30},     {"SRM4", 20},      {"SRM2", 10},
+    {"SSRM2", 15},   {"MGun", 5},     {"GAUSS", 150},   {"AC2", 60},      {"AC5", 80},       {"AC10", 120},
+    {"AC20", 140},   {"uAC5", 90},    {"LBAC10", 110},  {"FLAMER", 10},   {"erPPC", 70},     {"PPC", 70},
+    {"erLLAS", 50},  {"LLAS", 50},    {"MLAS", 10},     {"SLAS", 5},      {"LPLAS", 70},     {"MPLAS", 20},
+    {"SPLAS", 10},   {"NARC", 30},    {"AMS", 5},       {"InfSRM", 10},   {"InfSSRM", 15},   {"ArrowIV", 150},
 }};
 
 inline constexpr std::array<ComponentSpec, 19> ComponentTable{{
-    {"MASC"}, {"Targeting Computer"}, {"ECM"}, {"Artemis IV"}, {"Beagle Active Probe"},
-    {"TAG"}, {"Shoulder"}, {"Upper Arm Actuator"}, {"Lower Arm Actuator"}, {"Hand Actuator"},
-    {"Hip"}, {"Upper Leg Actuator"}, {"Lower Leg Actuator"}, {"Foot Actuator"}, {"Sensors"},
-    {"Cockpit"}, {"Gyro"}, {"Engine"}, {"Life Support"},
+    {"MASC"},
+    {"Targeting Computer"},
+    {"ECM"},
+    {"Artemis IV"},
+    {"Beagle Active Probe"},
+    {"TAG"},
+    {"Shoulder"},
+    {"Upper Arm Actuator"},
+    {"Lower Arm Actuator"},
+    {"Hand Actuator"},
+    {"Hip"},
+    {"Upper Leg Actuator"},
+    {"Lower Leg Actuator"},
+    {"Foot Actuator"},
+    {"Sensors"},
+    {"Cockpit"},
+    {"Gyro"},
+    {"Engine"},
+    {"Life Support"},
 }};
-inline constexpr int kFirstSidedComponentRow = 6;  // shoulder
-inline constexpr int kLastSidedComponentRow = 13;  // foot
+inline constexpr int kFirstSidedComponentRow = 6; // shoulder
+inline constexpr int kLastSidedComponentRow = 13; // foot
 
 inline constexpr std::array<EquipmentSpec, 5> EquipmentTable{{
-    {"Heat Sink"}, {"Jump Jet"}, {"Endo Steel"}, {"Ferro-Fibrous"}, {"CASE"},
+    {"Heat Sink"},
+    {"Jump Jet"},
+    {"Endo Steel"},
+    {"Ferro-Fibrous"},
+    {"CASE"},
 }};
 
 // The item-code scheme. A code packs a catalogue row with an instance number, an ammunition
@@ -121,7 +137,7 @@ inline constexpr int16_t HeatSink = equipmentCode(rowNamed(EquipmentTable, "Heat
 inline constexpr int16_t JumpJet = equipmentCode(rowNamed(EquipmentTable, "Jump Jet"));
 inline constexpr int16_t EndoSteel = equipmentCode(rowNamed(EquipmentTable, "Endo Steel"));
 inline constexpr int16_t FerroFibrous = equipmentCode(rowNamed(EquipmentTable, "Ferro-Fibrous"));
-inline constexpr int16_t Case = kCaseBase; // the code the report names CASE by
+inline constexpr int16_t Case = kCaseBase;          // the code the report names CASE by
 inline constexpr int16_t FirstCase = kCaseBase + 1; // one per location protected, head to left leg
 inline constexpr int16_t LastCase = kCaseBase + kLocationCount;
 
@@ -142,7 +158,10 @@ constexpr bool hasWeaponRow(int code) { return rowIn(weaponRow(code), WeaponTabl
 constexpr bool hasComponentRow(int code) { return rowIn(componentRow(code), ComponentTable); }
 constexpr bool hasEquipmentRow(int code) { return rowIn(equipmentRow(code), EquipmentTable); }
 // True when the catalogue names the (non-empty) code; ItemName shows any other as its number.
-constexpr bool isNamed(int code) { return code > 0 && (hasWeaponRow(code) || hasComponentRow(code) || hasEquipmentRow(code)); }
+constexpr bool isNamed(int code)
+{
+    return code > 0 && (hasWeaponRow(code) || hasComponentRow(code) || hasEquipmentRow(code));
+}
 
 } // namespace ItemCode
 

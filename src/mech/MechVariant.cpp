@@ -135,9 +135,6 @@ int MechVariant::Load(std::span<const unsigned char> bytes, const char* path)
     return 1;
 }
 
-int MechVariant::ReportHeight() const
-{
-    return m_nLineCount == 0 ? kLinePitch : (m_nLineCount + 1) * kLinePitch;
-}
+int MechVariant::ReportHeight() const { return m_nLineCount == 0 ? kLinePitch : (m_nLineCount + 1) * kLinePitch; }
 
 int MechVariant::LineHeight() const { return kLinePitch; }

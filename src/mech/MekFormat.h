@@ -23,8 +23,8 @@ inline constexpr int kTrailerDoubleHeatSinksOffset = 34;
 enum MekLocationIndex : int { HD = 0, RT = 1, CT = 2, LT = 3, RA = 4, LA = 5, RL = 6, LL = 7 };
 
 struct MekHeader {
-    int32_t tonnage;     // whole tons
-    int32_t walkMP;      // engine rating = tonnage x walkMP
+    int32_t tonnage; // whole tons
+    int32_t walkMP;  // engine rating = tonnage x walkMP
     int32_t jumpJets;
     int32_t heatSinks;   // single-sink units: a double heat sink counts 2
     int32_t weaponCount; // entries in the weapon list
@@ -37,12 +37,12 @@ static_assert(sizeof(MekHeader) == 24);
 constexpr int shownEntries(int32_t listCount) { return std::clamp<int32_t>(listCount, 0, kMaxListEntries); }
 
 struct MekLocation {
-    int16_t armorA;      // armour is armorA + armorB
+    int16_t armorA; // armour is armorA + armorB
     uint8_t unused0[2];
     int16_t armorB;
     uint8_t unused1[6];
     int16_t slots[kSlotsPerLocation]; // ItemCodes; 0 is an empty slot
-    int16_t slotCount;   // the first slotCount slots are real (6 or 12 in game files)
+    int16_t slotCount;                // the first slotCount slots are real (6 or 12 in game files)
     uint8_t unused2[2];
 };
 static_assert(sizeof(MekLocation) == 40);
@@ -58,7 +58,7 @@ constexpr int shownSlots(const MekLocation& location)
 }
 
 struct MekItemEntry {
-    int32_t code;        // ItemCode in the low 16 bits
+    int32_t code; // ItemCode in the low 16 bits
     uint8_t unused[4];
 };
 static_assert(sizeof(MekItemEntry) == 8);
@@ -87,13 +87,13 @@ constexpr std::size_t mekFileSize(int32_t weaponCount, int32_t ammoCount)
 }
 
 struct MechRecord {
-    char chassisName[128];               // set from the file name, not read from the file
+    char chassisName[128]; // set from the file name, not read from the file
     MekHeader header;
     MekLocation locations[kLocationCount];
     MekItemEntry weapons[kMaxListEntries];
     MekItemEntry ammo[kMaxListEntries];
     MekTrailer trailer;
-    char trailerTerminator[2];           // always zero, so a 50-byte name is terminated
+    char trailerTerminator[2]; // always zero, so a 50-byte name is terminated
 
     const char* variantName() const { return trailer.bytes; }
     char* variantName() { return trailer.bytes; }

@@ -41,5 +41,5 @@ constexpr bool matchesMekPattern(std::string_view name)
 {
     constexpr std::string_view extension = ".mek";
     return name.size() >= extension.size()
-        && equalIgnoringAsciiCase(name.substr(name.size() - extension.size()), extension);
+           && equalIgnoringAsciiCase(name.substr(name.size() - extension.size()), extension);
 }

@@ -30,10 +30,10 @@ constexpr int kLargestRatedEngine = 400;
 constexpr int kMostWalkingMP = 100; // the run and sprint figures are given up to this
 
 constexpr StructureRow StructureTable[] = {
-    {4, 3, 1, 2},      {5, 4, 2, 3},      {6, 5, 3, 4},      {8, 6, 4, 6},      {10, 7, 5, 7},
-    {11, 8, 6, 8},     {12, 10, 6, 10},   {14, 11, 7, 11},   {16, 12, 8, 12},   {18, 13, 9, 13},
-    {20, 14, 10, 14},  {21, 15, 10, 15},  {22, 15, 11, 15},  {23, 16, 12, 16},  {25, 17, 13, 17},
-    {27, 18, 14, 18},  {29, 19, 15, 19},  {30, 20, 16, 20},  {31, 21, 17, 21},
+    {4, 3, 1, 2},     {5, 4, 2, 3},     {6, 5, 3, 4},     {8, 6, 4, 6},     {10, 7, 5, 7},
+    {11, 8, 6, 8},    {12, 10, 6, 10},  {14, 11, 7, 11},  {16, 12, 8, 12},  {18, 13, 9, 13},
+    {20, 14, 10, 14}, {21, 15, 10, 15}, {22, 15, 11, 15}, {23, 16, 12, 16}, {25, 17, 13, 17},
+    {27, 18, 14, 18}, {29, 19, 15, 19}, {30, 20, 16, 20}, {31, 21, 17, 21},
 };
 static_assert(std::size(StructureTable)
               == (kStructureTableLastTons - kStructureTableFirstTons) / kStructureTableStep + 1);
@@ -124,7 +124,8 @@ void noteFileShort(const MechVariant& variant, NoteList& notes)
 {
     const MekHeader& header = variant.m_pRecord->header;
     // Counts outside 0..32 never pass Load; a record set by hand is judged by what it can hold.
-    const auto whole = static_cast<long long>(mekFileSize(shownEntries(header.weaponCount), shownEntries(header.ammoCount)));
+    const auto whole =
+        static_cast<long long>(mekFileSize(shownEntries(header.weaponCount), shownEntries(header.ammoCount)));
     if (variant.m_nBytesRead < whole)
         notes.add("file-short", -1,
                   "The file ends after " + std::to_string(variant.m_nBytesRead) + " of its " + std::to_string(whole)
@@ -168,7 +169,8 @@ void noteArmor(const RecordSheet& sheet, NoteList& notes)
     // The report sums armour in 16 bits: a total past that wraps, and so does its weight.
     if (points != static_cast<int16_t>(points))
         notes.add("armor-total-wraps", -1,
-                  "Armour " + std::to_string(points) + " points in all is more than the report's figure holds; it counts "
+                  "Armour " + std::to_string(points)
+                      + " points in all is more than the report's figure holds; it counts "
                       + std::to_string(static_cast<int16_t>(points)) + " and weighs that");
     for (int i = 0; i < kLocationCount; ++i) {
         const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
@@ -219,7 +221,8 @@ void noteUnknownItems(const RecordSheet& sheet, const MechRecord& record, NoteLi
         const auto begin = location.slots.begin();
         for (int slot = 0; slot < location.shownSlots; ++slot) {
             const int16_t code = location.slots[static_cast<std::size_t>(slot)];
-            if (code == ItemCode::Empty || ItemCode::isNamed(code) || std::find(begin, begin + slot, code) != begin + slot)
+            if (code == ItemCode::Empty || ItemCode::isNamed(code)
+                || std::find(begin, begin + slot, code) != begin + slot)
                 continue;
             const auto count = std::count(begin, begin + location.shownSlots, code);
             std::string where = idOf(i) + " slot " + std::to_string(slot + 1);
@@ -277,9 +280,10 @@ void noteEngine(const MechRecord& record, NoteList& notes)
     const long long rating = static_cast<long long>(record.header.tonnage) * record.header.walkMP;
     if (rating < 0 || rating > kLargestRatedEngine)
         notes.add("engine-odd", -1,
-                  "Engine rating " + std::to_string(record.header.tonnage) + " x " + std::to_string(record.header.walkMP)
-                      + " = " + std::to_string(rating) + " is outside the engine table's 0 to "
-                      + std::to_string(kLargestRatedEngine) + "; the report weighs it as the nearest end");
+                  "Engine rating " + std::to_string(record.header.tonnage) + " x "
+                      + std::to_string(record.header.walkMP) + " = " + std::to_string(rating)
+                      + " is outside the engine table's 0 to " + std::to_string(kLargestRatedEngine)
+                      + "; the report weighs it as the nearest end");
 }
 
 void noteHeatAndMovement(const RecordSheet& sheet, NoteList& notes)
@@ -289,9 +293,10 @@ void noteHeatAndMovement(const RecordSheet& sheet, NoteList& notes)
                   "Walking MP " + std::to_string(sheet.walk) + " and jump jets " + std::to_string(sheet.jump)
                       + " are out of range (walking 0 to 100, jump jets 0 or more)");
     if (sheet.heatSinkCount < kRulesMinHeatSinks)
-        notes.add("too-few-heat-sinks", -1,
-                  std::to_string(sheet.heatSinkCount) + (sheet.doubleHeatSinks ? " double" : "")
-                      + " heat sinks, fewer than the 10 an engine has; the report takes a ton off for each missing one");
+        notes.add(
+            "too-few-heat-sinks", -1,
+            std::to_string(sheet.heatSinkCount) + (sheet.doubleHeatSinks ? " double" : "")
+                + " heat sinks, fewer than the 10 an engine has; the report takes a ton off for each missing one");
     // A negative walking MP is out of range already; any jump figure is "more" than it.
     if (sheet.jump > sheet.walk && sheet.walk >= 0)
         notes.add("jump-over-walk", -1,

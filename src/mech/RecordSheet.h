@@ -17,53 +17,53 @@
 class MechVariant;
 
 // Location ids in file order (MekLocationIndex).
-inline constexpr std::array<std::string_view, kLocationCount> kLocationIds{
-    "HD", "RT", "CT", "LT", "RA", "LA", "RL", "LL"};
+inline constexpr std::array<std::string_view, kLocationCount> kLocationIds{"HD", "RT", "CT", "LT",
+                                                                           "RA", "LA", "RL", "LL"};
 
 struct SheetLocation {
-    int16_t armorFront = 0;        // armorA, as stored
-    int16_t armorRear = 0;         // armorB, as stored
-    std::optional<int> structure;  // internal structure points; none for a tonnage not in the table
-    std::optional<int> maxArmor;   // front and rear together; none with structure
-    int16_t slotCount = 0;         // as stored
-    int shownSlots = 0;            // min(slotCount, 12); 0 when slotCount <= 0
+    int16_t armorFront = 0;                         // armorA, as stored
+    int16_t armorRear = 0;                          // armorB, as stored
+    std::optional<int> structure;                   // internal structure points; none for a tonnage not in the table
+    std::optional<int> maxArmor;                    // front and rear together; none with structure
+    int16_t slotCount = 0;                          // as stored
+    int shownSlots = 0;                             // min(slotCount, 12); 0 when slotCount <= 0
     std::array<int16_t, kSlotsPerLocation> slots{}; // the codes of the shown slots
 };
 
 // One weapon or ammunition line of the report.
 struct SheetGroup {
-    std::string name;          // the report's name text without the count suffix
+    std::string name; // the report's name text without the count suffix
     int count = 0;
-    int tons = 0;              // tenths of a ton
+    int tons = 0; // tenths of a ton
     int slots = 0;
     unsigned locationMask = 0; // bit i: location i holds a member of the group
 };
 
 struct ConstructionNote {
-    std::string_view id;       // stable: "over-tonnage", "armor-over-max", ...
-    int location = -1;         // MekLocationIndex, or -1 when the note has none
-    std::string text;          // one plain sentence with the figures
+    std::string_view id; // stable: "over-tonnage", "armor-over-max", ...
+    int location = -1;   // MekLocationIndex, or -1 when the note has none
+    std::string text;    // one plain sentence with the figures
 };
 
 struct RecordSheet {
-    std::string chassisName;   // as the record holds them: single-byte (Latin-1) text
+    std::string chassisName; // as the record holds them: single-byte (Latin-1) text
     std::string variantName;
-    int32_t tonnage = 0;       // the file's 32-bit values as stored
+    int32_t tonnage = 0; // the file's 32-bit values as stored
     int32_t walk = 0;
     int32_t jump = 0;
     std::optional<int> run;    // walk x 1.5 rounded up, for walk 0..100
     std::optional<int> sprint; // walk x 2, with MASC only (and walk 0..100)
     int engineRating = 0;      // as the report shows it
     bool engineXl = false;
-    int heatSinkCount = 0;     // as the report counts them
+    int heatSinkCount = 0; // as the report counts them
     bool doubleHeatSinks = false;
-    int heatDissipation = 0;   // the file's figure: a double sink counts 2
+    int heatDissipation = 0; // the file's figure: a double sink counts 2
     std::array<SheetLocation, kLocationCount> locations{};
     std::vector<SheetGroup> weapons; // report order
     std::vector<SheetGroup> ammo;    // report order
-    int totalTons = 0;         // tenths of a ton
+    int totalTons = 0;               // tenths of a ton
     int totalSlots = 0;
-    int freeTons = 0;          // tenths; negative when over
+    int freeTons = 0; // tenths; negative when over
     int freeSlots = 0;
     std::vector<ConstructionNote> notes;
 };

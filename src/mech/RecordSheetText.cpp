@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kBlockWidth = 25;   // one location block of the slot table, gap included
+constexpr std::size_t kBlockWidth = 25; // one location block of the slot table, gap included
 constexpr int kBlocksPerBand = 4;
 constexpr std::size_t kGroupNameWidth = 32;
 constexpr std::size_t kWidth = 100;
@@ -68,8 +68,8 @@ void writeMovementAndHeat(const RecordSheet& sheet, std::ostream& out)
         movement += ", sprint " + std::to_string(*sheet.sprint) + " with MASC";
     out << movement << '\n';
     out << "Engine: " << sheet.engineRating << (sheet.engineXl ? " XL" : "") << '\n';
-    out << "Heat sinks: " << sheet.heatSinkCount << (sheet.doubleHeatSinks ? " double" : " single")
-        << ", dissipating " << sheet.heatDissipation << '\n';
+    out << "Heat sinks: " << sheet.heatSinkCount << (sheet.doubleHeatSinks ? " double" : " single") << ", dissipating "
+        << sheet.heatDissipation << '\n';
 }
 
 void writeArmorTable(const RecordSheet& sheet, std::ostream& out)
@@ -81,7 +81,8 @@ void writeArmorTable(const RecordSheet& sheet, std::ostream& out)
         front += location.armorFront;
         rear += location.armorRear;
         out << trimmed(padRight(std::string(kLocationIds[static_cast<std::size_t>(i)]), 8)
-                       + padLeft(std::to_string(location.armorFront), 7) + padLeft(std::to_string(location.armorRear), 7)
+                       + padLeft(std::to_string(location.armorFront), 7)
+                       + padLeft(std::to_string(location.armorRear), 7)
                        + padLeft(std::to_string(location.armorFront + location.armorRear), 7)
                        + padLeft(numberOrDash(location.maxArmor), 7) + padLeft(numberOrDash(location.structure), 11)
                        + padLeft(std::to_string(location.slotCount), 7))
@@ -101,7 +102,8 @@ std::string blockHeading(int index, const SheetLocation& location)
     if (location.shownSlots == 0)
         std::snprintf(heading, sizeof heading, "%.2s (no slots)", id.data());
     else if (location.slotCount > location.shownSlots)
-        std::snprintf(heading, sizeof heading, "%.2s (%d of %d slots)", id.data(), location.shownSlots, location.slotCount);
+        std::snprintf(heading, sizeof heading, "%.2s (%d of %d slots)", id.data(), location.shownSlots,
+                      location.slotCount);
     else
         return std::string(id) + " (" + slotsText(location.slotCount) + ")";
     return heading;
@@ -124,7 +126,8 @@ void writeSlotBand(const RecordSheet& sheet, int first, std::ostream& out)
             const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
             std::string cell;
             if (row < location.shownSlots)
-                cell = padLeft(std::to_string(row + 1), 2) + ' ' + slotText(location.slots[static_cast<std::size_t>(row)]);
+                cell =
+                    padLeft(std::to_string(row + 1), 2) + ' ' + slotText(location.slots[static_cast<std::size_t>(row)]);
             line += padRight(cell, kBlockWidth);
         }
         out << trimmed(line) << '\n';

@@ -16,8 +16,7 @@ struct RecordedLine {
 
 class RecordingSurface : public ReportSurface {
 public:
-    void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops,
-                       int tabOrigin) override
+    void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin) override
     {
         lines.push_back({x, y, std::string(text), std::vector<int>(tabStops.begin(), tabStops.end()), tabOrigin});
     }

@@ -75,10 +75,7 @@ void drawHeading(const ReportContext& c)
         c.out.line("%s\tTONS\tCRITS", heading);
 }
 
-void drawCockpit(const ReportContext& c)
-{
-    c.out.line("\tCockpit and Sensors:\t\t%s\t%3d", formatWeight(30).text, 5);
-}
+void drawCockpit(const ReportContext& c) { c.out.line("\tCockpit and Sensors:\t\t%s\t%3d", formatWeight(30).text, 5); }
 
 void drawActuators(const ReportContext& c) { c.out.line("\tActuators:\t\t\t%3d", c.loadout.actuators); }
 
@@ -86,7 +83,8 @@ void drawStructure(const ReportContext& c)
 {
     const LoadoutSummary& l = c.loadout;
     if (l.endoSteelSlots != 0)
-        c.out.line("\tInternal Structure:\tEndo Steel\t%s\t%3d", formatWeight(l.structureWeight).text, l.endoSteelSlots);
+        c.out.line("\tInternal Structure:\tEndo Steel\t%s\t%3d", formatWeight(l.structureWeight).text,
+                   l.endoSteelSlots);
     else
         c.out.line("\tInternal Structure:\t\t%s", formatWeight(l.structureWeight).text);
 }

@@ -12,8 +12,7 @@ public:
 
     // Draw one line of text starting at (x, y). A tab in the text moves the pen to the next
     // stop (see forEachTabbedRun). The stops and the origin are in the surface's units.
-    virtual void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops,
-                               int tabOrigin) = 0;
+    virtual void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin) = 0;
 };
 
 // Splits a tabbed line into runs of tab-free text and the pen position at which each run
@@ -23,8 +22,8 @@ public:
 // character widths from the origin. `measure(run)` gives a run's advance; `emit(x, run)` gets
 // each run, empty ones included. Allocates nothing.
 template <typename Measure, typename Emit>
-void forEachTabbedRun(int x, std::string_view text, std::span<const int> tabStops, int tabOrigin,
-                      int averageCharWidth, Measure&& measure, Emit&& emit)
+void forEachTabbedRun(int x, std::string_view text, std::span<const int> tabStops, int tabOrigin, int averageCharWidth,
+                      Measure&& measure, Emit&& emit)
 {
     int pen = x;
     for (;;) {

@@ -19,8 +19,7 @@ std::string TerminalSurface::layoutLine(int x, std::string_view text, std::span<
     return line;
 }
 
-void TerminalSurface::tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops,
-                                    int tabOrigin)
+void TerminalSurface::tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops, int tabOrigin)
 {
     m_out << layoutLine(x, text, tabStops, tabOrigin) << '\n';
 }

@@ -14,8 +14,7 @@ public:
 
     explicit TerminalSurface(std::ostream& out) : m_out(out) {}
 
-    void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops,
-                       int tabOrigin) override;
+    void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin) override;
 
     // The laid-out line without its newline; exposed so tests can check single lines.
     static std::string layoutLine(int x, std::string_view text, std::span<const int> tabStops, int tabOrigin);
@@ -29,10 +28,7 @@ class RawTextSurface : public ReportSurface {
 public:
     explicit RawTextSurface(std::ostream& out) : m_out(out) {}
 
-    void tabbedTextOut(int, int, std::string_view text, std::span<const int>, int) override
-    {
-        m_out << text << '\n';
-    }
+    void tabbedTextOut(int, int, std::string_view text, std::span<const int>, int) override { m_out << text << '\n'; }
 
 private:
     std::ostream& m_out;

@@ -34,7 +34,4 @@ private:
 
 } // namespace
 
-void runAfterFirstPaint(QWidget* widget, std::function<void()> task)
-{
-    new FirstPaintWatcher(widget, std::move(task));
-}
+void runAfterFirstPaint(QWidget* widget, std::function<void()> task) { new FirstPaintWatcher(widget, std::move(task)); }

@@ -9,26 +9,19 @@
 
 namespace {
 
-QString key(const QString& section, const QString& entry)
-{
-    return section + u'/' + entry;
-}
+QString key(const QString& section, const QString& entry) { return section + u'/' + entry; }
 
 } // namespace
 
 std::unique_ptr<QSettings> AppSettings::open() const
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       organizationName, applicationName);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organizationName,
+                                       applicationName);
 }
 
-QString AppSettings::location() const
-{
-    return open()->fileName();
-}
+QString AppSettings::location() const { return open()->fileName(); }
 
-QString AppSettings::profileString(const QString& section, const QString& entry,
-                                   const QString& defaultValue) const
+QString AppSettings::profileString(const QString& section, const QString& entry, const QString& defaultValue) const
 {
     const QVariant value = open()->value(key(section, entry));
     // A hand-edited file can hold a list or a variant blob where a string belongs.
@@ -37,8 +30,7 @@ QString AppSettings::profileString(const QString& section, const QString& entry,
     return value.toString();
 }
 
-void AppSettings::writeProfileString(const QString& section, const QString& entry,
-                                     const QString& value)
+void AppSettings::writeProfileString(const QString& section, const QString& entry, const QString& value)
 {
     open()->setValue(key(section, entry), value);
 }
@@ -83,10 +75,7 @@ QStringList AppSettings::updateRecentFiles(int maxCount, const std::function<voi
     return files;
 }
 
-int AppSettings::previewPages() const
-{
-    return profileInt(settingsSection, previewPagesKey, 0);
-}
+int AppSettings::previewPages() const { return profileInt(settingsSection, previewPagesKey, 0); }
 
 void AppSettings::savePreviewPages(int pages)
 {
@@ -121,21 +110,14 @@ void AppSettings::setWindowLayout(const QByteArray& geometry, const QByteArray& 
     settings->setValue(key(settingsSection, windowStateKey), state);
 }
 
-bool AppSettings::recordSheetShown() const
-{
-    return profileInt(settingsSection, recordSheetKey, 1) != 0;
-}
+bool AppSettings::recordSheetShown() const { return profileInt(settingsSection, recordSheetKey, 1) != 0; }
 
-void AppSettings::setRecordSheetShown(bool shown)
-{
-    writeProfileInt(settingsSection, recordSheetKey, shown ? 1 : 0);
-}
+void AppSettings::setRecordSheetShown(bool shown) { writeProfileInt(settingsSection, recordSheetKey, shown ? 1 : 0); }
 
 void AppSettings::removeAll()
 {
 #ifdef Q_OS_WIN
-    QSettings maker(QStringLiteral("HKEY_CURRENT_USER\\Software\\") + organizationName,
-                    QSettings::NativeFormat);
+    QSettings maker(QStringLiteral("HKEY_CURRENT_USER\\Software\\") + organizationName, QSettings::NativeFormat);
     maker.remove(applicationName);
     if (maker.childGroups().isEmpty() && maker.childKeys().isEmpty()) {
         QSettings software(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);

@@ -58,8 +58,7 @@ public:
     // The file (or, on Windows, the registry path) that holds the settings.
     QString location() const;
 
-    QString profileString(const QString& section, const QString& entry,
-                          const QString& defaultValue = QString()) const;
+    QString profileString(const QString& section, const QString& entry, const QString& defaultValue = QString()) const;
     void writeProfileString(const QString& section, const QString& entry, const QString& value);
     int profileInt(const QString& section, const QString& entry, int defaultValue) const;
     void writeProfileInt(const QString& section, const QString& entry, int value);

@@ -7,9 +7,7 @@ namespace {
 void parseSwitch(CCommandLineInfo& info, const QString& name)
 {
     // The shell's switches are compared exactly, the others ignore case.
-    const auto is = [&name](const char* other) {
-        return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0;
-    };
+    const auto is = [&name](const char* other) { return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0; };
     if (name == u"pt")
         info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
     else if (name == u"p")
@@ -65,7 +63,7 @@ CCommandLineInfo CommandLine::parse(const QStringList& arguments, bool slashStar
             continue;
         }
         const bool isSwitch = !switchesEnded && !argument.isEmpty()
-            && (argument[0] == u'-' || (slashStartsSwitch && argument[0] == u'/'));
+                              && (argument[0] == u'-' || (slashStartsSwitch && argument[0] == u'/'));
         if (isSwitch)
             parseSwitch(info, argument.mid(1));
         else if (!argument.isEmpty())
@@ -82,11 +80,11 @@ CCommandLineInfo CommandLine::parse(const QStringList& arguments, bool slashStar
 QString CommandLine::helpText(const QString& programName, bool slashStartsSwitch)
 {
     QString text = tr("Usage: %1 [switch] [FILE...]\n").arg(programName);
-    text += slashStartsSwitch ? tr("Switches begin with \"-\" or \"/\".\n")
-                              : tr("Switches begin with \"-\".\n");
+    text += slashStartsSwitch ? tr("Switches begin with \"-\" or \"/\".\n") : tr("Switches begin with \"-\".\n");
     const char* const lines[] = {
         QT_TR_NOOP("  FILE...                       open each file in its own window"),
-        QT_TR_NOOP("  -p FILE                       print FILE on the default printer without showing a window, and end"),
+        QT_TR_NOOP(
+            "  -p FILE                       print FILE on the default printer without showing a window, and end"),
         QT_TR_NOOP("  -pt FILE PRINTER DRIVER PORT  print FILE on PRINTER (DRIVER and PORT are not needed), and end"),
         QT_TR_NOOP("  -dde                          start hidden and wait for files handed over by the desktop"),
         QT_TR_NOOP("  -Embedding                    accepted; no effect"),

@@ -20,10 +20,7 @@ constexpr VerbSpelling verbs[] = {
     {DdeCommand::PrintTo, u"printto", 4},
 };
 
-bool isSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
+bool isSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 // Reads the commands of one message from left to right; every step fails on the first
 // character that does not belong.
@@ -173,8 +170,7 @@ QByteArray DdeCommand::format(const QList<DdeCommand>& commands)
     return text.toUtf8();
 }
 
-QList<DdeCommand> DdeCommand::fromCommandLine(const CCommandLineInfo& info,
-                                              const QString& workingDirectory)
+QList<DdeCommand> DdeCommand::fromCommandLine(const CCommandLineInfo& info, const QString& workingDirectory)
 {
     const auto command = [&workingDirectory](Verb verb, const QString& file) {
         DdeCommand result;

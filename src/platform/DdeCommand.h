@@ -46,6 +46,5 @@ struct DdeCommand {
     // What a start with these switches hands to a running instance: Open for every file
     // (relative names made absolute against workingDirectory), Print or PrintTo for the
     // print switches, nothing for the other commands (New, DDE, Unregister).
-    static QList<DdeCommand> fromCommandLine(const CCommandLineInfo& info,
-                                             const QString& workingDirectory);
+    static QList<DdeCommand> fromCommandLine(const CCommandLineInfo& info, const QString& workingDirectory);
 };

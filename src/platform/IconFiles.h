@@ -16,9 +16,6 @@ inline QString detailed(QLatin1StringView name)
 {
     return QStringLiteral(":/icons/scalable/") + name + QStringLiteral(".svg");
 }
-inline QString small(QLatin1StringView name)
-{
-    return QStringLiteral(":/icons/16/") + name + QStringLiteral(".svg");
-}
+inline QString small(QLatin1StringView name) { return QStringLiteral(":/icons/16/") + name + QStringLiteral(".svg"); }
 
 } // namespace IconFiles

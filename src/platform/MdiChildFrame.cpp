@@ -6,10 +6,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 
-MdiChildFrame::MdiChildFrame(QWidget* parent) : QMdiSubWindow(parent)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-}
+MdiChildFrame::MdiChildFrame(QWidget* parent) : QMdiSubWindow(parent) { setAttribute(Qt::WA_DeleteOnClose); }
 
 MdiChildFrame::~MdiChildFrame()
 {

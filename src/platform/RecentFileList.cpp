@@ -10,10 +10,7 @@
 
 namespace {
 
-bool isSeparator(QChar c)
-{
-    return c == u'/' || c == u'\\';
-}
+bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
 
 qsizetype nextSeparator(const QString& path, qsizetype from)
 {
@@ -30,7 +27,7 @@ qsizetype endOfVolume(const QString& path, qsizetype nameStart)
 {
     qsizetype cur = 0;
     if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]))
-        cur = nextSeparator(path, 2);  // between server and share
+        cur = nextSeparator(path, 2); // between server and share
     else if (path.size() >= 2 && path[1] == u':')
         cur = 2;
     if (cur < 0 || cur >= path.size() || !isSeparator(path[cur]))

@@ -33,8 +33,7 @@ public:
     static constexpr int defaultSize = 4;
     static constexpr int displayLength = 30;
 
-    explicit RecentFileList(const AppSettings& settings, int size = defaultSize,
-                            QObject* parent = nullptr);
+    explicit RecentFileList(const AppSettings& settings, int size = defaultSize, QObject* parent = nullptr);
 
     QStringList files() const { return m_files; }
     int size() const { return m_nSize; }

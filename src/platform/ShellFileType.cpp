@@ -141,10 +141,7 @@ public:
         m_lines.insert(at + 1, key + u'=' + values.join(u';') + u';');
     }
 
-    void save() const
-    {
-        writeIfDifferent(m_strPath, (m_lines.join(u'\n') + u'\n').toUtf8());
-    }
+    void save() const { writeIfDifferent(m_strPath, (m_lines.join(u'\n') + u'\n').toUtf8()); }
 
 private:
     QString m_strPath;
@@ -158,7 +155,7 @@ void setDefaultApplication()
     MimeAppsList list(ShellFileType::mimeAppsFile());
     const qsizetype line = list.find(defaultApplications, ShellFileType::mimeType);
     if (line >= 0 && !list.values(line).isEmpty())
-        return;  // ours already, or the user's choice of another program
+        return; // ours already, or the user's choice of another program
     if (line >= 0)
         list.setLine(line, ShellFileType::mimeType, {ShellFileType::desktopId});
     else
@@ -220,7 +217,8 @@ bool registerClasses(const QString& program)
             classes.remove(key + QStringLiteral("/ddeexec"));
             changed = true;
         }
-        changed |= setIfDifferent(classes, key + QStringLiteral("/command/Default"), quoted + QLatin1String(verb.arguments));
+        changed |=
+            setIfDifferent(classes, key + QStringLiteral("/command/Default"), quoted + QLatin1String(verb.arguments));
     }
     const QString current = classes.value(extensionKey + QStringLiteral("/Default")).toString();
     if (current.isEmpty() || current == type) {
@@ -255,7 +253,8 @@ bool ShellFileType::registerTypes()
     if (dataDirectory.isEmpty())
         return false;
     const QStringList files = fileNames(dataDirectory);
-    const bool current = readAll(stampFile(dataDirectory)) == stamp()
+    const bool current =
+        readAll(stampFile(dataDirectory)) == stamp()
         && std::all_of(files.begin(), files.end(), [](const QString& file) { return QFileInfo::exists(file); });
     bool changed = false;
     if (!current) {
@@ -307,15 +306,9 @@ QStringList ShellFileType::fileNames(const QString& dataDirectory)
     return names;
 }
 
-QString ShellFileType::stampFile(const QString& dataDirectory)
-{
-    return dataDirectory + u'/' + stampPath;
-}
+QString ShellFileType::stampFile(const QString& dataDirectory) { return dataDirectory + u'/' + stampPath; }
 
-QByteArray ShellFileType::stamp() const
-{
-    return (m_strProgram + u'\n' + m_strVersion + u'\n').toUtf8();
-}
+QByteArray ShellFileType::stamp() const { return (m_strProgram + u'\n' + m_strVersion + u'\n').toUtf8(); }
 
 QString ShellFileType::userDataDirectory()
 {
@@ -324,41 +317,38 @@ QString ShellFileType::userDataDirectory()
 
 QString ShellFileType::mimeAppsFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/mimeapps.list");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/mimeapps.list");
 }
 
 QByteArray ShellFileType::mimePackage() const
 {
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<!-- %1: the mech variant files of MW2 Mercenaries, opened by %5. -->\n"
-               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-               "  <mime-type type=\"%2\">\n"
-               "    <comment>%3</comment>\n"
-               "    <icon name=\"%4\"/>\n"
-               "    <glob pattern=\"*.mek\"/>\n"
-               "  </mime-type>\n"
-               "</mime-info>\n")
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<!-- %1: the mech variant files of MW2 Mercenaries, opened by %5. -->\n"
+                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                          "  <mime-type type=\"%2\">\n"
+                          "    <comment>%3</comment>\n"
+                          "    <icon name=\"%4\"/>\n"
+                          "    <glob pattern=\"*.mek\"/>\n"
+                          "  </mime-type>\n"
+                          "</mime-info>\n")
         .arg(typeId, mimeType, tr("MW2 Mercenaries mech").toHtmlEscaped(), documentIconName, Product::name)
         .toUtf8();
 }
 
 QByteArray ShellFileType::desktopEntry() const
 {
-    return QStringLiteral(
-               "[Desktop Entry]\n"
-               "Type=Application\n"
-               "Name=%6\n"
-               "GenericName=%1\n"
-               "Comment=%2\n"
-               "Exec=%3 %F\n"
-               "Icon=%4\n"
-               "MimeType=%5;\n"
-               "Categories=Game;\n"
-               "Terminal=false\n")
-        .arg(tr("Mech Variant Viewer"), tr("Show the loadout of MW2 Mercenaries mech files"),
-             desktopExec(m_strProgram), applicationIconName, mimeType, Product::name)
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=%6\n"
+                          "GenericName=%1\n"
+                          "Comment=%2\n"
+                          "Exec=%3 %F\n"
+                          "Icon=%4\n"
+                          "MimeType=%5;\n"
+                          "Categories=Game;\n"
+                          "Terminal=false\n")
+        .arg(tr("Mech Variant Viewer"), tr("Show the loadout of MW2 Mercenaries mech files"), desktopExec(m_strProgram),
+             applicationIconName, mimeType, Product::name)
         .toUtf8();
 }
 
@@ -367,8 +357,7 @@ QString ShellFileType::desktopExec(const QString& program)
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     static const QString escapedInQuotes = QStringLiteral("\"`$\\");
     QString argument;
-    const bool quote = std::any_of(program.begin(), program.end(),
-                                   [](QChar c) { return reserved.contains(c); });
+    const bool quote = std::any_of(program.begin(), program.end(), [](QChar c) { return reserved.contains(c); });
     for (QChar c : program) {
         if (quote && escapedInQuotes.contains(c))
             argument += u'\\';
@@ -382,11 +371,21 @@ QString ShellFileType::desktopExec(const QString& program)
     QString value;
     for (QChar c : argument) {
         switch (c.unicode()) {
-        case '\\': value += QStringLiteral("\\\\"); break;
-        case '\n': value += QStringLiteral("\\n"); break;
-        case '\t': value += QStringLiteral("\\t"); break;
-        case '\r': value += QStringLiteral("\\r"); break;
-        default: value += c; break;
+        case '\\':
+            value += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            value += QStringLiteral("\\n");
+            break;
+        case '\t':
+            value += QStringLiteral("\\t");
+            break;
+        case '\r':
+            value += QStringLiteral("\\r");
+            break;
+        default:
+            value += c;
+            break;
         }
     }
     return value;

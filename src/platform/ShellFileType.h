@@ -69,7 +69,7 @@ public:
 
 private:
     struct FileContent {
-        QString path;  // relative to the data directory
+        QString path; // relative to the data directory
         QByteArray content;
     };
     QList<FileContent> files() const;

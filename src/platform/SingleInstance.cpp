@@ -36,7 +36,7 @@ bool isPrivateDirectory(const QByteArray& path, uid_t uid)
 {
     struct stat info {};
     return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == uid
-        && (info.st_mode & 077) == 0;
+           && (info.st_mode & 077) == 0;
 }
 
 QString privateDirectory(const QString& application)
@@ -48,7 +48,7 @@ QString privateDirectory(const QString& application)
     if (isPrivateDirectory(runtime, uid))
         return QString::fromLocal8Bit(runtime);
     const QByteArray own = "/tmp/" + application.toLower().toUtf8() + '-' + QByteArray::number(uid);
-    ::mkdir(own.constData(), 0700);  // fails harmlessly when it is there already
+    ::mkdir(own.constData(), 0700); // fails harmlessly when it is there already
     if (isPrivateDirectory(own, uid))
         return QString::fromLocal8Bit(own);
     return QString();
@@ -105,10 +105,7 @@ QByteArray frame(const QByteArray& message)
 
 } // namespace
 
-SingleInstance::SingleInstance(QObject* parent)
-    : SingleInstance(defaultServerName(), parent)
-{
-}
+SingleInstance::SingleInstance(QObject* parent) : SingleInstance(defaultServerName(), parent) {}
 
 SingleInstance::SingleInstance(const QString& serverName, QObject* parent)
     : QObject(parent), m_strServerName(serverName)
@@ -158,10 +155,7 @@ SingleInstance::Role SingleInstance::start(const QList<DdeCommand>& commands, in
     return listen() ? Role::Server : Role::Standalone;
 }
 
-bool SingleInstance::isListening() const
-{
-    return m_pServer && m_pServer->isListening();
-}
+bool SingleInstance::isListening() const { return m_pServer && m_pServer->isListening(); }
 
 void SingleInstance::startDelivering()
 {
@@ -194,8 +188,8 @@ SingleInstance::Answer SingleInstance::ask(const QByteArray& message, int timeou
         // Not there, or a socket file left by a program that crashed.
         const QLocalSocket::LocalSocketError error = socket.error();
         return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
-            ? Answer::NoServer
-            : Answer::NotAccepted;
+                   ? Answer::NoServer
+                   : Answer::NotAccepted;
     }
     if (message.isEmpty())
         return Answer::NotAccepted;
@@ -234,8 +228,7 @@ void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this,
-                [this, socket, buffer] { readFrame(socket, *buffer); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] { readFrame(socket, *buffer); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(serverReadTimeout, socket, [socket] { socket->abort(); });
         readFrame(socket, *buffer);
@@ -259,8 +252,7 @@ void SingleInstance::readFrame(QLocalSocket* socket, QByteArray& buffer)
     if (buffer.size() < headerSize + qsizetype(length))
         return;
 
-    const std::optional<QList<DdeCommand>> commands =
-        DdeCommand::parse(QByteArrayView(buffer).sliced(headerSize));
+    const std::optional<QList<DdeCommand>> commands = DdeCommand::parse(QByteArrayView(buffer).sliced(headerSize));
     // Answer first, and send it now: opening a file may show a message box, or end the
     // program, and the client should not wait on either.
     socket->write(commands ? acceptedAnswer : rejectedAnswer);

@@ -41,10 +41,10 @@ class SingleInstance : public QObject {
 
 public:
     enum class Role {
-        HandedOver,  // a running program took the commands: this one may end with 0
-        Server,      // no program was running: this one now listens
-        Standalone,  // a program runs but there was nothing to hand over (or it did not
-                     // answer), or no socket could be set up: run on our own, no server
+        HandedOver, // a running program took the commands: this one may end with 0
+        Server,     // no program was running: this one now listens
+        Standalone, // a program runs but there was nothing to hand over (or it did not
+                    // answer), or no socket could be set up: run on our own, no server
     };
 
     static constexpr int defaultTimeout = 10000;

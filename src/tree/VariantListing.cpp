@@ -224,11 +224,14 @@ VariantListing listVariants(const std::string& directory, bool withFacts)
     std::error_code error;
     const std::vector<std::string> names = readVariantNames(rootText, error);
     std::string path = rootText;
-    return groupVariants(rootText, names, [&](MechVariant& variant, std::size_t entry) {
-        path.resize(rootText.size());
-        path.append(names[entry]);
-        return variant.Load(path.c_str());
-    }, withFacts);
+    return groupVariants(
+        rootText, names,
+        [&](MechVariant& variant, std::size_t entry) {
+            path.resize(rootText.size());
+            path.append(names[entry]);
+            return variant.Load(path.c_str());
+        },
+        withFacts);
 }
 
 void writeVariantListing(const VariantListing& listing, std::ostream& out)

@@ -22,13 +22,13 @@ inline constexpr std::string_view kNoDirectorySet = "(no directory set)";
 // What a leaf tells at a glance (its tooltip and warning mark), worked out from the record
 // sheet while the file is read for the listing, so nothing is read twice.
 struct VariantFacts {
-    bool known = false;          // false: not worked out (a listing without facts)
-    bool loaded = false;         // false: the file could not be read; the rest is zero
+    bool known = false;  // false: not worked out (a listing without facts)
+    bool loaded = false; // false: the file could not be read; the rest is zero
     int32_t tonnage = 0;
     int32_t walk = 0;
     int32_t jump = 0;
-    int totalTons = 0;           // tenths of a ton
-    int freeTons = 0;            // tenths; negative when over the tonnage
+    int totalTons = 0; // tenths of a ton
+    int freeTons = 0;  // tenths; negative when over the tonnage
     int freeSlots = 0;
     std::vector<std::string> notes; // the construction notes' sentences
 

@@ -72,7 +72,6 @@ QString directoryOfChoice(const QString& chosen)
     return fromListingPath(std::string(directoryPartOf(path)));
 }
 
-
 // Item data: a chassis node's index, so its state survives a refill.
 constexpr int kChassisRole = Qt::UserRole + 2;
 
@@ -297,11 +296,10 @@ public:
 // empty folder can be chosen too.
 class FileOrFolderDialog : public QFileDialog {
 public:
-    FileOrFolderDialog(QWidget* parent, const QString& title, const QString& start)
-        : QFileDialog(parent, title, start)
+    FileOrFolderDialog(QWidget* parent, const QString& title, const QString& start) : QFileDialog(parent, title, start)
     {
         setObjectName(QStringLiteral("VariantTreeDirectoryDialog"));
-        setFileMode(ExistingFile); // no filter: every file is listed
+        setFileMode(ExistingFile);      // no filter: every file is listed
         setOption(DontUseNativeDialog); // a native dialog would not let accept() see folders
         setLabelText(FileName, tr("File or folder:"));
     }
@@ -337,7 +335,6 @@ PickFileDialog filePickerDialog()
     };
 }
 
-
 struct WN_VariantTree::ListingJob {
     ListingJob(std::string dir, bool keep) : directory(std::move(dir)), builder(directory, true), keepView(keep) {}
 
@@ -368,11 +365,9 @@ struct WN_VariantTree::ViewState {
 };
 
 WN_VariantTree::WN_VariantTree(VariantTreeHost* pMainFrame, QWidget* parent, VariantTreeStart start)
-    : QDockWidget(tr("Variant Tree"), parent)
-    , m_pMainFrame(pMainFrame)
-    , m_pTreeCtrl(new WN_VariantTreeCtrl(this))
-    , m_pickFile(start.pickFile ? std::move(start.pickFile) : filePickerDialog())
-    , m_pWatcher(new QFileSystemWatcher(this))
+    : QDockWidget(tr("Variant Tree"), parent), m_pMainFrame(pMainFrame), m_pTreeCtrl(new WN_VariantTreeCtrl(this)),
+      m_pickFile(start.pickFile ? std::move(start.pickFile) : filePickerDialog()),
+      m_pWatcher(new QFileSystemWatcher(this))
 {
     setObjectName(QStringLiteral("VariantTree"));
     // No close button and no floating: the pane is always there, at the left.
@@ -713,7 +708,8 @@ void WN_VariantTree::watchDirectory()
     // names Qt can encode: a directory whose name is not UTF-8 is only compared on the timer.)
     const std::string directory = watchedDirectory();
     const std::size_t separator = directory.find_last_of("/\\");
-    const std::string parent = separator == std::string::npos ? std::string(".") : directory.substr(0, std::max<std::size_t>(separator, 1));
+    const std::string parent =
+        separator == std::string::npos ? std::string(".") : directory.substr(0, std::max<std::size_t>(separator, 1));
     QStringList paths;
     if (isDirectory(directory))
         paths << QFile::decodeName(QByteArray::fromStdString(directory));
@@ -1036,8 +1032,7 @@ void WN_VariantTree::applyFilter()
         }
         if (node->isHidden() == anyShown)
             node->setHidden(!anyShown);
-        const bool expand = filtering ? anyShown
-                                      : m_expandedBeforeFilter.contains(node->data(0, kChassisRole).toInt());
+        const bool expand = filtering ? anyShown : m_expandedBeforeFilter.contains(node->data(0, kChassisRole).toInt());
         if (node->isExpanded() != expand)
             node->setExpanded(expand);
     }
@@ -1048,10 +1043,7 @@ void WN_VariantTree::applyFilter()
     updateCount();
 }
 
-void WN_VariantTree::updateCount()
-{
-    m_pCount->setText(countText());
-}
+void WN_VariantTree::updateCount() { m_pCount->setText(countText()); }
 
 QString WN_VariantTree::countText() const
 {
@@ -1141,8 +1133,8 @@ void WN_VariantTree::showContextMenu(QTreeWidgetItem* item, const QPoint& global
     // The host's own commands on a leaf's file stand right after Open.
     if (leaf)
         m_pMainFrame->addLeafActions(menu, path);
-    QAction* copy =
-        menu->addAction(tr("Copy &Path"), this, [path] { QApplication::clipboard()->setText(FilePaths::display(path)); });
+    QAction* copy = menu->addAction(tr("Copy &Path"), this,
+                                    [path] { QApplication::clipboard()->setText(FilePaths::display(path)); });
     copy->setEnabled(!path.isEmpty());
     menu->addSeparator();
     menu->addAction(m_pDirectoryAction);

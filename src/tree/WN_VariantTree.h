@@ -41,7 +41,7 @@ struct VariantTreeStart {
 class WN_VariantTree : public QDockWidget {
     Q_OBJECT
 public:
-    static constexpr int kPaneWidth = 300;    // at the first start; the user may drag it
+    static constexpr int kPaneWidth = 300; // at the first start; the user may drag it
     static constexpr int kMinimumWidth = 120;
 
     // Takes the directory from the host's settings (or the run's); with none stored the tree
@@ -135,7 +135,7 @@ private:
     QLabel* m_pCount = nullptr;
     QWidget* m_pProgressRow = nullptr;
     QProgressBar* m_pProgress = nullptr;
-    QString m_strCurMekDir;          // ends in a separator, or is the no-directory placeholder
+    QString m_strCurMekDir; // ends in a separator, or is the no-directory placeholder
     PickFileDialog m_pickFile;
     QAction* m_pDirectoryAction = nullptr;
     QAction* m_pRefreshAction = nullptr;
@@ -155,8 +155,8 @@ private:
     std::size_t m_pollNext = 0;
     bool m_pollOrderStale = true;
     bool m_directoryMissing = false;
-    bool m_namesChanged = false;   // a directory event came: read the names again
-    bool m_checkEveryFile = false; // compare every file's stamp, not only the suspects'
+    bool m_namesChanged = false;                // a directory event came: read the names again
+    bool m_checkEveryFile = false;              // compare every file's stamp, not only the suspects'
     std::unordered_set<std::string> m_suspects; // files whose stamps the timer saw move
 
     QFileSystemWatcher* m_pWatcher = nullptr;

@@ -3,8 +3,8 @@
 #include "WN_VariantTree.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
@@ -17,8 +17,8 @@ namespace {
 class BranchLineStyle : public QProxyStyle {
 public:
     BranchLineStyle()
-        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
-        , m_lines(QStyleFactory::create(QStringLiteral("Windows")))
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())),
+          m_lines(QStyleFactory::create(QStringLiteral("Windows")))
     {
     }
 
@@ -38,10 +38,7 @@ private:
 } // namespace
 
 WN_VariantTreeCtrl::WN_VariantTreeCtrl(WN_VariantTree* pOwner)
-    : QTreeWidget(pOwner)
-    , m_pOwner(pOwner)
-    , m_metrics(font())
-    , m_branchStyle(std::make_unique<BranchLineStyle>())
+    : QTreeWidget(pOwner), m_pOwner(pOwner), m_metrics(font()), m_branchStyle(std::make_unique<BranchLineStyle>())
 {
     setObjectName(QStringLiteral("VariantTreeCtrl"));
     setStyle(m_branchStyle.get());

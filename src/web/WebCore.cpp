@@ -88,8 +88,8 @@ val openVariant(const std::string& name, const val& data)
 val listPicked(const std::string& rootText, const val& names, const val& files)
 {
     const std::vector<std::string> nameList = emscripten::vecFromJSArray<std::string>(names);
-    const VariantListing listing = groupVariants(
-        withTrailingSeparator(rootText), nameList, [&](MechVariant& variant, std::size_t entry) {
+    const VariantListing listing =
+        groupVariants(withTrailingSeparator(rootText), nameList, [&](MechVariant& variant, std::size_t entry) {
             return variant.Load(bytesOf(files[entry]), nameList[entry].c_str());
         });
 

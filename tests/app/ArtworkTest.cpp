@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(IconFactory)
 namespace {
 
 // The rectangle that holds every pixel with any coverage at all.
-QRect paintedExtent(const QImage &image)
+QRect paintedExtent(const QImage& image)
 {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     QRect extent;
@@ -31,7 +31,7 @@ QRect paintedExtent(const QImage &image)
 
 // Share of the clearly visible pixels whose colour is in [hueLow, hueHigh] (degrees, the
 // range may wrap past 360), or, with hueLow < 0, that are grey, white or black.
-double colourShare(const QImage &image, int hueLow, int hueHigh)
+double colourShare(const QImage& image, int hueLow, int hueHigh)
 {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     int visible = 0;
@@ -48,8 +48,7 @@ double colourShare(const QImage &image, int hueLow, int hueHigh)
                 continue;
             }
             const int hue = colour.hsvHue();
-            const bool inRange = hueLow <= hueHigh ? hue >= hueLow && hue <= hueHigh
-                                                   : hue >= hueLow || hue <= hueHigh;
+            const bool inRange = hueLow <= hueHigh ? hue >= hueLow && hue <= hueHigh : hue >= hueLow || hue <= hueHigh;
             matching += !grey && colour.valueF() > 0.3 && inRange;
         }
     }
@@ -86,10 +85,7 @@ private Q_SLOTS:
             const QRect extent = paintedExtent(icon.pixmap(side, side).toImage());
             QVERIFY2(!extent.isEmpty(), qPrintable(QString::number(side)));
             QVERIFY2(qMax(extent.width(), extent.height()) >= side * 3 / 4,
-                     qPrintable(QString("%1 px: painted %2 x %3")
-                                    .arg(side)
-                                    .arg(extent.width())
-                                    .arg(extent.height())));
+                     qPrintable(QString("%1 px: painted %2 x %3").arg(side).arg(extent.width()).arg(extent.height())));
             const int centre = extent.center().x();
             QVERIFY2(qAbs(centre - side / 2) <= side / 8,
                      qPrintable(QString("%1 px: centred at x %2").arg(side).arg(centre)));
@@ -126,9 +122,7 @@ private Q_SLOTS:
         // The hand-drawn small picture and the detailed one must both carry the colours.
         for (const int side : {16, 32, 128}) {
             const double share = colourShare(icon.pixmap(side, side).toImage(), hueLow, hueHigh);
-            QVERIFY2(share >= minShare, qPrintable(QString("%1 px: %2 of the pixels")
-                                                       .arg(side)
-                                                       .arg(share, 0, 'f', 2)));
+            QVERIFY2(share >= minShare, qPrintable(QString("%1 px: %2 of the pixels").arg(side).arg(share, 0, 'f', 2)));
         }
     }
 
@@ -136,7 +130,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("grid");
-        for (const char* name : {"tallyscope", "application-x-mw2-mek", "document-open", "document-print", "help-about"}) {
+        for (const char* name :
+             {"tallyscope", "application-x-mw2-mek", "document-open", "document-print", "help-about"}) {
             QTest::addRow("%s", name) << QString(":/icons/scalable/%1.svg").arg(name) << 32;
             QTest::addRow("%s 16", name) << QString(":/icons/16/%1.svg").arg(name) << 16;
         }

@@ -130,7 +130,8 @@ void TestChildWindow::firstStartShowsReportAndSheetOnASmallScreen()
     QTRY_COMPARE(reportOf(child)->horizontalScrollBar()->maximum(), 0);
     QVERIFY2(sheet->viewport()->width() >= qCeil(sheet->layout().size.width()),
              qPrintable(QStringLiteral("sheet %1 wide in a view %2 wide")
-                            .arg(sheet->layout().size.width()).arg(sheet->viewport()->width())));
+                            .arg(sheet->layout().size.width())
+                            .arg(sheet->viewport()->width())));
     QCOMPARE(sheet->horizontalScrollBar()->maximum(), 0);
     // The window as tall as the area lets it be, and whole within it.
     QCOMPARE(child->geometry().bottom(), frame->mdiArea()->viewport()->rect().bottom());
@@ -172,14 +173,38 @@ void TestChildWindow::atlasFiguresThroughTheSheet_data()
     QTest::addColumn<QString>("rear");
     QTest::addColumn<QString>("structure");
     QTest::addColumn<QString>("maxArmor");
-    QTest::newRow("HD") << int(HD) << "9" << "0" << "3" << "9";
-    QTest::newRow("RT") << int(RT) << "32" << "10" << "21" << "42";
-    QTest::newRow("CT") << int(CT) << "47" << "14" << "31" << "62";
-    QTest::newRow("LT") << int(LT) << "32" << "10" << "21" << "42";
-    QTest::newRow("RA") << int(RA) << "34" << "0" << "17" << "34";
-    QTest::newRow("LA") << int(LA) << "34" << "0" << "17" << "34";
-    QTest::newRow("RL") << int(RL) << "41" << "0" << "21" << "42";
-    QTest::newRow("LL") << int(LL) << "41" << "0" << "21" << "42";
+    QTest::newRow("HD") << int(HD) << "9"
+                        << "0"
+                        << "3"
+                        << "9";
+    QTest::newRow("RT") << int(RT) << "32"
+                        << "10"
+                        << "21"
+                        << "42";
+    QTest::newRow("CT") << int(CT) << "47"
+                        << "14"
+                        << "31"
+                        << "62";
+    QTest::newRow("LT") << int(LT) << "32"
+                        << "10"
+                        << "21"
+                        << "42";
+    QTest::newRow("RA") << int(RA) << "34"
+                        << "0"
+                        << "17"
+                        << "34";
+    QTest::newRow("LA") << int(LA) << "34"
+                        << "0"
+                        << "17"
+                        << "34";
+    QTest::newRow("RL") << int(RL) << "41"
+                        << "0"
+                        << "21"
+                        << "42";
+    QTest::newRow("LL") << int(LL) << "41"
+                        << "0"
+                        << "21"
+                        << "42";
 }
 
 void TestChildWindow::atlasFiguresThroughTheSheet()
@@ -333,8 +358,11 @@ void TestChildWindow::newWindowsCascadeWithinTheArea()
     QCOMPARE(windows.first()->pos(), area.topLeft());
     for (qsizetype i = 0; i < windows.size(); ++i) {
         const QRect shown = windows.at(i)->geometry();
-        QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("window %1 at %2,%3 %4x%5").arg(i)
-                                                      .arg(shown.x()).arg(shown.y()).arg(shown.width())
+        QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("window %1 at %2,%3 %4x%5")
+                                                      .arg(i)
+                                                      .arg(shown.x())
+                                                      .arg(shown.y())
+                                                      .arg(shown.width())
                                                       .arg(shown.height())));
         // Each below and to the right of the one before, so every title bar shows.
         if (i > 0) {

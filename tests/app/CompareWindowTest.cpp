@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QTreeWidgetItemIterator>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -25,6 +24,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
@@ -106,10 +106,7 @@ void TestCompare::cleanup()
     m_messages.reset();
 }
 
-CMainFrame* TestCompare::start(const QStringList& files)
-{
-    return startViewer(m_app, m_messages, files);
-}
+CMainFrame* TestCompare::start(const QStringList& files) { return startViewer(m_app, m_messages, files); }
 
 WN_CompareWindow* TestCompare::compareFromMenu(const std::function<void(CCompareDialog*)>& pick)
 {

@@ -9,19 +9,19 @@
 #include "CViewerApp.h"
 #include "Document.h"
 #include "FilePaths.h"
-#include "WN_VariantTree.h"
 #include "MultiDocTemplate.h"
 #include "RecentFileList.h"
 #include "ShellFileType.h"
 #include "SingleInstance.h"
+#include "WN_VariantTree.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
-#include <QSettings>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -266,9 +266,9 @@ void TestDesktop::previewPagesWrittenAtExitOnlyWhenNotZero()
 void TestDesktop::switchTable_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("started");   // InitInstance's result
-    QTest::addColumn<bool>("ended");     // carried out, ends with 0
-    QTest::addColumn<bool>("shown");     // main window on screen
+    QTest::addColumn<bool>("started"); // InitInstance's result
+    QTest::addColumn<bool>("ended");   // carried out, ends with 0
+    QTest::addColumn<bool>("shown");   // main window on screen
     QTest::addColumn<int>("documents");
     QTest::addColumn<QStringList>("messages");
 
@@ -302,12 +302,12 @@ void TestDesktop::switchTable_data()
     QTest::newRow("p with a file that fails: ends with failure")
         << QStringList{"-p", "/nowhere/x.mek"} << false << false << false << 0
         << QStringList{"Unable to open /nowhere/x.mek"};
-    QTest::newRow("P is no print switch: the file opens") << QStringList{"-P", atl1} << true << false << true << 1
-                                                          << QStringList{};
+    QTest::newRow("P is no print switch: the file opens")
+        << QStringList{"-P", atl1} << true << false << true << 1 << QStringList{};
     QTest::newRow("Embedding and Automation: no effect")
         << QStringList{"-Embedding", "-AUTOMATION"} << true << false << true << 1 << QStringList{};
-    QTest::newRow("Unregister: reported, ends") << QStringList{"-unregister"} << true << true << false << 0
-                                                << QStringList{kUnregistered};
+    QTest::newRow("Unregister: reported, ends")
+        << QStringList{"-unregister"} << true << true << false << 0 << QStringList{kUnregistered};
     QTest::newRow("Unregserver with Embedding: silent")
         << QStringList{"-Unregserver", "-Embedding"} << true << true << false << 0 << QStringList{};
 }
@@ -438,7 +438,8 @@ void TestDesktop::fileTypeWrittenOnceAndRemovedByUnregister()
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
     QFile desktop(files.at(1));
     QVERIFY(desktop.open(QIODevice::ReadOnly));
-    QVERIFY(desktop.readAll().contains("Exec=" + ShellFileType::desktopExec(QCoreApplication::applicationFilePath()).toUtf8() + " %F"));
+    QVERIFY(desktop.readAll().contains(
+        "Exec=" + ShellFileType::desktopExec(QCoreApplication::applicationFilePath()).toUtf8() + " %F"));
     desktop.close();
 
     // Unchanged files are not written again: an old time stamp survives the next start.
@@ -521,7 +522,7 @@ void TestDesktop::handOverLeavesTheSettingsFileAsItWas()
     const QString file = childConfig.filePath("Quillworks/Tallyscope.conf");
     QVERIFY(QDir().mkpath(QFileInfo(file).path()));
     const QByteArray before = "; kept by hand\n[Recent%20File%20List]\nFile1=" + kSamples.toUtf8()
-                            + "/./atl2.mek\n\n[Settings]\nCurMekDir=" + kSamples.toUtf8() + "/\n";
+                              + "/./atl2.mek\n\n[Settings]\nCurMekDir=" + kSamples.toUtf8() + "/\n";
     {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));

@@ -11,8 +11,8 @@
 #include "CommandIds.h"
 #include "CommandRouter.h"
 #include "DO_MechDoc.h"
-#include "MechVariant.h"
 #include "MdiChildFrame.h"
+#include "MechVariant.h"
 #include "MultiDocTemplate.h"
 #include "PrintService.h"
 #include "PrintedPages.h"
@@ -271,10 +271,7 @@ void TestPrint::cleanup()
     PrintDestination::install(nullptr);
 }
 
-CMainFrame* TestPrint::start(const QStringList& commandLine)
-{
-    return startViewer(m_app, commandLine);
-}
+CMainFrame* TestPrint::start(const QStringList& commandLine) { return startViewer(m_app, commandLine); }
 
 void TestPrint::printCommandsFollowTheActiveDocument()
 {
@@ -420,8 +417,11 @@ void TestPrint::previewShowsThePages()
     // and all of it on the screen.
     QVERIFY2(shownAt.width() >= qMin(1000, available.width() * 9 / 10)
                  && shownAt.height() >= qMin(800, available.height() * 9 / 10),
-             qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(shownAt.width()).arg(shownAt.height())
-                            .arg(available.width()).arg(available.height())));
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(shownAt.width())
+                            .arg(shownAt.height())
+                            .arg(available.width())
+                            .arg(available.height())));
     QVERIFY(available.contains(shownAt));
 
     // The same pages as printing gives.
@@ -617,9 +617,9 @@ void TestPrint::exportWritesThePages()
 
 void TestPrint::exportRefusalsKeepEveryFile_data()
 {
-    QTest::addColumn<QString>("name");     // relative to the test directory; empty: cancel
-    QTest::addColumn<int>("answer");       // to the question whether to replace
-    QTest::addColumn<QString>("message");  // the first message shown; %1 the full path
+    QTest::addColumn<QString>("name");    // relative to the test directory; empty: cancel
+    QTest::addColumn<int>("answer");      // to the question whether to replace
+    QTest::addColumn<QString>("message"); // the first message shown; %1 the full path
     QTest::addColumn<bool>("written");
 
     QTest::newRow("cancel") << QString() << int(QMessageBox::Yes) << QString() << false;
@@ -627,9 +627,9 @@ void TestPrint::exportRefusalsKeepEveryFile_data()
         << "plain.txt/atl1.pdf" << int(QMessageBox::Yes) << "Unable to write %1: " << false;
     QTest::newRow("a .mek name") << "old.mek" << int(QMessageBox::Yes)
                                  << "Tallyscope never writes a .mek file. Choose a name ending in .pdf." << false;
-    QTest::newRow("an upper-case .MEK name") << "old.MEK" << int(QMessageBox::Yes)
-                                             << "Tallyscope never writes a .mek file. Choose a name ending in .pdf."
-                                             << false;
+    QTest::newRow("an upper-case .MEK name")
+        << "old.MEK" << int(QMessageBox::Yes) << "Tallyscope never writes a .mek file. Choose a name ending in .pdf."
+        << false;
     QTest::newRow("a .pdf name that links to a .mek")
         << "linked.pdf" << int(QMessageBox::Yes) << "linked.pdf already exists.\nDo you want to replace it?" << false;
     QTest::newRow("an existing file, not replaced")
@@ -774,14 +774,14 @@ void TestPrint::pdfProgramFailures_data()
 {
     QTest::addColumn<QStringList>("arguments"); // %1 the output, %2 a missing .mek
     QTest::addColumn<int>("status");
-    QTest::addColumn<int>("pages");             // in the output; -1 none written
+    QTest::addColumn<int>("pages"); // in the output; -1 none written
     QTest::addColumn<QString>("error");
 
     const QString atl1 = kSamples + "/atl1.mek";
-    QTest::newRow("a missing file: the rest written") << QStringList{"--pdf", "%1", "%2", atl1} << 1 << 1
-                                                      << "Unable to open %2";
-    QTest::newRow("no file opened: nothing written") << QStringList{"--pdf", "%1", "%2"} << 1 << -1
-                                                     << "Unable to open %2";
+    QTest::newRow("a missing file: the rest written")
+        << QStringList{"--pdf", "%1", "%2", atl1} << 1 << 1 << "Unable to open %2";
+    QTest::newRow("no file opened: nothing written")
+        << QStringList{"--pdf", "%1", "%2"} << 1 << -1 << "Unable to open %2";
     QTest::newRow("no file given") << QStringList{"--pdf", "%1"} << 2 << -1 << "tallyscope: no .mek file given";
     QTest::newRow("no output given") << QStringList{"--pdf"} << 2 << -1 << "tallyscope: '--pdf' needs";
     QTest::newRow("a .mek output") << QStringList{"--pdf", "%1.mek", atl1} << 2 << -1 << "tallyscope: will not write";

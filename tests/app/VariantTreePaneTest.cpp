@@ -18,20 +18,20 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QDialogButtonBox>
-#include <QFileSystemModel>
-#include <QListView>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QSettings>
+#include <QToolTip>
 #include <QTreeWidgetItem>
 #include <QtTest>
 
@@ -152,10 +152,7 @@ void TestVariantTreePane::cleanup()
     m_messages.reset();
 }
 
-CMainFrame* TestVariantTreePane::start(const QStringList& commandLine)
-{
-    return startViewer(m_app, commandLine);
-}
+CMainFrame* TestVariantTreePane::start(const QStringList& commandLine) { return startViewer(m_app, commandLine); }
 
 bool TestVariantTreePane::waitForListing() const
 {
@@ -278,7 +275,8 @@ void TestVariantTreePane::rightClickAsksAndAnAnswerChangesTheDirectory()
         if (ask)
             ask->trigger();
         // The View menu's command itself, not a look-alike.
-        return ask != nullptr && ask == menuCommand(CViewerApp::instance()->mainFrame(), "&View", "Variant Tree &Directory...");
+        return ask != nullptr
+               && ask == menuCommand(CViewerApp::instance()->mainFrame(), "&View", "Variant Tree &Directory...");
     };
 
     // Cancelled: nothing changes.
@@ -296,9 +294,9 @@ void TestVariantTreePane::rightClickAsksAndAnAnswerChangesTheDirectory()
     QCOMPARE(root()->text(0), other.path() + '/');
     QCOMPARE(root()->childCount(), 1);
     QCOMPARE(storedDirectory(), other.path() + '/');
-    QCOMPARE(QSettings(AppSettings::organizationName, AppSettings::applicationName)
-                 .value("Settings/CurMekDir").toString(),
-             other.path() + '/');
+    QCOMPARE(
+        QSettings(AppSettings::organizationName, AppSettings::applicationName).value("Settings/CurMekDir").toString(),
+        other.path() + '/');
 }
 
 void TestVariantTreePane::leavesAreWholeWithAHorizontalScrollBar()
@@ -318,7 +316,7 @@ void TestVariantTreePane::leavesAreWholeWithAHorizontalScrollBar()
 
     // The column holds the whole text, and the scroll bar reaches its end.
     const int textEnd = tree->visualItemRect(leaf).left() + tree->horizontalScrollBar()->value()
-        + tree->fontMetrics().horizontalAdvance(leaf->text(0));
+                        + tree->fontMetrics().horizontalAdvance(leaf->text(0));
     QVERIFY2(tree->columnWidth(0) >= textEnd, qPrintable(QString("%1 < %2").arg(tree->columnWidth(0)).arg(textEnd)));
     QScrollBar* bar = tree->horizontalScrollBar();
     QTRY_VERIFY(bar->isVisible());
@@ -381,14 +379,24 @@ void TestVariantTreePane::viewCommandAsksAndAFolderIsAnAnswer()
 
 void TestVariantTreePane::directoryDialogTakesAFolderOrAFile_data()
 {
-    QTest::addColumn<QString>("typed"); // relative to the folder the dialog starts in
+    QTest::addColumn<QString>("typed");  // relative to the folder the dialog starts in
     QTest::addColumn<QString>("picked"); // selected in the dialog's list, then its Open button
     QTest::addColumn<QString>("listed"); // relative to it too; empty: the directory stays
-    QTest::newRow("an empty folder, typed") << "empty" << "" << "empty/";
-    QTest::newRow("a file") << "inner/zeu1.mek" << "" << "inner/";
-    QTest::newRow("a folder's path, typed") << "inner" << "" << "inner/";
-    QTest::newRow("an empty folder, picked in the list") << "" << "empty" << "empty/";
-    QTest::newRow("cancelled") << "" << "" << "";
+    QTest::newRow("an empty folder, typed") << "empty"
+                                            << ""
+                                            << "empty/";
+    QTest::newRow("a file") << "inner/zeu1.mek"
+                            << ""
+                            << "inner/";
+    QTest::newRow("a folder's path, typed") << "inner"
+                                            << ""
+                                            << "inner/";
+    QTest::newRow("an empty folder, picked in the list") << ""
+                                                         << "empty"
+                                                         << "empty/";
+    QTest::newRow("cancelled") << ""
+                               << ""
+                               << "";
 }
 
 void TestVariantTreePane::directoryDialogTakesAFolderOrAFile()
@@ -410,7 +418,7 @@ void TestVariantTreePane::directoryDialogTakesAFolderOrAFile()
         if (!dialog)
             return;
         answered = dialog->directory().absolutePath() == QDir(dir.path()).absolutePath() && dialog->width() >= 800
-            && dialog->height() >= 500;
+                   && dialog->height() >= 500;
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         if (name && !typed.isEmpty()) {
             name->setText(typed); // typed keys would bring up the completer, which takes Return
@@ -581,19 +589,21 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
     const auto viewKept = [this, tree, scrolled] {
         QTreeWidgetItem* awesome = childNamed(root(), "AWESOME");
         return awesome && awesome->isExpanded() && tree->currentItem()
-            && tree->currentItem()->text(0) == QStringLiteral("Awesome AWS-8Q (awe1.mek)")
-            && tree->verticalScrollBar()->value() == scrolled;
+               && tree->currentItem()->text(0) == QStringLiteral("Awesome AWS-8Q (awe1.mek)")
+               && tree->verticalScrollBar()->value() == scrolled;
     };
 
     // Added.
     QVERIFY(QFile::copy(kSamples + "/atl2.mek", dir.filePath("atl2.mek")));
-    QTRY_COMPARE_WITH_TIMEOUT(atlasLeaves(), (QStringList{"Atlas AS7-D (atl1.mek)", "Atlas AS7-D Gauss refit (atl2.mek)"}), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(atlasLeaves(),
+                              (QStringList{"Atlas AS7-D (atl1.mek)", "Atlas AS7-D Gauss refit (atl2.mek)"}), 3000);
     QVERIFY(viewKept());
     QVERIFY(childNamed(root(), "ATLAS")->isExpanded());
 
     // Renamed.
     QVERIFY(QFile::rename(dir.filePath("atl2.mek"), dir.filePath("atl9.mek")));
-    QTRY_COMPARE_WITH_TIMEOUT(atlasLeaves(), (QStringList{"Atlas AS7-D (atl1.mek)", "Atlas AS7-D Gauss refit (atl9.mek)"}), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(atlasLeaves(),
+                              (QStringList{"Atlas AS7-D (atl1.mek)", "Atlas AS7-D Gauss refit (atl9.mek)"}), 3000);
     QVERIFY(viewKept());
 
     // Rewritten in place, same size: no directory event, the comparison of times finds it.
@@ -609,7 +619,8 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
     target.resize(bytes.size());
     target.close();
     QVERIFY(QFile::remove(dir.filePath("atl1.mek.new")));
-    QTRY_COMPARE_WITH_TIMEOUT(atlasLeaves(), (QStringList{"Atlas AS7-D Gauss refit (atl9.mek)", "Rewritten (atl1.mek)"}), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(atlasLeaves(),
+                              (QStringList{"Atlas AS7-D Gauss refit (atl9.mek)", "Rewritten (atl1.mek)"}), 3000);
     QVERIFY(viewKept());
 
     // Removed: the last leaf of a chassis takes its node along.
@@ -626,7 +637,8 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
     for (int i = 100; i < 200; ++i)
         writeMek(staging, QStringLiteral("zeu%1.mek").arg(i), zeus);
     for (int i = 100; i < 200; ++i)
-        QVERIFY(QFile::rename(staging.filePath(QStringLiteral("zeu%1.mek").arg(i)), dir.filePath(QStringLiteral("zeu%1.mek").arg(i))));
+        QVERIFY(QFile::rename(staging.filePath(QStringLiteral("zeu%1.mek").arg(i)),
+                              dir.filePath(QStringLiteral("zeu%1.mek").arg(i))));
     QTRY_COMPARE_WITH_TIMEOUT(pane()->countText(), QStringLiteral("183/183"), 3000);
     QVERIFY(waitForListing());
     QCOMPARE(listings, 1);

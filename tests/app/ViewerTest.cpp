@@ -132,10 +132,7 @@ void TestViewer::cleanup()
     m_messages.reset();
 }
 
-CMainFrame* TestViewer::start(const QStringList& commandLine)
-{
-    return startViewer(m_app, m_messages, commandLine);
-}
+CMainFrame* TestViewer::start(const QStringList& commandLine) { return startViewer(m_app, m_messages, commandLine); }
 
 DO_MechDoc* TestViewer::activeDocument() const
 {
@@ -493,7 +490,9 @@ void TestViewer::noCommandChangesAnOpenFile()
     }
     for (Qt::Key key : {Qt::Key_S, Qt::Key_Z, Qt::Key_X, Qt::Key_V, Qt::Key_P})
         pressKey(key);
-    QVERIFY(dropFiles(qobject_cast<VW_MechView*>(static_cast<MdiChildFrame*>(children().first())->view()->widget())->viewport(), {path}));
+    QVERIFY(dropFiles(
+        qobject_cast<VW_MechView*>(static_cast<MdiChildFrame*>(children().first())->view()->widget())->viewport(),
+        {path}));
     router->action(ID_FILE_CLOSE)->trigger();
     router->action(ID_APP_EXIT)->trigger();
     QTRY_VERIFY(!m_app.mainFrame());

@@ -3,8 +3,8 @@
 // Windows only; arguments must not need quoting (no spaces).
 #include <windows.h>
 
-#include <process.h>
 #include <cstdio>
+#include <process.h>
 
 int main(int argc, char** argv)
 {
@@ -12,8 +12,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: hold-open FILE PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
-    HANDLE file = CreateFileA(argv[1], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(argv[1], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "hold-open: cannot open %s\n", argv[1]);
         return 2;

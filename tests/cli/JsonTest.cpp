@@ -2,8 +2,8 @@
 // not ASCII, damaged files and files that cannot be opened.
 #include "MekBuilder.h"
 #include "ReportTool.h"
-#include "ToolRun.h"
 #include "SheetJson.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -56,9 +56,9 @@ TEST_P(EverySampleJson, HasEveryKeyAndTheReportAsRawPrintsIt)
 {
     const std::string path = kSamples + "/" + GetParam() + ".mek";
     const json object = onlyObject({"--json", path});
-    for (const char* key : {"file", "chassis", "variant", "tonnage", "walk", "jump", "run", "sprint", "engine",
-                            "heatSinks", "locations", "weapons", "ammo", "totalTons", "totalSlots", "freeTons",
-                            "freeSlots", "report", "notes"})
+    for (const char* key :
+         {"file", "chassis", "variant", "tonnage", "walk", "jump", "run", "sprint", "engine", "heatSinks", "locations",
+          "weapons", "ammo", "totalTons", "totalSlots", "freeTons", "freeSlots", "report", "notes"})
         EXPECT_TRUE(object.contains(key)) << key;
     EXPECT_EQ(object["file"], path);
     EXPECT_EQ(object["report"].get<std::vector<std::string>>(), lines(runTool({"--raw", path}).out));
@@ -248,21 +248,19 @@ TEST_P(ValidUtf8, ReplacesEveryByteOutsideAWellFormedSequence)
     EXPECT_NO_THROW((void)json(validUtf8(GetParam().in)).dump());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Json, ValidUtf8,
-    testing::Values(Utf8Case{"Ascii", "atl1.mek", "atl1.mek"},
-                    Utf8Case{"TwoThreeAndFourBytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
-                    Utf8Case{"LoneLatinOneByte", "d\xE9j\xE0", "d\uFFFDj\uFFFD"},
-                    Utf8Case{"Overlong", "\xC0\xAF", "\uFFFD\uFFFD"},
-                    Utf8Case{"Surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
-                    Utf8Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
-                    Utf8Case{"CutSequence", "ab\xE2\x82", "ab\uFFFD\uFFFD"},
-                    Utf8Case{"StrayContinuation", "\x80x", "\uFFFDx"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Json, ValidUtf8,
+                         testing::Values(Utf8Case{"Ascii", "atl1.mek", "atl1.mek"},
+                                         Utf8Case{"TwoThreeAndFourBytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+                                                  "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+                                         Utf8Case{"LoneLatinOneByte", "d\xE9j\xE0", "d\uFFFDj\uFFFD"},
+                                         Utf8Case{"Overlong", "\xC0\xAF", "\uFFFD\uFFFD"},
+                                         Utf8Case{"Surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+                                         Utf8Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80",
+                                                  "\uFFFD\uFFFD\uFFFD\uFFFD"},
+                                         Utf8Case{"CutSequence", "ab\xE2\x82", "ab\uFFFD\uFFFD"},
+                                         Utf8Case{"StrayContinuation", "\x80x", "\uFFFDx"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Json, LatinOneBecomesTwoByteSequences)
-{
-    EXPECT_EQ(latin1ToUtf8("A\xA0\xE9\xFF"), "A\u00A0\u00E9\u00FF");
-}
+TEST(Json, LatinOneBecomesTwoByteSequences) { EXPECT_EQ(latin1ToUtf8("A\xA0\xE9\xFF"), "A\u00A0\u00E9\u00FF"); }
 
 } // namespace

@@ -76,19 +76,16 @@ TEST_P(UsageErrors, ExitTwoWithMessageOnStderr)
     EXPECT_NE(result.err.find("--help"), std::string::npos) << "should point at --help: " << result.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(ReportTool, UsageErrors,
-                         testing::Values(UsageCase{"NoArguments", {}, "no file given"},
-                                         UsageCase{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"},
-                                         UsageCase{"UnknownOptionBeforeAFile",
-                                                   {"-x", sample("atl1.mek")},
-                                                   "unknown option '-x'"},
-                                         UsageCase{"TwoModes",
-                                                   {"--raw", "--tree", kSamples},
-                                                   "options '--raw' and '--tree' exclude each other"},
-                                         UsageCase{"OneModeTwice",
-                                                   {"--raw", sample("atl1.mek"), "--raw"},
-                                                   "options '--raw' and '--raw' exclude each other"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    ReportTool, UsageErrors,
+    testing::Values(
+        UsageCase{"NoArguments", {}, "no file given"},
+        UsageCase{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"},
+        UsageCase{"UnknownOptionBeforeAFile", {"-x", sample("atl1.mek")}, "unknown option '-x'"},
+        UsageCase{"TwoModes", {"--raw", "--tree", kSamples}, "options '--raw' and '--tree' exclude each other"},
+        UsageCase{
+            "OneModeTwice", {"--raw", sample("atl1.mek"), "--raw"}, "options '--raw' and '--raw' exclude each other"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReportTool, HelpAndVersionGoToStdoutWithStatusZero)
 {

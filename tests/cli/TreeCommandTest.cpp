@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -32,12 +32,13 @@ TEST(TreeCommand, PrintsRootNodesAndLeavesIndented)
     const ToolRun run = runTool({"--tree", directory});
 
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, directory + "/\n"
-                                   "  ATLAS\n"
-                                   "    AS7-D (atl1.mek)\n"
-                                   "    AS7-K (atl2.mek)\n"
-                                   "  AWESOME\n"
-                                   "    AWS-8Q (awe1.mek)\n");
+    EXPECT_EQ(run.out, directory
+                           + "/\n"
+                             "  ATLAS\n"
+                             "    AS7-D (atl1.mek)\n"
+                             "    AS7-K (atl2.mek)\n"
+                             "  AWESOME\n"
+                             "    AWS-8Q (awe1.mek)\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -49,12 +50,13 @@ TEST(TreeCommand, LeavesFoldToLowerCaseNodesFollowTheUpperCaseWalk)
     dir.write("at_1.mek", variantNamed("V")); // walked after atl*: '_' folds after 'L'
     const ToolRun run = runTool({"--tree", dir.path().string()});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, dir.path().string() + "/\n"
-                                             "  ATLAS\n"
-                                             "    a_d (atl2.mek)\n"
-                                             "    abc (atl1.mek)\n"
-                                             "  (UNKNOWN CHASSIS)\n"
-                                             "    V (at_1.mek)\n");
+    EXPECT_EQ(run.out, dir.path().string()
+                           + "/\n"
+                             "  ATLAS\n"
+                             "    a_d (atl2.mek)\n"
+                             "    abc (atl1.mek)\n"
+                             "  (UNKNOWN CHASSIS)\n"
+                             "    V (at_1.mek)\n");
 }
 
 // What cannot be listed is an error, in the system's words; nothing goes to stdout.

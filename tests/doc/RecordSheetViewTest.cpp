@@ -104,10 +104,22 @@ void TestRecordSheetView::diagramFigures_data()
     QTest::addColumn<QString>("structure");
     QTest::addColumn<QString>("maxArmor");
     QTest::addColumn<bool>("overMax");
-    QTest::newRow("HD at its 9") << int(HD) << "9" << "0" << "3" << "9" << false;
-    QTest::newRow("CT over") << int(CT) << "60" << "10" << "31" << "62" << true;
-    QTest::newRow("LT half") << int(LT) << "21" << "0" << "21" << "42" << false;
-    QTest::newRow("RA bare") << int(RA) << "0" << "0" << "17" << "34" << false;
+    QTest::newRow("HD at its 9") << int(HD) << "9"
+                                 << "0"
+                                 << "3"
+                                 << "9" << false;
+    QTest::newRow("CT over") << int(CT) << "60"
+                             << "10"
+                             << "31"
+                             << "62" << true;
+    QTest::newRow("LT half") << int(LT) << "21"
+                             << "0"
+                             << "21"
+                             << "42" << false;
+    QTest::newRow("RA bare") << int(RA) << "0"
+                             << "0"
+                             << "17"
+                             << "34" << false;
 }
 
 void TestRecordSheetView::diagramFigures()
@@ -217,8 +229,8 @@ void TestRecordSheetView::slotRowsFollowTheSlotCountAndItemsSpanTheirSlots()
     // are a slot each; empty slots show "-".
     const std::vector<SheetSlotRow>& rows = blockOf(RT)->rows;
     const std::vector<int> spans = {3, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    const QStringList texts = {"AC20 #1", "AC20 #1", "AC20 #1", "AC20 Ammo", "AC20 Ammo", "-",
-                               "Heat Sink", "Heat Sink", "-", "-", "-", "-"};
+    const QStringList texts = {"AC20 #1",   "AC20 #1",   "AC20 #1", "AC20 Ammo", "AC20 Ammo", "-",
+                               "Heat Sink", "Heat Sink", "-",       "-",         "-",         "-"};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         QCOMPARE(rows[i].span, spans[i]);
         QCOMPARE(rows[i].text, texts[int(i)]);
@@ -322,7 +334,8 @@ void TestRecordSheetView::samePageOnA600DpiDevice()
     // The same page, measured in the device's pixels: 6.25 times as many, give or take the
     // rounding of glyph sizes.
     QVERIFY2(std::abs(large.width() / double(small.width()) - 6.25) < 0.4, qPrintable(QString::number(large.width())));
-    QVERIFY2(std::abs(large.height() / double(small.height()) - 6.25) < 0.4, qPrintable(QString::number(large.height())));
+    QVERIFY2(std::abs(large.height() / double(small.height()) - 6.25) < 0.4,
+             qPrintable(QString::number(large.height())));
 
     // Painted there, the sheet covers its area and nothing outside it.
     QImage page(large + QSize(40, 40), QImage::Format_RGB32);

@@ -1,8 +1,8 @@
 // Shared pieces of the core tests: load a built .mek into a variant and draw its report.
 #pragma once
 
-#include "MekBuilder.h"
 #include "MechVariant.h"
+#include "MekBuilder.h"
 #include "RecordingSurface.h"
 
 #include <gtest/gtest.h>

@@ -23,10 +23,20 @@ struct NameCase {
 TEST(MekPaths, OpeningAndListingAgreeButForANameWithoutAFullStop)
 {
     const NameCase cases[] = {
-        {"atl1.mek", true, true},   {"ATL1.MEK", true, true}, {"Awe3.mEk", true, true},
-        {".mek", true, true},       {"a.b.mek", true, true},  {"mek", true, false},
-        {"dir.mek/atl1", false, false}, {"atl1.mekx", false, false}, {"atl1.me", false, false},
-        {"atl1mek", false, false},  {"", false, false},       {"atl1.m\xc3\xab" "k", false, false},
+        {"atl1.mek", true, true},
+        {"ATL1.MEK", true, true},
+        {"Awe3.mEk", true, true},
+        {".mek", true, true},
+        {"a.b.mek", true, true},
+        {"mek", true, false},
+        {"dir.mek/atl1", false, false},
+        {"atl1.mekx", false, false},
+        {"atl1.me", false, false},
+        {"atl1mek", false, false},
+        {"", false, false},
+        {"atl1.m\xc3\xab"
+         "k",
+         false, false},
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(hasMekExtension(c.name), c.opens) << c.name;

@@ -19,10 +19,7 @@ bool zeroApartFromChassis(const MechRecord& record)
     return true;
 }
 
-bool allZero(const MechRecord& record)
-{
-    return zeroApartFromChassis(record) && record.chassisName[0] == '\0';
-}
+bool allZero(const MechRecord& record) { return zeroApartFromChassis(record) && record.chassisName[0] == '\0'; }
 
 TEST_F(MechTest, TrailerFollowsTheHeaderAndLocationsWhenBothListsAreEmpty)
 {
@@ -53,8 +50,8 @@ TEST_F(MechTest, ThreeWeaponsAndTwoAmmoPutTheAmmoAt368AndTheTrailerAt384)
     MekBuilder mek;
     mek.poke32(16, 3).poke32(20, 2);
     mek.poke32(344, 5601).poke32(352, 5602).poke32(360, 3500); // weapons
-    mek.poke32(348, 0x11111111);                                // unused half of entry 0
-    mek.poke32(368, 15600).poke32(376, 13500);                  // ammo
+    mek.poke32(348, 0x11111111);                               // unused half of entry 0
+    mek.poke32(368, 15600).poke32(376, 13500);                 // ammo
     mek.pokeBytes(384, {'N', 'A', 'M', 'E', 0});
     mek.poke16(384 + 34, 1);
     mek.poke32(384 + 46, 0); // the trailer's last bytes: the file is 434 long
@@ -204,17 +201,15 @@ TEST_P(NameTrimming, StoresTheNameWithoutTrailingWhiteSpace)
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, NameTrimming,
-    ::testing::Values(
-        NameCase{"ThreeSpaces", "AS7-D   ", "AS7-D"},
-        NameCase{"TabAndCarriageReturn", "AS7-D\t\r", "AS7-D"},
-        NameCase{"AllSixWhiteSpaces", "AS7-D \t\n\v\f\r", "AS7-D"},
-        NameCase{"OnlySpaces", "     ", ""},
-        NameCase{"InnerSpacesStay", " Big  Bad Wolf  ", " Big  Bad Wolf"},
-        NameCase{"TextAfterTheZeroIsNotName", std::string("AB  \0CD  ", 9), "AB"},
-        NameCase{"HighByteKept", "Wolf\x80", "Wolf\x80"},
-        NameCase{"NonBreakingSpaceKept", "Wolf \xA0", "Wolf \xA0"},
-        NameCase{"FiftyBytesNoZero", std::string(50, 'N'), std::string(50, 'N')},
-        NameCase{"FiftyBytesEndingInSpaces", std::string(47, 'N') + "   ", std::string(47, 'N')}),
+    ::testing::Values(NameCase{"ThreeSpaces", "AS7-D   ", "AS7-D"},
+                      NameCase{"TabAndCarriageReturn", "AS7-D\t\r", "AS7-D"},
+                      NameCase{"AllSixWhiteSpaces", "AS7-D \t\n\v\f\r", "AS7-D"}, NameCase{"OnlySpaces", "     ", ""},
+                      NameCase{"InnerSpacesStay", " Big  Bad Wolf  ", " Big  Bad Wolf"},
+                      NameCase{"TextAfterTheZeroIsNotName", std::string("AB  \0CD  ", 9), "AB"},
+                      NameCase{"HighByteKept", "Wolf\x80", "Wolf\x80"},
+                      NameCase{"NonBreakingSpaceKept", "Wolf \xA0", "Wolf \xA0"},
+                      NameCase{"FiftyBytesNoZero", std::string(50, 'N'), std::string(50, 'N')},
+                      NameCase{"FiftyBytesEndingInSpaces", std::string(47, 'N') + "   ", std::string(47, 'N')}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MechTest, FiftyCharacterNameRunsOverTheHeatSinkField)
@@ -245,9 +240,9 @@ TEST_P(ListCounts, OutOfRangeCountFailsAndLeavesTheRecordZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, ListCounts,
-                         ::testing::Values(CountCase{-1, 0}, CountCase{33, 0}, CountCase{0, -1},
-                                           CountCase{0, 33}, CountCase{INT_MIN, 0}, CountCase{0, INT_MAX},
-                                           CountCase{32, 33}, CountCase{-1, -1}));
+                         ::testing::Values(CountCase{-1, 0}, CountCase{33, 0}, CountCase{0, -1}, CountCase{0, 33},
+                                           CountCase{INT_MIN, 0}, CountCase{0, INT_MAX}, CountCase{32, 33},
+                                           CountCase{-1, -1}));
 
 // The file reader and the reader of bytes are one parse: on the same bytes they agree on the
 // result, every record byte and the count of bytes taken.
@@ -284,17 +279,26 @@ TEST_P(FileAndBuffer, AgreeOnTheSameBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, FileAndBuffer,
-    ::testing::Values(
-        BufferCase{"Whole", [](MekBuilder&) {}, 1, 450},
-        BufferCase{"Empty", [](MekBuilder& m) { m.truncateTo = 0; }, 1, 0},
-        BufferCase{"InsideTheHeader", [](MekBuilder& m) { m.truncateTo = 13; }, 1, 13},
-        BufferCase{"InsideTheWeaponList", [](MekBuilder& m) { m.truncateTo = 350; }, 1, 350},
-        BufferCase{"InsideTheTrailer", [](MekBuilder& m) { m.truncateTo = 449; }, 1, 449},
-        BufferCase{"BytesAfterTheTrailer", [](MekBuilder& m) { m.junk.assign(900, 0x55); }, 1, 450},
-        BufferCase{"FullLists", [](MekBuilder& m) { m.weapons.assign(32, 5600); m.ammo.assign(32, 15600); }, 1, 906},
-        BufferCase{"WeaponCountOver32", [](MekBuilder& m) { m.weaponCountOverride = 33; }, 0, 344},
-        BufferCase{"NegativeAmmoCount", [](MekBuilder& m) { m.ammoCountOverride = -1; }, 0, 344},
-        BufferCase{"BadCountInAShortFile", [](MekBuilder& m) { m.weaponCountOverride = 40; m.truncateTo = 30; }, 0, 30}),
+    ::testing::Values(BufferCase{"Whole", [](MekBuilder&) {}, 1, 450},
+                      BufferCase{"Empty", [](MekBuilder& m) { m.truncateTo = 0; }, 1, 0},
+                      BufferCase{"InsideTheHeader", [](MekBuilder& m) { m.truncateTo = 13; }, 1, 13},
+                      BufferCase{"InsideTheWeaponList", [](MekBuilder& m) { m.truncateTo = 350; }, 1, 350},
+                      BufferCase{"InsideTheTrailer", [](MekBuilder& m) { m.truncateTo = 449; }, 1, 449},
+                      BufferCase{"BytesAfterTheTrailer", [](MekBuilder& m) { m.junk.assign(900, 0x55); }, 1, 450},
+                      BufferCase{"FullLists",
+                                 [](MekBuilder& m) {
+                                     m.weapons.assign(32, 5600);
+                                     m.ammo.assign(32, 15600);
+                                 },
+                                 1, 906},
+                      BufferCase{"WeaponCountOver32", [](MekBuilder& m) { m.weaponCountOverride = 33; }, 0, 344},
+                      BufferCase{"NegativeAmmoCount", [](MekBuilder& m) { m.ammoCountOverride = -1; }, 0, 344},
+                      BufferCase{"BadCountInAShortFile",
+                                 [](MekBuilder& m) {
+                                     m.weaponCountOverride = 40;
+                                     m.truncateTo = 30;
+                                 },
+                                 0, 30}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MechTest, BufferLoadStartsFromAZeroRecordEachTime)

@@ -1,8 +1,8 @@
 // The record sheet: its figures from small fixtures, one fixture per construction note
 // showing its fault, the notes of every sample, and the sheet's agreement with the report.
-#include "MechTestSupport.h"
-#include "ItemCatalogue.h"
 #include "RecordSheet.h"
+#include "ItemCatalogue.h"
+#include "MechTestSupport.h"
 
 #include <algorithm>
 #include <functional>
@@ -81,61 +81,120 @@ INSTANTIATE_TEST_SUITE_P(
                      m.weapons = {4400};
                      fillSlots(m, RT, 0, 7, 4400); // a Gauss rifle, 15 tons
                  },
-                 {"over-tonnage"}, -1, "Total weight 23.5 tons is over the 20-ton limit by 3.5 tons"},
-        NoteCase{"ArmorOverMax", [](MekBuilder& m) { m.armor(CT, 25, 8); }, {"armor-over-max"}, CT,
+                 {"over-tonnage"},
+                 -1,
+                 "Total weight 23.5 tons is over the 20-ton limit by 3.5 tons"},
+        NoteCase{"ArmorOverMax",
+                 [](MekBuilder& m) { m.armor(CT, 25, 8); },
+                 {"armor-over-max"},
+                 CT,
                  "CT armour 33 is over its maximum 32"},
-        NoteCase{"HeadArmorOverNine", [](MekBuilder& m) { m.armor(HD, 10, 0); }, {"armor-over-max"}, HD,
+        NoteCase{"HeadArmorOverNine",
+                 [](MekBuilder& m) { m.armor(HD, 10, 0); },
+                 {"armor-over-max"},
+                 HD,
                  "HD armour 10 is over its maximum 9"},
-        NoteCase{"RearArmorCounts", [](MekBuilder& m) { m.armor(RA, 10, 7); }, {"armor-over-max"}, RA,
+        NoteCase{"RearArmorCounts",
+                 [](MekBuilder& m) { m.armor(RA, 10, 7); },
+                 {"armor-over-max"},
+                 RA,
                  "RA armour 17 is over its maximum 16"},
-        NoteCase{"NegativeArmor", [](MekBuilder& m) { m.armor(LL, -4, 0); }, {"armor-negative"}, LL,
+        NoteCase{"NegativeArmor",
+                 [](MekBuilder& m) { m.armor(LL, -4, 0); },
+                 {"armor-negative"},
+                 LL,
                  "LL armour is negative (front -4, rear 0); the report adds it as stored"},
-        NoteCase{"TonnageNotAStep", [](MekBuilder& m) { m.tonnage = 37; }, {"tonnage-odd", "structure-unknown"}, -1,
+        NoteCase{"TonnageNotAStep",
+                 [](MekBuilder& m) { m.tonnage = 37; },
+                 {"tonnage-odd", "structure-unknown"},
+                 -1,
                  "Tonnage 37 is not a multiple of 5"},
         NoteCase{"TonnageOutsideTheTable",
                  [](MekBuilder& m) {
                      m.tonnage = 105;
                      m.walkMP = 3;
                  },
-                 {"tonnage-odd", "structure-unknown"}, -1, "Tonnage 105 is outside 10 to 100"},
-        NoteCase{"TonnageBoth", [](MekBuilder& m) { m.tonnage = 7; }, {"tonnage-odd", "structure-unknown"}, -1,
+                 {"tonnage-odd", "structure-unknown"},
+                 -1,
+                 "Tonnage 105 is outside 10 to 100"},
+        NoteCase{"TonnageBoth",
+                 [](MekBuilder& m) { m.tonnage = 7; },
+                 {"tonnage-odd", "structure-unknown"},
+                 -1,
                  "Tonnage 7 is outside 10 to 100 and not a multiple of 5"},
-        NoteCase{"WeaponNotMounted", [](MekBuilder& m) { m.weapons = {5601}; }, {"weapon-not-mounted"}, -1,
+        NoteCase{"WeaponNotMounted",
+                 [](MekBuilder& m) { m.weapons = {5601}; },
+                 {"weapon-not-mounted"},
+                 -1,
                  "Weapon list entry 1, MLAS #1, is in no slot"},
-        NoteCase{"AmmoNotMounted", [](MekBuilder& m) { m.ammo = {15600}; }, {"weapon-not-mounted"}, -1,
+        NoteCase{"AmmoNotMounted",
+                 [](MekBuilder& m) { m.ammo = {15600}; },
+                 {"weapon-not-mounted"},
+                 -1,
                  "Ammunition list entry 1, MLAS Ammo, is in no slot"},
         NoteCase{"WeaponInAnotherInstance",
                  [](MekBuilder& m) {
                      m.weapons = {5601};
                      m.slots(RA, {5602});
                  },
-                 {"weapon-not-mounted", "weapon-not-listed"}, -1, "Weapon list entry 1, MLAS #1, is in no slot"},
-        NoteCase{"WeaponNotListed", [](MekBuilder& m) { m.slots(LA, {5600, 0, 5600}); }, {"weapon-not-listed"}, LA,
+                 {"weapon-not-mounted", "weapon-not-listed"},
+                 -1,
+                 "Weapon list entry 1, MLAS #1, is in no slot"},
+        NoteCase{"WeaponNotListed",
+                 [](MekBuilder& m) {
+                     m.slots(LA, {5600, 0, 5600});
+                 },
+                 {"weapon-not-listed"},
+                 LA,
                  "LA holds MLAS, which no weapon list entry has"},
         NoteCase{"UnknownSlotAndListCode",
                  [](MekBuilder& m) {
                      m.slots(RA, {6700, 6700});
                      m.weapons = {6700};
                  },
-                 {"unknown-item", "unknown-item"}, RA, "RA slot 1 (and 1 more) holds code 6700, which names no item"},
-        NoteCase{"NegativeCodeIsUnknown", [](MekBuilder& m) { m.slots(CT, {0, -5}); }, {"unknown-item"}, CT,
-                 "CT slot 2 holds code -5, which names no item"},
-        NoteCase{"TooFewHeatSinks", [](MekBuilder& m) { m.heatSinks = 8; }, {"too-few-heat-sinks"}, -1,
-                 "8 heat sinks, fewer than the 10 an engine has; the report takes a ton off for each missing one"},
-        NoteCase{"TooFewDoubleHeatSinks",
+                 {"unknown-item", "unknown-item"},
+                 RA,
+                 "RA slot 1 (and 1 more) holds code 6700, which names no item"},
+        NoteCase{"NegativeCodeIsUnknown",
                  [](MekBuilder& m) {
-                     m.heatSinks = 18; // nine doubles
-                     m.doubleHeatSinks = 1;
+                     m.slots(CT, {0, -5});
                  },
-                 {"too-few-heat-sinks"}, -1,
-                 "9 double heat sinks, fewer than the 10 an engine has; the report takes a ton off for each missing one"},
-        NoteCase{"JumpOverWalk", [](MekBuilder& m) { m.jumpJets = 5; }, {"jump-over-walk"}, -1,
+                 {"unknown-item"},
+                 CT,
+                 "CT slot 2 holds code -5, which names no item"},
+        NoteCase{"TooFewHeatSinks",
+                 [](MekBuilder& m) { m.heatSinks = 8; },
+                 {"too-few-heat-sinks"},
+                 -1,
+                 "8 heat sinks, fewer than the 10 an engine has; the report takes a ton off for each missing one"},
+        NoteCase{
+            "TooFewDoubleHeatSinks",
+            [](MekBuilder& m) {
+                m.heatSinks = 18; // nine doubles
+                m.doubleHeatSinks = 1;
+            },
+            {"too-few-heat-sinks"},
+            -1,
+            "9 double heat sinks, fewer than the 10 an engine has; the report takes a ton off for each missing one"},
+        NoteCase{"JumpOverWalk",
+                 [](MekBuilder& m) { m.jumpJets = 5; },
+                 {"jump-over-walk"},
+                 -1,
                  "5 jump jets, more than the walking MP 4"},
-        NoteCase{"SlotCountShort", [](MekBuilder& m) { m.slotCount(RA, 10); }, {"slot-count-odd"}, RA,
+        NoteCase{"SlotCountShort",
+                 [](MekBuilder& m) { m.slotCount(RA, 10); },
+                 {"slot-count-odd"},
+                 RA,
                  "RA has 10 slots where the rules give 12"},
-        NoteCase{"SlotCountOverTwelve", [](MekBuilder& m) { m.slotCount(HD, 20); }, {"slot-count-odd"}, HD,
+        NoteCase{"SlotCountOverTwelve",
+                 [](MekBuilder& m) { m.slotCount(HD, 20); },
+                 {"slot-count-odd"},
+                 HD,
                  "HD has 20 slots where the rules give 6; only the 12 a location can hold are read"},
-        NoteCase{"SlotCountNegative", [](MekBuilder& m) { m.slotCount(LT, -3); }, {"slot-count-odd"}, LT,
+        NoteCase{"SlotCountNegative",
+                 [](MekBuilder& m) { m.slotCount(LT, -3); },
+                 {"slot-count-odd"},
+                 LT,
                  "LT has -3 slots where the rules give 12; none of its slots are read"},
         NoteCase{"SlotsOver",
                  [](MekBuilder& m) {
@@ -143,22 +202,33 @@ INSTANTIATE_TEST_SUITE_P(
                          m.slotCount(i, 12);
                      fillSlots(m, HD, 0, 79, 8001); // heat sinks
                  },
-                 {"slot-count-odd", "slot-count-odd", "slot-count-odd", "slots-over"}, HD,
+                 {"slot-count-odd", "slot-count-odd", "slot-count-odd", "slots-over"},
+                 HD,
                  "HD has 12 slots where the rules give 6"},
-        NoteCase{"FileShort", [](MekBuilder& m) { m.truncateTo = 384; }, {"file-short"}, -1,
+        NoteCase{"FileShort",
+                 [](MekBuilder& m) { m.truncateTo = 384; },
+                 {"file-short"},
+                 -1,
                  "The file ends after 384 of its 394 bytes, so every figure after that point reads as zero"},
         NoteCase{"EngineOverTheTable",
                  [](MekBuilder& m) {
                      m.tonnage = 100;
                      m.walkMP = 5;
                  },
-                 {"engine-odd"}, -1,
+                 {"engine-odd"},
+                 -1,
                  "Engine rating 100 x 5 = 500 is outside the engine table's 0 to 400; the report weighs it as the "
                  "nearest end"},
-        NoteCase{"NegativeWalk", [](MekBuilder& m) { m.walkMP = -3; }, {"engine-odd", "movement-odd"}, -1,
+        NoteCase{"NegativeWalk",
+                 [](MekBuilder& m) { m.walkMP = -3; },
+                 {"engine-odd", "movement-odd"},
+                 -1,
                  "Engine rating 50 x -3 = -150 is outside the engine table's 0 to 400; the report weighs it as the "
                  "nearest end"},
-        NoteCase{"NegativeJumpJets", [](MekBuilder& m) { m.jumpJets = -2; }, {"movement-odd"}, -1,
+        NoteCase{"NegativeJumpJets",
+                 [](MekBuilder& m) { m.jumpJets = -2; },
+                 {"movement-odd"},
+                 -1,
                  "Walking MP 4 and jump jets -2 are out of range (walking 0 to 100, jump jets 0 or more)"}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -174,9 +244,10 @@ TEST_F(SheetTest, FiguresTheReportWrapsAreSaidInTheNotes)
     MekBuilder huge = legalMek();
     huge.tonnage = 2147483647; // ten times that wraps to -10 tenths
     const RecordSheet hugeSheet = sheetOf(huge);
-    EXPECT_EQ(textOf(hugeSheet, "over-tonnage"),
-              "Total weight " + tonsText(hugeSheet.totalTons) + " tons is over the report's limit of -1.0 tons "
-                  "(tonnage 2147483647 is more than its figures hold) by " + tonsText(-1LL * hugeSheet.freeTons) + " tons");
+    EXPECT_EQ(textOf(hugeSheet, "over-tonnage"), "Total weight " + tonsText(hugeSheet.totalTons)
+                                                     + " tons is over the report's limit of -1.0 tons "
+                                                       "(tonnage 2147483647 is more than its figures hold) by "
+                                                     + tonsText(-1LL * hugeSheet.freeTons) + " tons");
     EXPECT_EQ(hugeSheet.totalTons + hugeSheet.freeTons, -10);
 
     MekBuilder armoured = legalMek();
@@ -246,8 +317,14 @@ TEST_P(StructureTable, FollowsTheTable)
     MekBuilder mek = legalMek();
     mek.tonnage = GetParam().tons;
     const RecordSheet sheet = sheetOf(mek);
-    const int expected[8] = {3, GetParam().side, GetParam().centre, GetParam().side, GetParam().arm, GetParam().arm,
-                             GetParam().leg, GetParam().leg};
+    const int expected[8] = {3,
+                             GetParam().side,
+                             GetParam().centre,
+                             GetParam().side,
+                             GetParam().arm,
+                             GetParam().arm,
+                             GetParam().leg,
+                             GetParam().leg};
     for (int i = 0; i < 8; ++i) {
         ASSERT_TRUE(sheet.locations[i].structure.has_value()) << i;
         EXPECT_EQ(*sheet.locations[i].structure, expected[i]) << kLocationIds[i];
@@ -296,7 +373,8 @@ TEST_P(Movement, RunRoundsUpAndSprintNeedsMasc)
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordSheet, Movement,
-                         ::testing::Values(MovementCase{0, false, 0, std::nullopt}, MovementCase{3, false, 5, std::nullopt},
+                         ::testing::Values(MovementCase{0, false, 0, std::nullopt},
+                                           MovementCase{3, false, 5, std::nullopt},
                                            MovementCase{4, false, 6, std::nullopt}, MovementCase{5, true, 8, 10},
                                            MovementCase{100, true, 150, 200},
                                            MovementCase{101, true, std::nullopt, std::nullopt},

@@ -86,7 +86,8 @@ TEST(RegressionReplayInputs, EveryTargetHasInputsToReplay)
 std::string caseName(const ::testing::TestParamInfo<Input>& info)
 {
     std::string name = info.param.target + "_" + info.param.kind + "_" + info.param.path.filename().string();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 

@@ -98,49 +98,82 @@ using Lines = std::vector<std::string>;
 
 INSTANTIATE_TEST_SUITE_P(
     Masc, Equipment,
-    ::testing::Values(EquipmentCase{"OneTonASlot", Slots{{RA, {7000, 7000, 7000}}}, {}, {},
-                                    Lines{itemLine("MASC", "  3.0", "  3")}},
-                      // Found first at head slot 0, which reads as absent.
-                      EquipmentCase{"HeadSlotZeroHidesIt", Slots{{HD, {7000}}, {RA, {7000}}}, {}, {}, Lines{}},
-                      EquipmentCase{"SideCodeIsNotMasc", Slots{{RA, {7001}}}, {}, {}, Lines{}}),
+    ::testing::Values(
+        EquipmentCase{"OneTonASlot", Slots{{RA, {7000, 7000, 7000}}}, {}, {}, Lines{itemLine("MASC", "  3.0", "  3")}},
+        // Found first at head slot 0, which reads as absent.
+        EquipmentCase{"HeadSlotZeroHidesIt", Slots{{HD, {7000}}, {RA, {7000}}}, {}, {}, Lines{}},
+        EquipmentCase{"SideCodeIsNotMasc", Slots{{RA, {7001}}}, {}, {}, Lines{}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
     Case, Equipment,
-    ::testing::Values(
-        EquipmentCase{"EachCodeCountsOnce", Slots{{RT, {9551, 9551, 9551}}, {LT, {9553, 9553}}}, {}, {},
-                      Lines{itemLine("CASE", "  1.0", "  2")}},
-        EquipmentCase{"AllEight", Slots{{RT, {9551, 9552, 9553, 9554, 9555, 9556, 9557, 9558}}}, {}, {},
-                      Lines{itemLine("CASE", "  4.0", "  8")}},
-        EquipmentCase{"OnlyCodes9551To9558", Slots{{RT, {9550, 9559, 9599}}}, {}, {}, Lines{}},
-        EquipmentCase{"AfterMasc", Slots{{RT, {9552}}, {LA, {7000}}}, {}, {},
-                      Lines{itemLine("MASC", "  1.0", "  1"), itemLine("CASE", "  0.5", "  1")}}),
+    ::testing::Values(EquipmentCase{"EachCodeCountsOnce",
+                                    Slots{{RT, {9551, 9551, 9551}}, {LT, {9553, 9553}}},
+                                    {},
+                                    {},
+                                    Lines{itemLine("CASE", "  1.0", "  2")}},
+                      EquipmentCase{"AllEight",
+                                    Slots{{RT, {9551, 9552, 9553, 9554, 9555, 9556, 9557, 9558}}},
+                                    {},
+                                    {},
+                                    Lines{itemLine("CASE", "  4.0", "  8")}},
+                      EquipmentCase{"OnlyCodes9551To9558", Slots{{RT, {9550, 9559, 9599}}}, {}, {}, Lines{}},
+                      EquipmentCase{"AfterMasc",
+                                    Slots{{RT, {9552}}, {LA, {7000}}},
+                                    {},
+                                    {},
+                                    Lines{itemLine("MASC", "  1.0", "  1"), itemLine("CASE", "  0.5", "  1")}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
     Weapons, Equipment,
     ::testing::Values(
-        EquipmentCase{"ABAGivesTwoLinesInFirstOrder", Slots{{RA, {5601}}, {LA, {5501, 5501}}}, {5601, 5501, 5602}, {},
+        EquipmentCase{"ABAGivesTwoLinesInFirstOrder",
+                      Slots{{RA, {5601}}, {LA, {5501, 5501}}},
+                      {5601, 5501, 5602},
+                      {},
                       Lines{weaponLine("MLAS (x2)", "  2.0", "  2"), weaponLine("LLAS", "  5.0", "  2")}},
         EquipmentCase{"SingleHasNoSuffix", Slots{}, {1}, {}, Lines{weaponLine("cLRM20", "  5.0", "  0")}},
-        EquipmentCase{"SlotsOfTheFirstMemberTimesTheGroup", Slots{{RT, {3501, 3501, 3501}}, {LT, {3502, 3502}}},
-                      {3501, 3502}, {}, Lines{weaponLine("LRM20 (x2)", " 20.0", "  6")}},
-        EquipmentCase{"Order", Slots{}, {5600, 3500, 5601, 3501, 2300}, {},
+        EquipmentCase{"SlotsOfTheFirstMemberTimesTheGroup",
+                      Slots{{RT, {3501, 3501, 3501}}, {LT, {3502, 3502}}},
+                      {3501, 3502},
+                      {},
+                      Lines{weaponLine("LRM20 (x2)", " 20.0", "  6")}},
+        EquipmentCase{"Order",
+                      Slots{},
+                      {5600, 3500, 5601, 3501, 2300},
+                      {},
                       Lines{weaponLine("MLAS (x2)", "  2.0", "  0"), weaponLine("LRM20 (x2)", " 20.0", "  0"),
                             weaponLine("cerMLAS", "  1.0", "  0")}},
         EquipmentCase{"NameRoundsTo50", Slots{}, {5651, 5601}, {}, Lines{weaponLine("MLAS #50 (x2)", "  2.0", "  0")}},
         EquipmentCase{"EmptyEntriesSkipped", Slots{}, {0, 5600, 0}, {}, Lines{weaponLine("MLAS", "  1.0", "  0")}},
         // Code fields are tested as whole 32-bit values; the name comes from the low 16 bits.
-        EquipmentCase{"Field65536JoinsAnEarlierKey55Group", Slots{}, {5500, 65536}, {},
+        EquipmentCase{"Field65536JoinsAnEarlierKey55Group",
+                      Slots{},
+                      {5500, 65536},
+                      {},
                       Lines{weaponLine("LLAS (x2)", " 10.0", "  0")}},
-        EquipmentCase{"Field65536AloneIsSkipped", Slots{}, {65536, 5500}, {}, Lines{weaponLine("LLAS", "  5.0", "  0")}},
-        EquipmentCase{"NonPositiveFieldGetsAnEmptyGroup", Slots{{RA, {5600}}}, {-59936}, {}, // low 16 bits 5600
+        EquipmentCase{
+            "Field65536AloneIsSkipped", Slots{}, {65536, 5500}, {}, Lines{weaponLine("LLAS", "  5.0", "  0")}},
+        EquipmentCase{"NonPositiveFieldGetsAnEmptyGroup",
+                      Slots{{RA, {5600}}},
+                      {-59936},
+                      {}, // low 16 bits 5600
                       Lines{weaponLine("MLAS", "  0.0", "  0")}},
-        EquipmentCase{"NonPositiveFirstThenAMember", Slots{{RA, {5600}}}, {-59936, 5600}, {},
+        EquipmentCase{"NonPositiveFirstThenAMember",
+                      Slots{{RA, {5600}}},
+                      {-59936, 5600},
+                      {},
                       Lines{weaponLine("MLAS", "  1.0", "  1")}},
-        EquipmentCase{"WholeValueKeyDiffersFromItsOwn", Slots{}, {5600, 65536 + 5600}, {}, // 32-bit key 11
+        EquipmentCase{"WholeValueKeyDiffersFromItsOwn",
+                      Slots{},
+                      {5600, 65536 + 5600},
+                      {}, // 32-bit key 11
                       Lines{weaponLine("MLAS", "  1.0", "  0"), weaponLine("MLAS", "  0.0", "  0")}},
-        EquipmentCase{"WholeValueJoinsKey11", Slots{}, {1100, 65536 + 5600}, {},
+        EquipmentCase{"WholeValueJoinsKey11",
+                      Slots{},
+                      {1100, 65536 + 5600},
+                      {},
                       Lines{weaponLine("cGAUSS (x2)", " 24.0", "  0")}},
         // A key outside the weapon rows weighs nothing.
         EquipmentCase{"Key66", Slots{{RA, {6600}}}, {6600, 6601}, {}, Lines{weaponLine("6600 (x2)", "  0.0", "  2")}},
@@ -153,17 +186,26 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Ammunition, Equipment,
     ::testing::Values(
-        EquipmentCase{"ThreeOfAKind", Slots{}, {}, {15600, 15601, 15600},
-                      Lines{itemLine("MLAS Ammo (x3)", "  3.0", "  3")}},
-        EquipmentCase{"GroupsInFirstOrder", Slots{}, {}, {13500, 15600, 13599},
+        EquipmentCase{
+            "ThreeOfAKind", Slots{}, {}, {15600, 15601, 15600}, Lines{itemLine("MLAS Ammo (x3)", "  3.0", "  3")}},
+        EquipmentCase{"GroupsInFirstOrder",
+                      Slots{},
+                      {},
+                      {13500, 15600, 13599},
                       Lines{itemLine("LRM20 Ammo (x2)", "  2.0", "  2"), itemLine("MLAS Ammo", "  1.0", "  1")}},
         // Ammunition is named without the flag: a weapon code there keeps its instance.
         EquipmentCase{"NamedWithoutTheFlag", Slots{}, {}, {3551}, Lines{itemLine("LRM20 #51", "  1.0", "  1")}},
-        EquipmentCase{"OutsideTheRowsStillATonEach", Slots{}, {}, {16600, 16600},
-                      Lines{itemLine("16600 (x2)", "  2.0", "  2")}},
-        EquipmentCase{"NonPositiveFieldGetsAnEmptyGroup", Slots{}, {}, {-49936}, // low 16 bits 15600
+        EquipmentCase{
+            "OutsideTheRowsStillATonEach", Slots{}, {}, {16600, 16600}, Lines{itemLine("16600 (x2)", "  2.0", "  2")}},
+        EquipmentCase{"NonPositiveFieldGetsAnEmptyGroup",
+                      Slots{},
+                      {},
+                      {-49936}, // low 16 bits 15600
                       Lines{itemLine("MLAS Ammo", "  0.0", "  0")}},
-        EquipmentCase{"AfterTheWeapons", Slots{}, {5600}, {15600},
+        EquipmentCase{"AfterTheWeapons",
+                      Slots{},
+                      {5600},
+                      {15600},
                       Lines{weaponLine("MLAS", "  1.0", "  0"), itemLine("MLAS Ammo", "  1.0", "  1")}}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -221,15 +263,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VerdictCase{"ExactAndFull", 50, 36, 5, 0, {"TOTAL:\t\t 50.0\t 78"}},
         VerdictCase{"ExactWithEmptySlots", 50, 36, 5, 3, {"TOTAL:\t\t 50.0\t 75", "UNUSED CRITICALS:\t\t\t  3"}},
-        VerdictCase{"OverWithEmptySlots", 50, 36, 32, 3,
+        VerdictCase{"OverWithEmptySlots",
+                    50,
+                    36,
+                    32,
+                    3,
                     {"TOTAL:\t\t 51.5\t 75", "MECH IS OVER MAX TONNAGE BY:\t  1.5", "UNUSED CRITICALS:\t\t\t  3"}},
         VerdictCase{"OverAndFull", 50, 36, 32, 0, {"TOTAL:\t\t 51.5\t 78", "MECH IS OVER MAX TONNAGE BY:\t  1.5"}},
-        VerdictCase{"LightAndFull", 50, 34, 5, 0,
-                    {"TOTAL:\t\t 48.0\t 78", "UNUSED TONNAGE AND CRITICALS:\t  2.0\t  0"}},
-        VerdictCase{"LightWithEmptySlots", 50, 34, 5, 3,
-                    {"TOTAL:\t\t 48.0\t 75", "UNUSED TONNAGE AND CRITICALS:\t  2.0\t  3"}},
+        VerdictCase{
+            "LightAndFull", 50, 34, 5, 0, {"TOTAL:\t\t 48.0\t 78", "UNUSED TONNAGE AND CRITICALS:\t  2.0\t  0"}},
+        VerdictCase{
+            "LightWithEmptySlots", 50, 34, 5, 3, {"TOTAL:\t\t 48.0\t 75", "UNUSED TONNAGE AND CRITICALS:\t  2.0\t  3"}},
         // 65586 tons is 50 to the 16-bit lines (and the rating is still 250), but not to the verdict.
-        VerdictCase{"FullTonnageDecides", 65586, 36, 5, 0,
+        VerdictCase{"FullTonnageDecides",
+                    65586,
+                    36,
+                    5,
+                    0,
                     {"TOTAL:\t\t 50.0\t 78", "UNUSED TONNAGE AND CRITICALS:\t65536.0\t  0"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -253,14 +303,11 @@ TEST_P(NegativeWeights, ShowTheSignOnce)
 }
 
 // The total is 3.0 + the structure + the heat sinks' (count - 10) tons; no engine, gyro, armour.
-INSTANTIATE_TEST_SUITE_P(Report, NegativeWeights,
-                         ::testing::Values(NegativeWeightCase{5, 0, "  0.5", " -6.5"},
-                                           NegativeWeightCase{5, 6, "  0.5", " -0.5"},
-                                           NegativeWeightCase{5, -94, "  0.5", "-100.5"},
-                                           NegativeWeightCase{0, 0, "  0.0", " -7.0"},
-                                           NegativeWeightCase{-65, 10, " -6.5", " -3.5"},
-                                           NegativeWeightCase{-5, 10, " -0.5", "  2.5"},
-                                           NegativeWeightCase{-1005, 10, "-100.5", "-97.5"},
-                                           NegativeWeightCase{-60, 10, " -6.0", " -3.0"}));
+INSTANTIATE_TEST_SUITE_P(
+    Report, NegativeWeights,
+    ::testing::Values(NegativeWeightCase{5, 0, "  0.5", " -6.5"}, NegativeWeightCase{5, 6, "  0.5", " -0.5"},
+                      NegativeWeightCase{5, -94, "  0.5", "-100.5"}, NegativeWeightCase{0, 0, "  0.0", " -7.0"},
+                      NegativeWeightCase{-65, 10, " -6.5", " -3.5"}, NegativeWeightCase{-5, 10, " -0.5", "  2.5"},
+                      NegativeWeightCase{-1005, 10, "-100.5", "-97.5"}, NegativeWeightCase{-60, 10, " -6.0", " -3.0"}));
 
 } // namespace

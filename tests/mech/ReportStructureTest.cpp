@@ -69,7 +69,7 @@ TEST_F(MechTest, ActuatorsCountOnlyTheirCodesBelowEachSlotCount)
 {
     MekBuilder mek = baselineMek();
     mek.slots(RA, {7300, 7350, 7400, 7450, 7301}).slotCount(RA, 4); // the fifth is past the count
-    mek.slots(LA, {7299, 7653, 7652, 7850});                          // only 7652
+    mek.slots(LA, {7299, 7653, 7652, 7850});                        // only 7652
     fillSlots(mek, RL, 0, 12, 7500);
     mek.slotCount(RL, -1);
     fillSlots(mek, LL, 0, 12, 7650);
@@ -179,26 +179,34 @@ TEST_P(Armor, WeighsThePointsToTheNearestHalfTon)
 
 INSTANTIATE_TEST_SUITE_P(
     Report, Armor,
-    ::testing::Values(
-        ArmorCase{"FourPoints", {{4, 0}}, 0, "\tArmor:\t4   \t  0.0"},
-        ArmorCase{"FivePoints", {{5, 0}}, 0, "\tArmor:\t5   \t  0.5"},
-        ArmorCase{"HundredPoints", {{60, 40}}, 0, "\tArmor:\t100 \t  6.0"},
-        ArmorCase{"BothCountsOfEveryLocation", {{3, 4}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {2, 1}}, 0,
-                  "\tArmor:\t22  \t  1.5"},
-        ArmorCase{"FerroFourteen", {{200, 24}}, 14, "\tArmor:\t224 (FF)\t 12.5\t 14"},
-        ArmorCase{"FerroSeven", {{192, 0}}, 7, "\tArmor:\t192 (FF)\t 10.0\t  7"},
-        ArmorCase{"FerroSevenShortName", {{5, 0}}, 7, "\tArmor:\t5 (FF)  \t  0.5\t  7"},
-        // Any other ferro-fibrous count: the 14-slot rate, its own count as the figure.
-        ArmorCase{"FerroThree", {{224, 0}}, 3, "\tArmor:\t224 (FF)\t 12.5\t  3"},
-        ArmorCase{"FerroTwenty", {{224, 0}}, 20, "\tArmor:\t224 (FF)\t 12.5\t 20"},
-        // Sums past 16 bits wrap; products are worked out at int width.
-        ArmorCase{"SumWraps",
-                  {{32767, 32767}, {32767, 32767}, {32767, 32767}, {32767, 32767}, {32767, 32767},
-                   {32767, 32767}, {32767, 32767}, {32767, 32767}},
-                  0, "\tArmor:\t-16 \t -0.5"},
-        ArmorCase{"StandardAtInt", {{32767, 0}}, 0, "\tArmor:\t32767\t2048.0"},
-        ArmorCase{"FerroSevenAtInt", {{32767, 0}}, 7, "\tArmor:\t32767 (FF)\t1706.5\t  7"},
-        ArmorCase{"FerroFourteenAtInt", {{32767, 0}}, 14, "\tArmor:\t32767 (FF)\t1828.5\t 14"}),
+    ::testing::Values(ArmorCase{"FourPoints", {{4, 0}}, 0, "\tArmor:\t4   \t  0.0"},
+                      ArmorCase{"FivePoints", {{5, 0}}, 0, "\tArmor:\t5   \t  0.5"},
+                      ArmorCase{"HundredPoints", {{60, 40}}, 0, "\tArmor:\t100 \t  6.0"},
+                      ArmorCase{"BothCountsOfEveryLocation",
+                                {{3, 4}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {2, 1}},
+                                0,
+                                "\tArmor:\t22  \t  1.5"},
+                      ArmorCase{"FerroFourteen", {{200, 24}}, 14, "\tArmor:\t224 (FF)\t 12.5\t 14"},
+                      ArmorCase{"FerroSeven", {{192, 0}}, 7, "\tArmor:\t192 (FF)\t 10.0\t  7"},
+                      ArmorCase{"FerroSevenShortName", {{5, 0}}, 7, "\tArmor:\t5 (FF)  \t  0.5\t  7"},
+                      // Any other ferro-fibrous count: the 14-slot rate, its own count as the figure.
+                      ArmorCase{"FerroThree", {{224, 0}}, 3, "\tArmor:\t224 (FF)\t 12.5\t  3"},
+                      ArmorCase{"FerroTwenty", {{224, 0}}, 20, "\tArmor:\t224 (FF)\t 12.5\t 20"},
+                      // Sums past 16 bits wrap; products are worked out at int width.
+                      ArmorCase{"SumWraps",
+                                {{32767, 32767},
+                                 {32767, 32767},
+                                 {32767, 32767},
+                                 {32767, 32767},
+                                 {32767, 32767},
+                                 {32767, 32767},
+                                 {32767, 32767},
+                                 {32767, 32767}},
+                                0,
+                                "\tArmor:\t-16 \t -0.5"},
+                      ArmorCase{"StandardAtInt", {{32767, 0}}, 0, "\tArmor:\t32767\t2048.0"},
+                      ArmorCase{"FerroSevenAtInt", {{32767, 0}}, 7, "\tArmor:\t32767 (FF)\t1706.5\t  7"},
+                      ArmorCase{"FerroFourteenAtInt", {{32767, 0}}, 14, "\tArmor:\t32767 (FF)\t1828.5\t 14"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct JumpJetCase {

@@ -83,9 +83,10 @@ void checkDrawing(MechVariant& variant, const std::string& context)
 void checkSheet(const MechVariant& variant, const std::string& context)
 {
     static const std::set<std::string_view> ids{
-        "over-tonnage", "armor-over-max", "armor-negative", "structure-unknown", "tonnage-odd",
-        "weapon-not-mounted", "weapon-not-listed", "unknown-item", "too-few-heat-sinks", "jump-over-walk",
-        "slot-count-odd", "slots-over", "file-short", "engine-odd", "movement-odd", "armor-total-wraps"};
+        "over-tonnage",       "armor-over-max",     "armor-negative",    "structure-unknown",
+        "tonnage-odd",        "weapon-not-mounted", "weapon-not-listed", "unknown-item",
+        "too-few-heat-sinks", "jump-over-walk",     "slot-count-odd",    "slots-over",
+        "file-short",         "engine-odd",         "movement-odd",      "armor-total-wraps"};
     const RecordSheet sheet = buildRecordSheet(variant);
     for (const SheetLocation& location : sheet.locations) {
         EXPECT_GE(location.shownSlots, 0) << context;

@@ -54,8 +54,8 @@ TEST_P(SlotCountLimits, WalksStopAtTwelveAndSkipNegativeCounts)
 
 INSTANTIATE_TEST_SUITE_P(SlotQueries, SlotCountLimits,
                          ::testing::Values(LimitCase{12, 12}, LimitCase{13, 12}, LimitCase{100, 12},
-                                           LimitCase{32767, 12}, LimitCase{6, 6}, LimitCase{0, 0},
-                                           LimitCase{-1, 0}, LimitCase{-32768, 0}));
+                                           LimitCase{32767, 12}, LimitCase{6, 6}, LimitCase{0, 0}, LimitCase{-1, 0},
+                                           LimitCase{-32768, 0}));
 
 TEST(SlotQueries, CodeZeroCountsTheEmptySlotsBelowEachCount)
 {
@@ -154,31 +154,24 @@ INSTANTIATE_TEST_SUITE_P(
     SlotQueries, ClanTech,
     ::testing::Values(
         // With weapons listed, the first weapon's row alone decides.
-        ClanCase{"ArrowIVIsClan", {3401}, -2, 12, 14, 14, 0, 1},
-        ClanCase{"LRM20IsNot", {3501}, -2, 10, 7, 7, 2, 0},
+        ClanCase{"ArrowIVIsClan", {3401}, -2, 12, 14, 14, 0, 1}, ClanCase{"LRM20IsNot", {3501}, -2, 10, 7, 7, 2, 0},
         ClanCase{"OnlyTheFirstWeaponCounts", {5600, 2300}, -2, 10, 7, 7, 2, 0},
-        ClanCase{"AmmoMarkStripped", {13401}, -2, 12, 0, 0, 0, 1},
-        ClanCase{"Row34Is", {3499}, -2, 12, 0, 0, 0, 1},
-        ClanCase{"Row35IsNot", {3500}, -2, 10, 0, 0, 0, 0},
-        ClanCase{"CodeZeroIsRowZero", {0}, -2, 12, 0, 0, 0, 1},
+        ClanCase{"AmmoMarkStripped", {13401}, -2, 12, 0, 0, 0, 1}, ClanCase{"Row34Is", {3499}, -2, 12, 0, 0, 0, 1},
+        ClanCase{"Row35IsNot", {3500}, -2, 10, 0, 0, 0, 0}, ClanCase{"CodeZeroIsRowZero", {0}, -2, 12, 0, 0, 0, 1},
         ClanCase{"NegativeCodeIs", {-3500}, -2, 12, 0, 0, 0, 1},
         ClanCase{"Whole32BitValue", {65536 + 5600}, -2, 12, 0, 0, 0, 1}, // row 11, not 56
         ClanCase{"ListedButCountZero", {3501}, 0, 10, 0, 0, 0, 1},
         ClanCase{"NegativeCountMeansNoWeapons", {2300}, -1, 12, 0, 0, 0, 0},
         // Without weapons, 10 or 12 engine slots decide.
-        ClanCase{"TenEngineSlots", {}, -2, 10, 0, 14, 0, 1},
-        ClanCase{"TwelveEngineSlots", {}, -2, 12, 7, 0, 2, 0},
+        ClanCase{"TenEngineSlots", {}, -2, 10, 0, 14, 0, 1}, ClanCase{"TwelveEngineSlots", {}, -2, 12, 7, 0, 2, 0},
         // Then the larger of the structure and armour slot counts, 7 or 14.
         ClanCase{"EndoSevenFerroFourteen", {}, -2, 6, 7, 14, 2, 0},
-        ClanCase{"EndoFiveFerroSeven", {}, -2, 6, 5, 7, 0, 1},
-        ClanCase{"BothSeven", {}, -2, 6, 7, 7, 0, 1},
+        ClanCase{"EndoFiveFerroSeven", {}, -2, 6, 5, 7, 0, 1}, ClanCase{"BothSeven", {}, -2, 6, 7, 7, 0, 1},
         ClanCase{"EndoFourteen", {}, -2, 6, 14, 0, 2, 0},
         ClanCase{"EightStructureSlotsUndecided", {}, -2, 6, 8, 0, 2, 1},
         // Last, exactly two 8001 heat sinks.
-        ClanCase{"TwoHeatSinks", {}, -2, 0, 0, 0, 2, 1},
-        ClanCase{"OneHeatSink", {}, -2, 0, 0, 0, 1, 0},
-        ClanCase{"ThreeHeatSinks", {}, -2, 0, 0, 0, 3, 0},
-        ClanCase{"AllEmpty", {}, -2, 0, 0, 0, 0, 0}),
+        ClanCase{"TwoHeatSinks", {}, -2, 0, 0, 0, 2, 1}, ClanCase{"OneHeatSink", {}, -2, 0, 0, 0, 1, 0},
+        ClanCase{"ThreeHeatSinks", {}, -2, 0, 0, 0, 3, 0}, ClanCase{"AllEmpty", {}, -2, 0, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SlotQueries, OnlyHeatSinkCode8001CountsForTheClanTest)

@@ -31,7 +31,8 @@ TEST(TabbedRuns, TabMovesToTheFirstStopStrictlyBeyondThePen)
     EXPECT_EQ(runsOf(10, "a\t", kStops), (Runs{{10, "a"}, {30, ""}}));
     EXPECT_EQ(runsOf(10, "plain", kStops), (Runs{{10, "plain"}}));
     // Text running past a stop goes to the next stop beyond it.
-    EXPECT_EQ(runsOf(10, "abcdefghijklmnopqrstuvwxy\tz", kStops), (Runs{{10, "abcdefghijklmnopqrstuvwxy"}, {295, "z"}}));
+    EXPECT_EQ(runsOf(10, "abcdefghijklmnopqrstuvwxy\tz", kStops),
+              (Runs{{10, "abcdefghijklmnopqrstuvwxy"}, {295, "z"}}));
 }
 
 TEST(TabbedRuns, PastTheLastStopTabsGoToMultiplesOfEightCharacters)

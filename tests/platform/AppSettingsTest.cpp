@@ -16,9 +16,8 @@ private Q_SLOTS:
     void valuesLandInTheirSections()
     {
         AppSettings settings;
-        QCOMPARE(settings.location(),
-                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                     + "/Quillworks/Tallyscope.conf");
+        QCOMPARE(settings.location(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                          + "/Quillworks/Tallyscope.conf");
         QVERIFY(settings.location().startsWith(QDir::homePath() + "/.qttest/"));
 
         settings.setRecentFiles({"/mek/b.mek", "/mek/a.mek"});
@@ -56,11 +55,10 @@ private Q_SLOTS:
 
     void unusableStoreGivesDefaults_data()
     {
-        QTest::addColumn<QByteArray>("content");  // empty: a directory where the file belongs
+        QTest::addColumn<QByteArray>("content"); // empty: a directory where the file belongs
         QTest::newRow("binary junk") << QByteArray("\xff\xfe\x00\x01[[[\n=\n\"\n", 12);
-        QTest::newRow("values of the wrong kind")
-            << QByteArray("[Settings]\nPreviewPages=@Variant(\\0\\0\\0\\x7f\\0)\n"
-                          "CurMekDir=@Point(1 2)\n");
+        QTest::newRow("values of the wrong kind") << QByteArray("[Settings]\nPreviewPages=@Variant(\\0\\0\\0\\x7f\\0)\n"
+                                                                "CurMekDir=@Point(1 2)\n");
         QTest::newRow("directory in place of the file") << QByteArray();
     }
 

@@ -15,8 +15,7 @@ CCommandLineInfo command(CCommandLineInfo::ShellCommand shellCommand, const QStr
     return info;
 }
 
-CCommandLineInfo printTo(const QString& file, const QString& printer, const QString& driver,
-                         const QString& port)
+CCommandLineInfo printTo(const QString& file, const QString& printer, const QString& driver, const QString& port)
 {
     CCommandLineInfo info = command(CCommandLineInfo::FilePrintTo, file);
     info.m_strPrinterName = printer;
@@ -40,8 +39,7 @@ char* toString(const CCommandLineInfo& info)
     return QTest::toString(QStringLiteral("command %1 file '%2' printer '%3' driver '%4' port '%5' "
                                           "embedded %6 automated %7 help %8 version %9 more [%10] tree '%11'")
                                .arg(info.m_nShellCommand)
-                               .arg(info.m_strFileName, info.m_strPrinterName, info.m_strDriverName,
-                                    info.m_strPortName)
+                               .arg(info.m_strFileName, info.m_strPrinterName, info.m_strDriverName, info.m_strPortName)
                                .arg(info.m_bRunEmbedded)
                                .arg(info.m_bRunAutomated)
                                .arg(info.m_bShowHelp)
@@ -70,28 +68,25 @@ private Q_SLOTS:
         QTest::newRow("Windows: /p is a switch")
             << QStringList{"/p", "C:\\a.mek"} << true << command(Info::FilePrint, "C:\\a.mek");
         QTest::newRow("several files: Open them all")
-            << QStringList{"a.mek", "b.mek", "c.mek"} << false
-            << with(command(Info::FileOpen, "a.mek"), [](Info& i) { i.m_moreFileNames = {"b.mek", "c.mek"}; });
+            << QStringList{"a.mek", "b.mek", "c.mek"} << false << with(command(Info::FileOpen, "a.mek"), [](Info& i) {
+                   i.m_moreFileNames = {"b.mek", "c.mek"};
+               });
         QTest::newRow("p") << QStringList{"-p", "a.mek"} << false << command(Info::FilePrint, "a.mek");
-        QTest::newRow("p takes one file") << QStringList{"-p", "a.mek", "b.mek"} << false
-                                          << command(Info::FilePrint, "a.mek");
+        QTest::newRow("p takes one file")
+            << QStringList{"-p", "a.mek", "b.mek"} << false << command(Info::FilePrint, "a.mek");
         QTest::newRow("pt") << QStringList{"-pt", "a.mek", "Laser", "drv", "LPT1"} << false
                             << printTo("a.mek", "Laser", "drv", "LPT1");
-        QTest::newRow("pt after the file") << QStringList{"a.mek", "-pt", "Laser", "drv", "LPT1"} << false
-                                           << printTo("a.mek", "Laser", "drv", "LPT1");
+        QTest::newRow("pt after the file")
+            << QStringList{"a.mek", "-pt", "Laser", "drv", "LPT1"} << false << printTo("a.mek", "Laser", "drv", "LPT1");
         QTest::newRow("pt: a fifth parameter is ignored")
             << QStringList{"-pt", "a.mek", "Laser", "drv", "LPT1", "b.mek"} << false
             << printTo("a.mek", "Laser", "drv", "LPT1");
-        QTest::newRow("pt short of parameters") << QStringList{"-pt", "a.mek", "Laser"} << false
-                                                << printTo("a.mek", "Laser", "", "");
+        QTest::newRow("pt short of parameters")
+            << QStringList{"-pt", "a.mek", "Laser"} << false << printTo("a.mek", "Laser", "", "");
         QTest::newRow("dde") << QStringList{"-dde"} << false << command(Info::FileDDE);
-        QTest::newRow("P is not p")
-            << QStringList{"-P", "a.mek"} << false
-            << command(Info::FileOpen, "a.mek");
-        QTest::newRow("PT is not pt") << QStringList{"-PT"} << false
-                                      << command(Info::FileNew);
-        QTest::newRow("Dde is not dde") << QStringList{"-Dde"} << false
-                                        << command(Info::FileNew);
+        QTest::newRow("P is not p") << QStringList{"-P", "a.mek"} << false << command(Info::FileOpen, "a.mek");
+        QTest::newRow("PT is not pt") << QStringList{"-PT"} << false << command(Info::FileNew);
+        QTest::newRow("Dde is not dde") << QStringList{"-Dde"} << false << command(Info::FileNew);
         QTest::newRow("Unregister in any case") << QStringList{"-UNREGISTER"} << false << command(Info::AppUnregister);
         QTest::newRow("Unregserver on Windows") << QStringList{"/unregserver"} << true << command(Info::AppUnregister);
         QTest::newRow("Unregister with Embedding")
@@ -108,15 +103,15 @@ private Q_SLOTS:
             << QStringList{"--", "-p", "--help"} << false
             << with(command(Info::FileOpen, "-p"), [](Info& i) { i.m_moreFileNames = {"--help"}; });
         QTest::newRow("unknown switch ignored")
-            << QStringList{"-x", "a.mek"} << false
-            << command(Info::FileOpen, "a.mek");
-        QTest::newRow("empty argument skipped") << QStringList{"", "a.mek"} << false
-                                                << command(Info::FileOpen, "a.mek");
+            << QStringList{"-x", "a.mek"} << false << command(Info::FileOpen, "a.mek");
+        QTest::newRow("empty argument skipped")
+            << QStringList{"", "a.mek"} << false << command(Info::FileOpen, "a.mek");
         QTest::newRow("tree-dir takes the next argument, which is no file")
             << QStringList{"--tree-dir", "/samples", "/samples/atl1.mek"} << false
             << with(command(Info::FileOpen, "/samples/atl1.mek"), [](Info& i) { i.m_strTreeDirectory = "/samples"; });
         QTest::newRow("tree-dir=DIR") << QStringList{"--tree-dir=samples"} << false
-                                      << with(command(Info::FileNew), [](Info& i) { i.m_strTreeDirectory = "samples"; });
+                                      << with(command(Info::FileNew),
+                                              [](Info& i) { i.m_strTreeDirectory = "samples"; });
         QTest::newRow("tree-dir after -- is a file")
             << QStringList{"--", "--tree-dir", "x"} << false
             << with(command(Info::FileOpen, "--tree-dir"), [](Info& i) { i.m_moreFileNames = {"x"}; });
@@ -134,8 +129,8 @@ private Q_SLOTS:
     {
         const QStringList lines = CommandLine::helpText("tallyscope", false).split('\n');
         QVERIFY(lines.first().startsWith("Usage: tallyscope "));
-        for (const char* name : {"-p ", "-pt ", "-dde ", "-Embedding ", "-Automation ", "-Unregister ",
-                                 "-Unregserver ", "--tree-dir ", "--help ", "--version ", "-- "}) {
+        for (const char* name : {"-p ", "-pt ", "-dde ", "-Embedding ", "-Automation ", "-Unregister ", "-Unregserver ",
+                                 "--tree-dir ", "--help ", "--version ", "-- "}) {
             const auto count = std::count_if(lines.begin(), lines.end(), [name](const QString& line) {
                 return line.startsWith(QLatin1String("  ") + QLatin1String(name));
             });

@@ -15,10 +15,14 @@ namespace {
 
 class Target : public CommandTarget {
 public:
-    void handle(int id, QString* log, const QString& name) { onCommand(id, [log, name] { *log += name; }); }
+    void handle(int id, QString* log, const QString& name)
+    {
+        onCommand(id, [log, name] { *log += name; });
+    }
     void handleChecked(int id, bool* state)
     {
-        onCommand(id, [state] { *state = !*state; }, [state] { return *state; });
+        onCommand(
+            id, [state] { *state = !*state; }, [state] { return *state; });
     }
 };
 

@@ -1,5 +1,5 @@
-#include "CommandLine.h"
 #include "DdeCommand.h"
+#include "CommandLine.h"
 #include "IsolatedHome.h"
 
 #include <QTest>
@@ -8,18 +8,11 @@ Q_DECLARE_METATYPE(DdeCommand)
 
 namespace {
 
-DdeCommand open(const QString& path)
-{
-    return DdeCommand{DdeCommand::Open, path, {}, {}, {}};
-}
+DdeCommand open(const QString& path) { return DdeCommand{DdeCommand::Open, path, {}, {}, {}}; }
 
-DdeCommand print(const QString& path)
-{
-    return DdeCommand{DdeCommand::Print, path, {}, {}, {}};
-}
+DdeCommand print(const QString& path) { return DdeCommand{DdeCommand::Print, path, {}, {}, {}}; }
 
-DdeCommand printTo(const QString& path, const QString& printer, const QString& driver,
-                   const QString& port)
+DdeCommand printTo(const QString& path, const QString& printer, const QString& driver, const QString& port)
 {
     return DdeCommand{DdeCommand::PrintTo, path, printer, driver, port};
 }
@@ -42,14 +35,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QList<DdeCommand>>("commands");
-        QTest::newRow("open") << QByteArray("[open(\"/mek/atl1.mek\")]")
-                              << QList{open("/mek/atl1.mek")};
-        QTest::newRow("print") << QByteArray("[print(\"/mek/atl1.mek\")]")
-                               << QList{print("/mek/atl1.mek")};
+        QTest::newRow("open") << QByteArray("[open(\"/mek/atl1.mek\")]") << QList{open("/mek/atl1.mek")};
+        QTest::newRow("print") << QByteArray("[print(\"/mek/atl1.mek\")]") << QList{print("/mek/atl1.mek")};
         QTest::newRow("printto") << QByteArray("[printto(\"/mek/a.mek\",\"Laser\",\"drv\",\"LPT1:\")]")
                                  << QList{printTo("/mek/a.mek", "Laser", "drv", "LPT1:")};
-        QTest::newRow("printto, empty printer") << QByteArray("[printto(\"/a.mek\",\"\",\"\",\"\")]")
-                                                << QList{printTo("/a.mek", "", "", "")};
+        QTest::newRow("printto, empty printer")
+            << QByteArray("[printto(\"/a.mek\",\"\",\"\",\"\")]") << QList{printTo("/a.mek", "", "", "")};
         QTest::newRow("several, white space between")
             << QByteArray("[open(\"/a.mek\")]\r\n [open(\"/b.mek\")][print(\"/c.mek\")]\n")
             << QList{open("/a.mek"), open("/b.mek"), print("/c.mek")};
@@ -94,11 +85,11 @@ private Q_SLOTS:
         QTest::newRow("printto with one argument") << QByteArray("[printto(\"/a.mek\")]");
         QTest::newRow("printto with five arguments") << QByteArray("[printto(\"/a\",\"p\",\"d\",\"o\",\"x\")]");
         QTest::newRow("no arguments") << QByteArray("[open()]");
-        QTest::newRow("one bad command spoils the message")
-            << QByteArray("[open(\"/a.mek\")][exec(\"/bin/sh\")]");
+        QTest::newRow("one bad command spoils the message") << QByteArray("[open(\"/a.mek\")][exec(\"/bin/sh\")]");
         QTest::newRow("NUL inside the path") << QByteArray("[open(\"/a\0.mek\")]", 17);
         QTest::newRow("NUL after the command") << QByteArray("[open(\"/a.mek\")]\0", 17);
-        QTest::newRow("UTF-8: overlong slash") << QByteArray("[open(\"/\xc0\xaf" "a.mek\")]");
+        QTest::newRow("UTF-8: overlong slash") << QByteArray("[open(\"/\xc0\xaf"
+                                                             "a.mek\")]");
         QTest::newRow("UTF-8: stray continuation byte") << QByteArray("[open(\"/\x80.mek\")]");
         QTest::newRow("UTF-8: cut sequence") << QByteArray("[open(\"/\xe6\x97.mek\")]");
         QTest::newRow("UTF-8: surrogate") << QByteArray("[open(\"/\xed\xa0\x80.mek\")]");

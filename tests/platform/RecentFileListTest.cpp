@@ -1,5 +1,5 @@
-#include "IsolatedHome.h"
 #include "RecentFileList.h"
+#include "IsolatedHome.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,7 +30,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("short enough") << "/home/ann/atlas.mek" << "/home/ann/atlas.mek";
+        QTest::newRow("short enough") << "/home/ann/atlas.mek"
+                                      << "/home/ann/atlas.mek";
         QTest::newRow("POSIX") << "/home/ann/games/mw2/mercs/mek/atlas.mek"
                                << "/home/.../mercs/mek/atlas.mek";
         QTest::newRow("drive") << "C:\\Program Files\\Games\\MW2\\Mercs\\mek\\atlas.mek"
@@ -39,13 +40,12 @@ private Q_SLOTS:
                                    << "\\\\server\\share\\...\\atlas.mek";
         QTest::newRow("both separators") << "C:/Program Files\\Games/MW2\\Mercs/mek\\atlas.mek"
                                          << "C:/Program Files\\...\\atlas.mek";
-        QTest::newRow("no room beside the first directory")
-            << "/a-rather-long-directory/x/atlas-prime-variant.mek" << "atlas-prime-variant.mek";
-        QTest::newRow("file right below the root")
-            << "/abcdefghijklmnopqrstuvwxyz.mek" << "abcdefghijklmnopqrstuvwxyz.mek";
-        QTest::newRow("name alone too long, kept whole")
-            << "/mek/an-extremely-long-variant-file-name.mek"
-            << "an-extremely-long-variant-file-name.mek";
+        QTest::newRow("no room beside the first directory") << "/a-rather-long-directory/x/atlas-prime-variant.mek"
+                                                            << "atlas-prime-variant.mek";
+        QTest::newRow("file right below the root") << "/abcdefghijklmnopqrstuvwxyz.mek"
+                                                   << "abcdefghijklmnopqrstuvwxyz.mek";
+        QTest::newRow("name alone too long, kept whole") << "/mek/an-extremely-long-variant-file-name.mek"
+                                                         << "an-extremely-long-variant-file-name.mek";
     }
 
     void abbreviatePath()
@@ -60,9 +60,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("text");
-        QTest::newRow("first") << 0 << "/mek/atlas.mek" << "&1 /mek/atlas.mek";
-        QTest::newRow("ampersand shown as itself")
-            << 3 << "/home/ann/R&D/atlas.mek" << "&4 /home/ann/R&&D/atlas.mek";
+        QTest::newRow("first") << 0 << "/mek/atlas.mek"
+                               << "&1 /mek/atlas.mek";
+        QTest::newRow("ampersand shown as itself") << 3 << "/home/ann/R&D/atlas.mek"
+                                                   << "&4 /home/ann/R&&D/atlas.mek";
         QTest::newRow("shortened") << 1 << "/home/ann/games/mw2/mercs/mek/atlas.mek"
                                    << "&2 /home/.../mercs/mek/atlas.mek";
     }
@@ -82,10 +83,10 @@ private Q_SLOTS:
             list.add(file);
         QCOMPARE(list.files(), (QStringList{"/mek/d.mek", "/mek/c.mek", "/mek/b.mek", "/mek/a.mek"}));
 
-        list.add("/mek/e.mek");  // pushes out the oldest
+        list.add("/mek/e.mek"); // pushes out the oldest
         QCOMPARE(list.files(), (QStringList{"/mek/e.mek", "/mek/d.mek", "/mek/c.mek", "/mek/b.mek"}));
 
-        list.add("/mek/x/../c.mek");  // listed already: moves to the top, once
+        list.add("/mek/x/../c.mek"); // listed already: moves to the top, once
         QCOMPARE(list.files(), (QStringList{"/mek/c.mek", "/mek/e.mek", "/mek/d.mek", "/mek/b.mek"}));
     }
 
@@ -118,8 +119,7 @@ private Q_SLOTS:
 
         list.add("/mek/a.mek");
         list.add("/mek/b.mek");
-        QCOMPARE(menuTexts(menu),
-                 (QStringList{"&Open...", "--", "&1 /mek/b.mek", "&2 /mek/a.mek", "--", "E&xit"}));
+        QCOMPARE(menuTexts(menu), (QStringList{"&Open...", "--", "&1 /mek/b.mek", "&2 /mek/a.mek", "--", "E&xit"}));
 
         list.remove("/mek/b.mek");
         list.remove("/mek/a.mek");

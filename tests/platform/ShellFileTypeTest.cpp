@@ -1,5 +1,5 @@
-#include "IsolatedHome.h"
 #include "ShellFileType.h"
+#include "IsolatedHome.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -109,8 +109,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("installed");
         QTest::addColumn<QString>("drawing");
-        QTest::newRow("application") << "scalable/apps/tallyscope.svg" << ":/icons/scalable/tallyscope.svg";
-        QTest::newRow("application 16") << "16x16/apps/tallyscope.svg" << ":/icons/16/tallyscope.svg";
+        QTest::newRow("application") << "scalable/apps/tallyscope.svg"
+                                     << ":/icons/scalable/tallyscope.svg";
+        QTest::newRow("application 16") << "16x16/apps/tallyscope.svg"
+                                        << ":/icons/16/tallyscope.svg";
         QTest::newRow("document") << "scalable/mimetypes/application-x-mw2-mek.svg"
                                   << ":/icons/scalable/application-x-mw2-mek.svg";
         QTest::newRow("document 16") << "16x16/mimetypes/application-x-mw2-mek.svg"
@@ -129,7 +131,8 @@ private Q_SLOTS:
     void paintedIconsOfEarlierVersionsGo()
     {
         const QString icons = ShellFileType::userDataDirectory() + "/icons/hicolor";
-        const QStringList earlier = {icons + "/22x22/apps/tallyscope.png", icons + "/256x256/mimetypes/application-x-mw2-mek.png"};
+        const QStringList earlier = {icons + "/22x22/apps/tallyscope.png",
+                                     icons + "/256x256/mimetypes/application-x-mw2-mek.png"};
         for (const QString& file : earlier)
             write(file, "PNG");
         write(icons + "/22x22/apps/mekedit.png", "PNG");
@@ -181,12 +184,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("plain") << "/usr/bin/tallyscope" << "/usr/bin/tallyscope";
-        QTest::newRow("space") << "/opt/My Games/tallyscope" << "\"/opt/My Games/tallyscope\"";
-        QTest::newRow("dollar, quote, backquote")
-            << "/opt/a$b\"c`d/t" << "\"/opt/a\\\\$b\\\\\"c\\\\`d/t\"";
-        QTest::newRow("backslash") << "/opt/a\\b/t" << "\"/opt/a\\\\\\\\b/t\"";
-        QTest::newRow("percent") << "/opt/100%/t" << "/opt/100%%/t";
+        QTest::newRow("plain") << "/usr/bin/tallyscope"
+                               << "/usr/bin/tallyscope";
+        QTest::newRow("space") << "/opt/My Games/tallyscope"
+                               << "\"/opt/My Games/tallyscope\"";
+        QTest::newRow("dollar, quote, backquote") << "/opt/a$b\"c`d/t"
+                                                  << "\"/opt/a\\\\$b\\\\\"c\\\\`d/t\"";
+        QTest::newRow("backslash") << "/opt/a\\b/t"
+                                   << "\"/opt/a\\\\\\\\b/t\"";
+        QTest::newRow("percent") << "/opt/100%/t"
+                                 << "/opt/100%%/t";
     }
 
     void desktopExec()
@@ -198,11 +205,12 @@ private Q_SLOTS:
 
     void defaultApplication_data()
     {
-        QTest::addColumn<QByteArray>("before");  // empty: no mimeapps.list
+        QTest::addColumn<QByteArray>("before"); // empty: no mimeapps.list
         QTest::addColumn<QByteArray>("registered");
         QTest::addColumn<QByteArray>("unregistered");
-        QTest::newRow("no file") << QByteArray() << QByteArray("[Default Applications]\n"
-                                                               "application/x-mw2-mek=tallyscope.desktop;\n")
+        QTest::newRow("no file") << QByteArray()
+                                 << QByteArray("[Default Applications]\n"
+                                               "application/x-mw2-mek=tallyscope.desktop;\n")
                                  << QByteArray("[Default Applications]\n");
         const QByteArray others = "[Added Associations]\ntext/plain=gedit.desktop;\n\n"
                                   "[Default Applications]\ntext/html=firefox.desktop\n";

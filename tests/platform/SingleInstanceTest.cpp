@@ -1,8 +1,8 @@
 // Real processes: the test program starts copies of itself in a helper role to play the
 // second (or the crashed first) Tallyscope.
+#include "SingleInstance.h"
 #include "CommandLine.h"
 #include "IsolatedHome.h"
-#include "SingleInstance.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,9 +31,12 @@ constexpr int helperTimeout = 30000;
 int roleCode(SingleInstance::Role role)
 {
     switch (role) {
-    case SingleInstance::Role::HandedOver: return handedOverCode;
-    case SingleInstance::Role::Server: return serverCode;
-    case SingleInstance::Role::Standalone: return standaloneCode;
+    case SingleInstance::Role::HandedOver:
+        return handedOverCode;
+    case SingleInstance::Role::Server:
+        return serverCode;
+    case SingleInstance::Role::Standalone:
+        return standaloneCode;
     }
     return 1;
 }
@@ -57,8 +60,7 @@ int runHelper(QStringList arguments)
     }
     const CCommandLineInfo info = CommandLine::parse(arguments, false);
     SingleInstance instance(server);
-    const SingleInstance::Role role =
-        instance.start(DdeCommand::fromCommandLine(info, QDir::currentPath()));
+    const SingleInstance::Role role = instance.start(DdeCommand::fromCommandLine(info, QDir::currentPath()));
     if (role != SingleInstance::Role::Server || expected == 0)
         return roleCode(role);
 
@@ -134,11 +136,14 @@ private Q_SLOTS:
     void secondStartHandsItsFileOver_data()
     {
         QTest::addColumn<QString>("argument");
-        QTest::addColumn<QString>("workingDirectory");  // relative to the temporary directory
+        QTest::addColumn<QString>("workingDirectory"); // relative to the temporary directory
         QTest::addColumn<QString>("received");
-        QTest::newRow("absolute path") << "/mek/atl1.mek" << "" << "/mek/atl1.mek";
-        QTest::newRow("relative path, resolved where the second one started")
-            << "../atl1.mek" << "sub/dir" << "%1/sub/atl1.mek";
+        QTest::newRow("absolute path") << "/mek/atl1.mek"
+                                       << ""
+                                       << "/mek/atl1.mek";
+        QTest::newRow("relative path, resolved where the second one started") << "../atl1.mek"
+                                                                              << "sub/dir"
+                                                                              << "%1/sub/atl1.mek";
         QTest::newRow("unicode and quotes")
             << QString::fromUtf8("/mek/\xc3\x84tlas \xe6\x97\xa5\xe6\x9c\xac \"Prime\".mek") << ""
             << QString::fromUtf8("/mek/\xc3\x84tlas \xe6\x97\xa5\xe6\x9c\xac \"Prime\".mek");
@@ -207,7 +212,8 @@ private Q_SLOTS:
             const int code = exitCode(program);
             if (code == serverCode) {
                 ++servers;
-                const QStringList lines = QString::fromUtf8(program->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+                const QStringList lines =
+                    QString::fromUtf8(program->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
                 received = lines.mid(1);
             } else {
                 QCOMPARE(code, handedOverCode);

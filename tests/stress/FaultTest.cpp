@@ -44,7 +44,8 @@ std::vector<uint8_t> variantNamed(const std::string& name)
 
 void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::string directoryOf(const TempDir& dir) { return dir.path().string() + "/"; }
@@ -84,13 +85,30 @@ TEST(ChangedBetweenListingAndOpening, OpeningReadsWhatIsThereNowOrFails)
     };
     const Case cases[] = {
         {"deleted", [](const fs::path& p) { fs::remove(p); }, 0, ""},
-        {"replaced by another variant", [](const fs::path& p) {
+        {"replaced by another variant",
+         [](const fs::path& p) {
              writeFile(p.parent_path() / "other.tmp", variantNamed("Replacement"));
              fs::rename(p.parent_path() / "other.tmp", p);
-         }, 1, "Replacement"},
-        {"replaced by a directory", [](const fs::path& p) { fs::remove(p); fs::create_directory(p); }, 0, ""},
-        {"replaced by a dangling link", [](const fs::path& p) { fs::remove(p); fs::create_symlink("gone.mek", p); }, 0, ""},
-        {"replaced by a link to itself", [](const fs::path& p) { fs::remove(p); fs::create_symlink(p.filename(), p); }, 0, ""},
+         },
+         1, "Replacement"},
+        {"replaced by a directory",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         },
+         0, ""},
+        {"replaced by a dangling link",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_symlink("gone.mek", p);
+         },
+         0, ""},
+        {"replaced by a link to itself",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_symlink(p.filename(), p);
+         },
+         0, ""},
         {"cut short", [](const fs::path& p) { fs::resize_file(p, 30); }, 1, ""},
     };
     for (const Case& c : cases) {
@@ -204,11 +222,11 @@ TEST(SymbolicLinkLoops, EndTheListingOrTheLoadQuietly)
 {
     TempDir dir;
     dir.write("atl1.mek", variantNamed("AS7-D"));
-    fs::create_symlink("loop", dir.path() / "loop");               // a directory that is a loop
-    fs::create_symlink("b", dir.path() / "a");                     // a loop of two
+    fs::create_symlink("loop", dir.path() / "loop"); // a directory that is a loop
+    fs::create_symlink("b", dir.path() / "a");       // a loop of two
     fs::create_symlink("a", dir.path() / "b");
-    fs::create_symlink(".", dir.path() / "here.mek");              // a loop back to its own directory
-    fs::create_symlink("self.mek", dir.path() / "self.mek");       // a file that is a loop
+    fs::create_symlink(".", dir.path() / "here.mek");        // a loop back to its own directory
+    fs::create_symlink("self.mek", dir.path() / "self.mek"); // a file that is a loop
     fs::create_symlink("..", dir.path() / "up.mek");
     const TreeStamp before = TreeStamp::of(dir.path());
 
@@ -243,7 +261,10 @@ TEST(OddNames, SpacesUtf8AndLongComponentsListAndOpen)
         std::string file;
     } cases[] = {
         {"spaces", "with spaces  in it", " atl with  spaces .mek"},
-        {"UTF-8", "\xc3\x9c" "bersicht \xe6\x97\xa5\xe6\x9c\xac", "atl-\xc3\x84tlas-\xe2\x82\xac.mek"},
+        {"UTF-8",
+         "\xc3\x9c"
+         "bersicht \xe6\x97\xa5\xe6\x9c\xac",
+         "atl-\xc3\x84tlas-\xe2\x82\xac.mek"},
         {"a longest file name", "", longest},
         {"a longest directory name", std::string(NAME_MAX, 'D'), "atl1.mek"},
         {"backslashes and brackets", "a\\b (c) [d]", "x\\atl1 (copy).mek"},
@@ -280,8 +301,8 @@ TEST(PathsNearTheLimit, WorkUpToTheLimitAndFailCleanlyPastIt)
     ASSERT_GT(room, 8u);
     ASSERT_LT(room, std::size_t(NAME_MAX));
 
-    const std::string fits = "atl" + std::string(room - 7, 'f') + ".mek";      // PATH_MAX - 1 in all
-    const std::string tooLong = "awe" + std::string(room - 6, 'g') + ".mek";   // PATH_MAX in all
+    const std::string fits = "atl" + std::string(room - 7, 'f') + ".mek";    // PATH_MAX - 1 in all
+    const std::string tooLong = "awe" + std::string(room - 6, 'g') + ".mek"; // PATH_MAX in all
     ASSERT_TRUE(deep.write(fits, variantNamed("Fits")));
     ASSERT_TRUE(deep.write(tooLong, variantNamed("Too long")));
     ASSERT_EQ(deep.path().size() + 1 + fits.size(), std::size_t(PATH_MAX - 1));

@@ -21,7 +21,8 @@ std::vector<fs::path> inputs()
 {
     const fs::path data = TALLY_TESTDATA_DIR;
     std::vector<fs::path> paths;
-    for (const fs::path& directory : {data / "regressions" / "list_variants", data / ".." / ".." / "fuzz" / "corpus" / "list_variants"}) {
+    for (const fs::path& directory :
+         {data / "regressions" / "list_variants", data / ".." / ".." / "fuzz" / "corpus" / "list_variants"}) {
         std::error_code error;
         for (const fs::directory_entry& entry : fs::directory_iterator(directory, error))
             if (entry.is_regular_file())
@@ -44,15 +45,14 @@ TEST_P(ListingReplay, PassesTheFuzzTargetsChecks)
     EXPECT_EQ(fault, nullptr) << GetParam() << ": " << fault;
 }
 
-TEST(ListingReplayInputs, ThereAreInputsToReplay)
-{
-    EXPECT_FALSE(inputs().empty());
-}
+TEST(ListingReplayInputs, ThereAreInputsToReplay) { EXPECT_FALSE(inputs().empty()); }
 
 std::string caseName(const ::testing::TestParamInfo<fs::path>& info)
 {
-    std::string name = info.param.parent_path().parent_path().filename().string() + "_" + info.param.filename().string();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::string name =
+        info.param.parent_path().parent_path().filename().string() + "_" + info.param.filename().string();
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 

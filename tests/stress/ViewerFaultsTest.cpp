@@ -160,7 +160,9 @@ void TestViewerFaults::cleanup()
 }
 
 CMainFrame* TestViewerFaults::start(const QStringList& commandLine)
-{ return startViewer(m_app, m_messages, commandLine); }
+{
+    return startViewer(m_app, m_messages, commandLine);
+}
 
 bool TestViewerFaults::mayWrite(const QString& relativeToHome) const
 {
@@ -203,15 +205,15 @@ void TestViewerFaults::listedFileChangesBeforeItIsOpened_data()
         return [sample](const QString& path) { return QFile::remove(path) && QFile::copy(kSamples + sample, path); };
     };
     QTest::newRow("deleted") << Change([](const QString& p) { return QFile::remove(p); }) << QString();
-    QTest::newRow("replaced by another variant") << Change(replaceWith("/jen1.mek"))
-                                                 << QStringLiteral("Jenner JR7-D - atl1.mek");
+    QTest::newRow("replaced by another variant")
+        << Change(replaceWith("/jen1.mek")) << QStringLiteral("Jenner JR7-D - atl1.mek");
     QTest::newRow("replaced by a directory")
         << Change([](const QString& p) { return QFile::remove(p) && QDir().mkdir(p); }) << QString();
     QTest::newRow("replaced by a dangling link")
         << Change([](const QString& p) { return QFile::remove(p) && QFile::link(p + ".gone", p); }) << QString();
-    QTest::newRow("replaced by a FIFO")
-        << Change([](const QString& p) { return QFile::remove(p) && mkfifo(QFile::encodeName(p).constData(), 0600) == 0; })
-        << QString();
+    QTest::newRow("replaced by a FIFO") << Change([](const QString& p) {
+        return QFile::remove(p) && mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
+    }) << QString();
     QTest::newRow("cut short") << Change([](const QString& p) { return QFile::resize(p, 30); })
                                << QStringLiteral(" - atl1.mek");
 }
@@ -286,7 +288,8 @@ void TestViewerFaults::oddAndLongNamesOpenAndTitleTheWindow_data()
     QTest::addColumn<QString>("directory");
     QTest::addColumn<QString>("file");
     QTest::newRow("spaces") << QStringLiteral("with  spaces ") << QStringLiteral(" atl with spaces.mek");
-    QTest::newRow("UTF-8") << QString::fromUtf8("\xc3\x9c" "bersicht \xe6\x97\xa5\xe6\x9c\xac")
+    QTest::newRow("UTF-8") << QString::fromUtf8("\xc3\x9c"
+                                                "bersicht \xe6\x97\xa5\xe6\x9c\xac")
                            << QString::fromUtf8("atl-\xc3\x84tlas-\xe2\x82\xac.mek");
     QTest::newRow("a longest file name") << QString() << "atl" + QString(NAME_MAX - 7, u'x') + ".mek";
     QTest::newRow("a longest directory name") << QString(NAME_MAX, u'D') << QStringLiteral("atl1.mek");
@@ -377,7 +380,7 @@ void TestViewerFaults::damagedOrUnwritableSettingsStartWithDefaults_data()
         return [bytes](const QString& path) {
             QFile file(path);
             return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly)
-                && file.write(bytes) == bytes.size();
+                   && file.write(bytes) == bytes.size();
         };
     };
     QByteArray noise(4096, '\0');

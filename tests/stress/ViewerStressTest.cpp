@@ -44,7 +44,8 @@ QStringList copiesOfTheSamples(const QTemporaryDir& dir, int count)
     QStringList copies;
     for (int i = 0; i < count; ++i) {
         const QString& sample = samples[i % samples.size()];
-        const QString copy = dir.filePath(QFileInfo(sample).baseName() + QStringLiteral("-%1.mek").arg(i, 3, 10, QChar(u'0')));
+        const QString copy =
+            dir.filePath(QFileInfo(sample).baseName() + QStringLiteral("-%1.mek").arg(i, 3, 10, QChar(u'0')));
         if (!QFile::copy(sample, copy))
             return {};
         copies << copy;
@@ -81,10 +82,7 @@ private:
     std::unique_ptr<MessageRecorder> m_messages;
 };
 
-void TestViewerStress::initTestCase()
-{
-    m_app.setQuitOnLastWindowClosed(false);
-}
+void TestViewerStress::initTestCase() { m_app.setQuitOnLastWindowClosed(false); }
 
 void TestViewerStress::cleanup()
 {
@@ -93,7 +91,9 @@ void TestViewerStress::cleanup()
 }
 
 CMainFrame* TestViewerStress::start(const QStringList& commandLine)
-{ return startViewer(m_app, m_messages, commandLine); }
+{
+    return startViewer(m_app, m_messages, commandLine);
+}
 
 void TestViewerStress::closeChild(QMdiSubWindow* child)
 {
@@ -163,7 +163,8 @@ void TestViewerStress::dropsOnTheMainWindowAndOnAView()
     auto* view = qobject_cast<VW_MechView*>(frame->activeChild()->view()->widget());
     QVERIFY(view);
     DO_MechDoc* document = view->GetDocument();
-    for (const QString& path : files.mid(30, 10) + QStringList{dir.filePath(QStringLiteral("folder.mek"))} + files.mid(40, 1)) {
+    for (const QString& path :
+         files.mid(30, 10) + QStringList{dir.filePath(QStringLiteral("folder.mek"))} + files.mid(40, 1)) {
         QVERIFY(dropFiles(view->viewport(), {path}));
         view->grab();
     }

@@ -22,11 +22,11 @@ private:
     QTemporaryDir m_home;
 };
 
-#define TALLY_ISOLATED_TEST_MAIN(TestClass)          \
-    int main(int argc, char** argv)                  \
-    {                                                \
-        IsolatedHome home;                           \
-        QApplication app(argc, argv);                \
-        TestClass test;                              \
-        return QTest::qExec(&test, argc, argv);      \
+#define TALLY_ISOLATED_TEST_MAIN(TestClass)                                                                            \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        IsolatedHome home;                                                                                             \
+        QApplication app(argc, argv);                                                                                  \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -40,28 +40,28 @@ struct MekBuilder {
     enum Location : int { HD = 0, RT = 1, CT = 2, LT = 3, RA = 4, LA = 5, RL = 6, LL = 7 };
 
     struct LocationBlock {
-        int16_t armorA = 0;       // offset 0: first armour count
-        int16_t armorB = 0;       // offset 4: second armour count; the armour is the sum
-        int16_t slots[12] = {};   // offset 12: item codes, 0 is empty
-        int16_t slotCount = 12;   // offset 36: how many of the slots are real
+        int16_t armorA = 0;     // offset 0: first armour count
+        int16_t armorB = 0;     // offset 4: second armour count; the armour is the sum
+        int16_t slots[12] = {}; // offset 12: item codes, 0 is empty
+        int16_t slotCount = 12; // offset 36: how many of the slots are real
     };
 
     // Header, file offset 0, six little-endian int32.
-    int32_t tonnage = 0;          // offset 0
-    int32_t walkMP = 0;           // offset 4: rating is tonnage x walkMP
-    int32_t jumpJets = 0;         // offset 8
-    int32_t heatSinks = 0;        // offset 12: in single-sink units
+    int32_t tonnage = 0;                        // offset 0
+    int32_t walkMP = 0;                         // offset 4: rating is tonnage x walkMP
+    int32_t jumpJets = 0;                       // offset 8
+    int32_t heatSinks = 0;                      // offset 12: in single-sink units
     std::optional<int32_t> weaponCountOverride; // offset 16; default weapons.size()
     std::optional<int32_t> ammoCountOverride;   // offset 20; default ammo.size()
 
-    LocationBlock locations[8];   // offset 24 + 40 x i
+    LocationBlock locations[8]; // offset 24 + 40 x i
 
     std::vector<int32_t> weapons; // offset 344: one 8-byte entry each, code in the first 4 bytes
     std::vector<int32_t> ammo;    // after the weapons, the same layout
 
     // Trailer, 50 bytes after the lists.
-    std::string variantName;      // trailer offset 0; cut at 50 bytes; a zero follows if it fits
-    int16_t doubleHeatSinks = 0;  // trailer offset 34; skipped when the name covers it
+    std::string variantName;     // trailer offset 0; cut at 50 bytes; a zero follows if it fits
+    int16_t doubleHeatSinks = 0; // trailer offset 34; skipped when the name covers it
 
     // Raw overrides.
     std::optional<std::size_t> truncateTo; // keep only this many bytes
@@ -178,8 +178,8 @@ public:
         auto base = std::filesystem::temp_directory_path();
         for (int attempt = 0; attempt < 100; ++attempt) {
             auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-            std::string leaf = "tallyscope-test-" + std::to_string(random()) + "-"
-                + std::to_string(stamp) + "-" + std::to_string(counter++);
+            std::string leaf = "tallyscope-test-" + std::to_string(random()) + "-" + std::to_string(stamp) + "-"
+                               + std::to_string(counter++);
             std::error_code error;
             if (std::filesystem::create_directory(base / leaf, error)) {
                 m_path = base / leaf;

@@ -20,17 +20,20 @@ public:
     uint32_t below(uint32_t n) { return next() % n; }
     bool chance(uint32_t percent) { return below(100) < percent; }
     template <typename T, std::size_t N>
-    T pick(const T (&values)[N]) { return values[below(N)]; }
+    T pick(const T (&values)[N])
+    {
+        return values[below(N)];
+    }
 
 private:
     std::mt19937 m_engine;
 };
 
-inline const int32_t kEdgeInts[] = {0, 1, -1, 5, 10, 12, 20, 24, 32, 33, 50, 55, 100, 101, 400, 401,
-                             32767, 32768, -32768, 65535, 65536, 65546, INT_MAX, INT_MIN};
-inline const int16_t kInterestingCodes[] = {0,    1,    50,   3500, 3501, 3551, 5500, 5600, 6599, 6600, 6951,
-                                     7000, 7001, 7300, 7301, 7652, 7653, 7850, 7950, 8001, 9000, 9500,
-                                     9549, 9550, 9551, 9558, 9599, 9600, 10000, 13500, 16600, 32767, -1, -32768};
+inline const int32_t kEdgeInts[] = {0,   1,   -1,  5,   10,    12,    20,     24,    32,    33,    50,      55,
+                                    100, 101, 400, 401, 32767, 32768, -32768, 65535, 65536, 65546, INT_MAX, INT_MIN};
+inline const int16_t kInterestingCodes[] = {0,    1,    50,   3500, 3501,  3551,  5500,  5600,  6599, 6600,  6951, 7000,
+                                            7001, 7300, 7301, 7652, 7653,  7850,  7950,  8001,  9000, 9500,  9549, 9550,
+                                            9551, 9558, 9599, 9600, 10000, 13500, 16600, 32767, -1,   -32768};
 
 inline int32_t randomInt(Random& random)
 {
@@ -63,7 +66,7 @@ inline MekBuilder randomMek(Random& random)
         for (int16_t& slot : location.slots)
             slot = randomCode(random);
         location.slotCount = static_cast<int16_t>(random.chance(80) ? random.pick({6, 12, 0})
-                                                                     : static_cast<int>(random.next()) % 20 - 4);
+                                                                    : static_cast<int>(random.next()) % 20 - 4);
     }
     for (uint32_t n = random.below(33); n > 0; --n)
         mek.weapons.push_back(randomListCode(random));

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "CMainFrame.h"
-#include "WN_VariantTree.h"
 #include "CViewerApp.h"
 #include "GuiTestSupport.h"
+#include "WN_VariantTree.h"
 
 #include <QStringList>
 #include <QTest>

@@ -67,9 +67,8 @@ TEST(VariantListing, NodesStandInTheOrderTheirChassisWereFirstMet)
     const VariantListing listing = listVariants(directoryOf(dir));
 
     EXPECT_EQ(listing.rootText, directoryOf(dir));
-    EXPECT_EQ(outline(listing), (std::vector<std::string>{
-                                    "ATLAS", "  AS7-D (atl1.mek)", "  AS7-K (atl2.mek)",
-                                    "AWESOME", "  AWS-8Q (awe1.mek)"}));
+    EXPECT_EQ(outline(listing), (std::vector<std::string>{"ATLAS", "  AS7-D (atl1.mek)", "  AS7-K (atl2.mek)",
+                                                          "AWESOME", "  AWS-8Q (awe1.mek)"}));
 }
 
 TEST(VariantListing, EntriesAreVisitedByNameIgnoringCase)
@@ -102,9 +101,9 @@ TEST(VariantListing, LeavesAreSortedByTheirWholeTextIgnoringCase)
 
     const VariantListing listing = listVariants(directoryOf(dir));
 
-    EXPECT_EQ(outline(listing), (std::vector<std::string>{
-                                    "ATLAS", "  Ab (atl5.mek)", "  aB (atl5.mek)", "  Alpha (atl2.mek)",
-                                    "  beta (atl3.mek)", "  Beta (atl4.mek)", "  zeta (atl1.mek)"}));
+    EXPECT_EQ(outline(listing),
+              (std::vector<std::string>{"ATLAS", "  Ab (atl5.mek)", "  aB (atl5.mek)", "  Alpha (atl2.mek)",
+                                        "  beta (atl3.mek)", "  Beta (atl4.mek)", "  zeta (atl1.mek)"}));
     EXPECT_EQ(fileNames(listing)[0], "atl5.mek");
     EXPECT_EQ(fileNames(listing)[1], "ATL5.MEK");
 }
@@ -117,15 +116,10 @@ TEST(VariantListing, OrderIgnoresLetterCaseAsUpperCaseAndBreaksTiesByBytes)
         bool less;
     };
     const Case cases[] = {
-        {"a", "B", true},
-        {"B", "a", false},
-        {"ATL", "atl", true}, // equal ignoring case: byte order
-        {"atl", "ATL", false},
-        {"atl", "atl", false},
-        {"at", "atl", true},
-        {"atlz", "atl_", true}, // compared as upper case, 'Z' stands before '_'
-        {"atl_", "atlz", false},
-        {"a\xff", "ab", false}, // bytes of 0x80 and above after every letter
+        {"a", "B", true},        {"B", "a", false},      {"ATL", "atl", true}, // equal ignoring case: byte order
+        {"atl", "ATL", false},   {"atl", "atl", false},  {"at", "atl", true},
+        {"atlz", "atl_", true},                          // compared as upper case, 'Z' stands before '_'
+        {"atl_", "atlz", false}, {"a\xff", "ab", false}, // bytes of 0x80 and above after every letter
     };
     for (const Case& c : cases)
         EXPECT_EQ(lessIgnoringCase(c.a, c.b), c.less) << c.a << " < " << c.b;
@@ -137,8 +131,8 @@ TEST(VariantListing, GroupingAListOfNamesGivesWhatTheDirectoryGives)
     // that are no variants among them: one listing, and only the variants are loaded, into
     // one variant object.
     TempDir dir;
-    const std::vector<std::string> names = {"readme.txt", "awe1.mek", "ATL2.MEK", "xyz.mek", "atl1.mek",
-                                            "bhk.mekx", "Awe3.Mek", "atl(2).mek"};
+    const std::vector<std::string> names = {"readme.txt", "awe1.mek", "ATL2.MEK", "xyz.mek",
+                                            "atl1.mek",   "bhk.mekx", "Awe3.Mek", "atl(2).mek"};
     std::vector<std::vector<uint8_t>> bytes;
     for (const std::string& name : names) {
         bytes.push_back(variantNamed("V " + name));
@@ -160,7 +154,8 @@ TEST(VariantListing, GroupingAListOfNamesGivesWhatTheDirectoryGives)
     EXPECT_EQ(grouped.rootText, listed.rootText);
     EXPECT_EQ(outline(grouped), outline(listed));
     EXPECT_EQ(fileNames(grouped), fileNames(listed));
-    EXPECT_EQ(loaded, (std::vector<std::string>{"atl(2).mek", "atl1.mek", "ATL2.MEK", "awe1.mek", "Awe3.Mek", "xyz.mek"}));
+    EXPECT_EQ(loaded,
+              (std::vector<std::string>{"atl(2).mek", "atl1.mek", "ATL2.MEK", "awe1.mek", "Awe3.Mek", "xyz.mek"}));
     EXPECT_TRUE(std::all_of(variants.begin(), variants.end(), [&](const MechVariant* v) { return v == variants[0]; }));
 }
 
@@ -169,9 +164,10 @@ TEST(VariantListing, GroupingKeepsTheOrderWhenLoadsFail)
     // Nothing on disk: every load fails, so the nodes are named from the table and the leaves
     // have empty names; the order is still the walk's.
     const std::vector<std::string> names = {"awe1.mek", "ATL2.MEK", "atl1.mek"};
-    const VariantListing listing =
-        groupVariants("/nowhere/", names, [](MechVariant& variant, std::size_t) { return variant.Load("/nowhere/x.mek"); });
-    EXPECT_EQ(outline(listing), (std::vector<std::string>{"ATLAS", "   (atl1.mek)", "   (atl2.mek)", "AWESOME", "   (awe1.mek)"}));
+    const VariantListing listing = groupVariants(
+        "/nowhere/", names, [](MechVariant& variant, std::size_t) { return variant.Load("/nowhere/x.mek"); });
+    EXPECT_EQ(outline(listing),
+              (std::vector<std::string>{"ATLAS", "   (atl1.mek)", "   (atl2.mek)", "AWESOME", "   (awe1.mek)"}));
     EXPECT_EQ(groupVariants("", names, [](MechVariant&, std::size_t) { return 0; }).rootText, "(no directory set)");
 }
 
@@ -186,17 +182,12 @@ TEST(VariantListing, LeavesFoldToLowerCaseTheWalkToUpperCase)
         bool leafLess;
     };
     const Case cases[] = {
-        {"a_d", "abc", false, true},
-        {"abc", "a_d", true, false},
-        {"A_D", "abc", false, true},
-        {"[x", "a", false, true},
-        {"a`", "aB", false, true},
-        {"a^", "a]", false, false},
-        {"a]", "a^", true, true},   // no letters: byte order either way
-        {"a", "B", true, true},
-        {"ATL", "atl", true, true}, // equal ignoring case: byte order
-        {"atl", "ATL", false, false},
-        {"at", "atl", true, true},
+        {"a_d", "abc", false, true},   {"abc", "a_d", true, false},
+        {"A_D", "abc", false, true},   {"[x", "a", false, true},
+        {"a`", "aB", false, true},     {"a^", "a]", false, false},
+        {"a]", "a^", true, true},                                  // no letters: byte order either way
+        {"a", "B", true, true},        {"ATL", "atl", true, true}, // equal ignoring case: byte order
+        {"atl", "ATL", false, false},  {"at", "atl", true, true},
         {"a\xff", "ab", false, false}, // bytes of 0x80 and above after every letter
     };
     for (const Case& c : cases) {
@@ -205,7 +196,7 @@ TEST(VariantListing, LeavesFoldToLowerCaseTheWalkToUpperCase)
     }
 
     TempDir dir;
-    dir.write("at_1.mek", variantNamed("V"));   // unknown chassis "at_"
+    dir.write("at_1.mek", variantNamed("V")); // unknown chassis "at_"
     dir.write("atl1.mek", variantNamed("abc"));
     dir.write("atl2.mek", variantNamed("a_d"));
     dir.write("atl3.mek", variantNamed("A[1"));
@@ -233,7 +224,7 @@ TEST(VariantListing, LeavesCarryTheFactsOfTheirRecordSheet)
     for (const Case& c : cases)
         fs::copy_file(fs::path(TALLY_SAMPLES_DIR) / c.sample, dir.path() / c.sample);
     dir.write("jen1.mek", std::vector<uint8_t>(3, 0)); // short: read, with a file-short note
-    fs::create_directory(dir.path() / "x.mek");         // cannot be read at all
+    fs::create_directory(dir.path() / "x.mek");        // cannot be read at all
 
     const VariantListing listing = listVariants(directoryOf(dir), true);
     const auto leafOf = [&](const std::string& name) -> const VariantLeaf* {
@@ -250,7 +241,8 @@ TEST(VariantListing, LeavesCarryTheFactsOfTheirRecordSheet)
         EXPECT_TRUE(f.loaded) << c.sample;
         EXPECT_EQ(std::make_tuple(f.tonnage, f.walk, f.jump), std::make_tuple(c.tonnage, c.walk, c.jump)) << c.sample;
         EXPECT_EQ(std::make_tuple(f.totalTons, f.freeTons, f.freeSlots),
-                  std::make_tuple(c.totalTons, c.freeTons, c.freeSlots)) << c.sample;
+                  std::make_tuple(c.totalTons, c.freeTons, c.freeSlots))
+            << c.sample;
         EXPECT_EQ(f.notes.size(), c.notes) << c.sample;
         EXPECT_EQ(f.overTonnage(), c.freeTons < 0) << c.sample;
         EXPECT_EQ(f.warns(), c.warns) << c.sample;
@@ -294,10 +286,8 @@ TEST(VariantListing, EntriesThatCannotBeReadAreListedWithAnEmptyName)
     const VariantListing listing = listVariants(directoryOf(dir));
 
     // awe1.mek is a link to itself, so AWESOME comes from the table, not from a record.
-    EXPECT_EQ(outline(listing), (std::vector<std::string>{
-                                    "ATLAS", "   (atl5.mek)", "   (atl6.mek)",
-                                    "AWESOME", "   (awe1.mek)",
-                                    "(UNKNOWN CHASSIS)", "   (x.mek)"}));
+    EXPECT_EQ(outline(listing), (std::vector<std::string>{"ATLAS", "   (atl5.mek)", "   (atl6.mek)", "AWESOME",
+                                                          "   (awe1.mek)", "(UNKNOWN CHASSIS)", "   (x.mek)"}));
 }
 
 TEST(VariantListing, LeavesKeepTheRealFileNameForOpening)
@@ -308,8 +298,8 @@ TEST(VariantListing, LeavesKeepTheRealFileNameForOpening)
 
     const VariantListing listing = listVariants(directoryOf(dir));
 
-    EXPECT_EQ(outline(listing), (std::vector<std::string>{
-                                    "ATLAS", "  AS7-D (atl3.mek)", "AWESOME", "  Custom (B) (awe(2).mek)"}));
+    EXPECT_EQ(outline(listing),
+              (std::vector<std::string>{"ATLAS", "  AS7-D (atl3.mek)", "AWESOME", "  Custom (B) (awe(2).mek)"}));
     for (const std::string& name : fileNames(listing))
         EXPECT_TRUE(fs::is_regular_file(listing.rootText + name)) << name;
 }
@@ -355,7 +345,7 @@ TEST(VariantListing, DirectoriesThatListNothingGiveTheRootAlone)
     };
     std::vector<Case> cases = {
         {base + "/empty/", base + "/empty/"},
-        {base + "/empty", base + "/empty/"},     // a separator is added
+        {base + "/empty", base + "/empty/"}, // a separator is added
         {base + "/missing", base + "/missing/"},
         {base + "/plain.mek", base + "/plain.mek/"}, // a file, not a directory
         {"", "(no directory set)"},

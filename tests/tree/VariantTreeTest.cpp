@@ -10,8 +10,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMainWindow>
-#include <QMenu>
 #include <QMap>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -121,10 +121,7 @@ QPoint centreOf(const WN_VariantTreeCtrl* tree, const QTreeWidgetItem* item)
 }
 
 // Below the last item: empty space in the tree.
-QPoint belowTheItems(const WN_VariantTreeCtrl* tree)
-{
-    return QPoint(20, tree->viewport()->height() - 5);
-}
+QPoint belowTheItems(const WN_VariantTreeCtrl* tree) { return QPoint(20, tree->viewport()->height() - 5); }
 
 // As the window system delivers one: a click, then the second press as a double-click.
 void doubleClickAt(WN_VariantTreeCtrl* tree, QPoint where)
@@ -213,9 +210,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("itemText");
         QTest::addColumn<QString>("opened"); // empty: nothing opens
 
-        QTest::newRow("leaf opens its real name") << "AS7-K (atl3.mek)" << "ATL3.MEK";
-        QTest::newRow("leaf with parentheses") << "Custom (B) (awe(2).mek)" << "awe(2).mek";
-        QTest::newRow("chassis node") << "ATLAS" << "";
+        QTest::newRow("leaf opens its real name") << "AS7-K (atl3.mek)"
+                                                  << "ATL3.MEK";
+        QTest::newRow("leaf with parentheses") << "Custom (B) (awe(2).mek)"
+                                               << "awe(2).mek";
+        QTest::newRow("chassis node") << "ATLAS"
+                                      << "";
         QTest::newRow("root") << m_mechsPath << "";
     }
 

@@ -18,7 +18,8 @@ void writeField(std::ofstream& out, const void* data, std::size_t size)
 {
     const uint32_t length = static_cast<uint32_t>(size);
     const unsigned char prefix[4] = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
-                                     static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
+                                     static_cast<unsigned char>(length >> 16),
+                                     static_cast<unsigned char>(length >> 24)};
     out.write(reinterpret_cast<const char*>(prefix), 4);
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
 }

@@ -40,10 +40,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, kLocationCount> kLocationNames{"HD", "RT", "CT", "LT",
-                                                                      "RA", "LA", "RL", "LL"};
+constexpr std::array<std::string_view, kLocationCount> kLocationNames{"HD", "RT", "CT", "LT", "RA", "LA", "RL", "LL"};
 constexpr int kMaxNameLength = kTrailerDoubleHeatSinksOffset - 1; // keeps a zero before the flag
-
 
 struct DescriptionError {
     int line;
@@ -195,8 +193,8 @@ void parseLocation(std::string_view rest, int line, Description& description)
         fail(line, "a location has 0 to 12 slots, not " + count);
     location.items = splitItems(rest.substr(colon + 1), line);
     if (static_cast<int>(location.items.size()) != location.slotCount)
-        fail(line, "location " + name + " has " + count + " slots but " + std::to_string(location.items.size()) +
-                       " items are listed");
+        fail(line, "location " + name + " has " + count + " slots but " + std::to_string(location.items.size())
+                       + " items are listed");
 }
 
 Description parseDescription(std::istream& in)
@@ -245,8 +243,8 @@ Description parseDescription(std::istream& in)
     if (description.name.empty())
         fail(0, "no 'name' line");
     if (static_cast<int>(description.name.size()) > kMaxNameLength)
-        fail(description.nameLine, "the name has " + std::to_string(description.name.size()) + " characters, at most " +
-                                       std::to_string(kMaxNameLength) + " fit");
+        fail(description.nameLine, "the name has " + std::to_string(description.name.size()) + " characters, at most "
+                                       + std::to_string(kMaxNameLength) + " fit");
     for (std::size_t i = 0; i < description.locations.size(); ++i)
         if (!description.locations[i].given)
             fail(0, "no 'location " + std::string(kLocationNames[i]) + "' line");
@@ -374,8 +372,8 @@ std::optional<int> weaponSlotCode(const ItemText& item, const WeaponList& weapon
     const std::vector<int>& instances = found->second;
     if (!instance) {
         if (instances.size() != 1)
-            fail(item.line, "the weapon list has " + std::to_string(instances.size()) + " " + name +
-                                ": say which one, as " + name + "/1");
+            fail(item.line, "the weapon list has " + std::to_string(instances.size()) + " " + name
+                                + ": say which one, as " + name + "/1");
         return instances.front();
     }
     if (*instance < 1 || *instance > static_cast<int>(instances.size()))
@@ -416,8 +414,8 @@ void checkConsistency(const Description& description, const WeaponList& weapons,
     for (std::size_t i = 0; i < weapons.codes.size(); ++i) {
         const int code = weapons.codes[i];
         if (weapons.named[i] && countSlots(locations, code) == 0)
-            fail(description.weapons[i].line, description.weapons[i].text + " (code " + std::to_string(code) +
-                                                  ") is in the weapon list but in no slot");
+            fail(description.weapons[i].line, description.weapons[i].text + " (code " + std::to_string(code)
+                                                  + ") is in the weapon list but in no slot");
     }
     std::map<int, int> binsByCode;
     for (const int code : ammo)
@@ -425,13 +423,13 @@ void checkConsistency(const Description& description, const WeaponList& weapons,
     for (const auto& [code, bins] : binsByCode) {
         const int slots = countSlots(locations, code);
         if (slots != bins)
-            fail(0, "the ammunition list has " + std::to_string(bins) + " bins of code " + std::to_string(code) +
-                        ", but " + std::to_string(slots) + " slot(s) hold it");
+            fail(0, "the ammunition list has " + std::to_string(bins) + " bins of code " + std::to_string(code)
+                        + ", but " + std::to_string(slots) + " slot(s) hold it");
     }
     const int jumpJetSlots = countSlots(locations, ItemCode::JumpJet);
     if (jumpJetSlots != description.jumpJets)
-        fail(0, "jumpjets is " + std::to_string(description.jumpJets) + " but " + std::to_string(jumpJetSlots) +
-                    " slots hold a Jump Jet");
+        fail(0, "jumpjets is " + std::to_string(description.jumpJets) + " but " + std::to_string(jumpJetSlots)
+                    + " slots hold a Jump Jet");
 }
 
 std::vector<char> buildMek(const Description& description)
@@ -458,7 +456,8 @@ std::vector<char> buildMek(const Description& description)
         location.armorB = static_cast<int16_t>(text.armorRear);
         location.slotCount = static_cast<int16_t>(text.slotCount);
         for (int slot = 0; slot < text.slotCount; ++slot)
-            location.slots[slot] = static_cast<int16_t>(slotCode(text.items[static_cast<std::size_t>(slot)], i, weapons));
+            location.slots[slot] =
+                static_cast<int16_t>(slotCode(text.items[static_cast<std::size_t>(slot)], i, weapons));
     }
     checkConsistency(description, weapons, ammo, locations);
 

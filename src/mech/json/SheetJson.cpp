@@ -142,8 +142,8 @@ Json notesJson(const RecordSheet& sheet)
         Json& item = out.emplace_back();
         ObjectBuilder(item, 3)
             .add("id", note.id)
-            .add("location", note.location >= 0 ? Json(kLocationIds[static_cast<std::size_t>(note.location)])
-                                                : Json(nullptr))
+            .add("location",
+                 note.location >= 0 ? Json(kLocationIds[static_cast<std::size_t>(note.location)]) : Json(nullptr))
             .add("text", latin1ToUtf8(note.text));
     }
     return out;
