@@ -13,6 +13,7 @@
 // wall clock).
 #include "MekBuilder.h"
 
+#include "BenchFixtures.h"
 #include "DO_MechDoc.h"
 #include "ItemCatalogue.h"
 #include "MechVariant.h"
@@ -62,12 +63,6 @@ qint64 threadCpuNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-double quantile(std::vector<qint64> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : double(values[std::size_t(share * double(values.size() - 1))]);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,14 +70,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir scratch;
     QStringList files = app.arguments().mid(1);
-    {
-        const std::vector<uint8_t> bytes = fullLoadout().bytes();
-        QFile file(scratch.filePath(QStringLiteral("atl-full.mek")));
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-        files << file.fileName();
-    }
+    const QString fixture = writeFixture(scratch, QStringLiteral("atl-full.mek"), fullLoadout().bytes());
+    if (fixture.isEmpty())
+        return 1;
+    files << fixture;
 
     std::vector<qint64> repaints;
     std::vector<qint64> repaintsCpu;

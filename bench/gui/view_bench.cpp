@@ -10,6 +10,7 @@
 //   frames files lines
 #include "MekBuilder.h" // before Qt: it has a member named `slots`
 
+#include "BenchFixtures.h"
 #include "DO_MechDoc.h"
 #include "ItemCatalogue.h"
 #include "MechVariant.h"
@@ -61,13 +62,6 @@ MekBuilder longestReport()
     return mek;
 }
 
-// The value that `share` of the values do not exceed (0.5: the median).
-double quantile(std::vector<qint64> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : double(values[std::size_t(share * double(values.size() - 1))]);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,14 +69,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir scratch;
     QStringList files = app.arguments().mid(1);
-    {
-        const std::vector<uint8_t> bytes = longestReport().bytes();
-        QFile file(scratch.filePath(QStringLiteral("atl-longest.mek")));
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-        files << file.fileName();
-    }
+    const QString fixture = writeFixture(scratch, QStringLiteral("atl-longest.mek"), longestReport().bytes());
+    if (fixture.isEmpty())
+        return 1;
+    files << fixture;
 
     std::vector<qint64> repaints;
     std::vector<qint64> frames;
