@@ -13,6 +13,7 @@
 #include "CommandIds.h"
 #include "CommandRouter.h"
 #include "DO_MechDoc.h"
+#include "FileText.h"
 #include "MdiChildFrame.h"
 #include "MechVariant.h"
 #include "MultiDocTemplate.h"
@@ -141,7 +142,7 @@ QStringList reportLines(const QString& path)
     doc.DrawReport(surface);
     QStringList lines;
     for (const RecordedLine& line : surface.lines)
-        lines << QString::fromLatin1(line.text.data(), qsizetype(line.text.size())).simplified();
+        lines << fromFileText(line.text).simplified();
     return lines;
 }
 
