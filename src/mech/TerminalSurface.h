@@ -27,8 +27,9 @@ private:
     std::string m_line;
 };
 
-// Writes each drawn line's text, tabs kept, one line each. Any tab in a line is the report's
-// own: the report replaces one inside a name.
+// Writes each drawn line's text, tabs kept, one line each, in the form `how`: by default the
+// file's bytes, as --raw prints them. Any tab in a line is the report's own: the report
+// replaces one inside a name.
 class RawTextSurface : public ReportSurface {
 public:
     explicit RawTextSurface(std::ostream& out, TerminalText how = TerminalText::Stored) : m_out(out), m_how(how) {}
