@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "       tallyscope-report --diff A.mek B.mek\n"
     "Print the loadout report of each MW2 Mercenaries .mek file.\n"
     "\n"
-    "  --raw        print each report line's exact text, tab characters kept\n"
+    "  --raw        print each report line's exact text: tab characters kept, a name's\n"
+    "               bytes from 0x80 up as the file stores them (Windows-1252, not UTF-8)\n"
     "  --sheet      print the record sheet: armour and structure by location, every\n"
     "               critical slot, movement and heat, and the construction notes\n"
     "  --check      print one line per construction note, as FILE: LOC: message [id]\n"
@@ -38,7 +39,10 @@ constexpr const char* kUsage =
     "               status 0 when they are the same (names aside), 3 when they differ\n"
     "The options above pick what is printed: give at most one of them.\n"
     "  --help       show this help and exit\n"
-    "  --version    show the version and exit\n";
+    "  --version    show the version and exit\n"
+    "\n"
+    "A name from a file is read as Windows-1252 and printed in UTF-8, a control\n"
+    "character in it as '?' (--json escapes it instead).\n";
 
 // Loads a file by the viewer's open rule: a name that does not end in ".mek" (any case) is
 // refused before its contents are read.

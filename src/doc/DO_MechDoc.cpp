@@ -1,6 +1,7 @@
 #include "DO_MechDoc.h"
 
 #include "FilePaths.h"
+#include "FileText.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "MessageBoxes.h"
@@ -41,7 +42,7 @@ void DO_MechDoc::SetTitle(const QString& title)
         return;
     }
     // A variant whose file was never read has no name yet.
-    const QString name = m_pVariant->m_pRecord ? QString::fromLatin1(m_pVariant->m_pRecord->variantName()) : QString();
+    const QString name = m_pVariant->m_pRecord ? fromFileText(m_pVariant->m_pRecord->variantName()) : QString();
     Document::SetTitle(name + QStringLiteral(" - ") + title);
 }
 

@@ -1,13 +1,15 @@
 #include "PainterSurface.h"
 
+#include "FileText.h"
+
 #include <QPainter>
 #include <QString>
 
 #include <algorithm>
 
 namespace {
-// Report text is single-byte; variant names come straight from the file.
-QString textOf(std::string_view run) { return QString::fromLatin1(run.data(), static_cast<qsizetype>(run.size())); }
+// A report line holds the variant's name as the file stores it.
+QString textOf(std::string_view run) { return fromFileText(run); }
 } // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, const QRect& exposed, int linePitch)

@@ -1,5 +1,6 @@
 #include "PrintedPages.h"
 
+#include "FileText.h"
 #include "MechVariant.h"
 #include "PainterSurface.h"
 #include "Product.h"
@@ -34,7 +35,7 @@ public:
     int right = 0;
 
 private:
-    static QString textOf(std::string_view run) { return QString::fromLatin1(run.data(), qsizetype(run.size())); }
+    static QString textOf(std::string_view run) { return fromFileText(run); }
 
     QFontMetrics m_metrics;
 };

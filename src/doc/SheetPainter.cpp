@@ -1,5 +1,6 @@
 #include "SheetPainter.h"
 
+#include "FileText.h"
 #include "ItemCatalogue.h"
 
 #include <QColor>
@@ -30,8 +31,6 @@ const std::vector<std::vector<int>> kSlotColumns = {{LA, LT, LL}, {HD, CT}, {RA,
 // The notes that say a construction rule is broken; the others describe the file.
 constexpr std::string_view kRuleNotes[] = {"over-tonnage", "armor-over-max",     "too-few-heat-sinks", "jump-over-walk",
                                            "slots-over",   "weapon-not-mounted", "weapon-not-listed"};
-
-QString latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 QFont scaled(const QFont& font, qreal factor, bool bold)
 {
@@ -306,7 +305,7 @@ std::vector<SheetSlotRow> slotRowsOf(const SheetLocation& location)
     for (int slot = 0; slot < location.shownSlots; ++slot) {
         const int16_t code = location.slots[std::size_t(slot)];
         SheetSlotRow row;
-        row.text = latin1(slotText(code));
+        row.text = fromFileText(slotText(code));
         row.empty = code == ItemCode::Empty;
         row.unknown = !row.empty && isBareNumber(row.text);
         const bool continues = slot > 0 && code != ItemCode::Empty && code == location.slots[std::size_t(slot - 1)]
@@ -392,7 +391,7 @@ void layOutNotes(SheetLayout& layout, const RecordSheet& sheet, const QFontMetri
     if (sheet.notes.empty())
         add(tr("No construction notes"), 0);
     for (const ConstructionNote& note : sheet.notes)
-        add(latin1(note.text), severityOf(note.id));
+        add(fromFileText(note.text), severityOf(note.id));
 }
 
 // Section titles: bold text over a thin rule.
@@ -589,8 +588,8 @@ SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const
     const qreal margin = line * 0.8;
     const qreal gap = line * 1.2;
 
-    const QString name = latin1(sheet.variantName).trimmed();
-    const QString chassis = latin1(sheet.chassisName).trimmed();
+    const QString name = fromFileText(sheet.variantName).trimmed();
+    const QString chassis = fromFileText(sheet.chassisName).trimmed();
     // The chassis and tonnage; the name goes before them once the sheet's width is known.
     QString headingTail = tr("%1 tons").arg(sheet.tonnage);
     if (!chassis.isEmpty())

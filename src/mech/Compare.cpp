@@ -3,6 +3,7 @@
 #include "ItemCatalogue.h"
 #include "MechVariant.h"
 #include "RecordingSurface.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -423,8 +424,8 @@ std::string locationSlotText(int location, int slot)
 void writeComparisonText(const VariantComparison& c, std::ostream& out)
 {
     for (std::size_t side = 0; side < 2; ++side)
-        out << (side == 0 ? "A: " : "B: ") << c.titles[side] << "  " << c.chassis[side] << ", " << c.variants[side]
-            << '\n';
+        out << (side == 0 ? "A: " : "B: ") << c.titles[side] << "  " << c.chassis[side] << ", "
+            << terminalText(c.variants[side]) << '\n';
 
     out << '\n'
         << "  " << padded("", 20, false) << " " << padded("A", 25, false) << "  " << padded("B", 25, false) << '\n'

@@ -46,7 +46,7 @@ struct ConstructionNote {
 };
 
 struct RecordSheet {
-    std::string chassisName; // as the record holds them: single-byte (Latin-1) text
+    std::string chassisName; // as the record holds them: single-byte text (Windows1252.h)
     std::string variantName;
     int32_t tonnage = 0; // the file's 32-bit values as stored
     int32_t walk = 0;

@@ -21,5 +21,23 @@ std::string TerminalSurface::layoutLine(int x, std::string_view text, std::span<
 
 void TerminalSurface::tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops, int tabOrigin)
 {
-    m_out << layoutLine(x, text, tabStops, tabOrigin) << '\n';
+    m_line.clear();
+    appendTerminalText(m_line, layoutLine(x, text, tabStops, tabOrigin), TerminalText::Decoded);
+    m_line.push_back('\n');
+    m_out << m_line;
+}
+
+void RawTextSurface::tabbedTextOut(int, int, std::string_view text, std::span<const int>, int)
+{
+    m_line.clear();
+    for (;;) {
+        const std::size_t tab = text.find('\t');
+        appendTerminalText(m_line, text.substr(0, tab), m_how);
+        if (tab == std::string_view::npos)
+            break;
+        m_line.push_back('\t');
+        text.remove_prefix(tab + 1);
+    }
+    m_line.push_back('\n');
+    m_out << m_line;
 }

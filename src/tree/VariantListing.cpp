@@ -5,6 +5,7 @@
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "RecordSheet.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 #include <array>
@@ -239,7 +240,10 @@ void writeVariantListing(const VariantListing& listing, std::ostream& out)
     out << listing.rootText << '\n';
     for (const ChassisNode& node : listing.nodes) {
         out << "  " << node.text << '\n';
-        for (const VariantLeaf& leaf : node.leaves)
-            out << "    " << leaf.text << '\n';
+        for (const VariantLeaf& leaf : node.leaves) {
+            const std::string_view text(leaf.text);
+            out << "    " << terminalText(text.substr(0, leaf.variantNameLength)) << text.substr(leaf.variantNameLength)
+                << '\n';
+        }
     }
 }

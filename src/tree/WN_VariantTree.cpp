@@ -8,6 +8,7 @@
 
 #include "FileDialogs.h"
 #include "FilePaths.h"
+#include "FileText.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
 
@@ -191,7 +192,7 @@ public:
     void update(VariantLeaf&& leaf)
     {
         const std::string_view text(leaf.text);
-        setText(0, QString::fromLatin1(text.data(), qsizetype(leaf.variantNameLength))
+        setText(0, fromFileText(text.substr(0, leaf.variantNameLength))
                        + FilePaths::display(fromListingPath(std::string(text.substr(leaf.variantNameLength)))));
         fileName = std::move(leaf.fileName);
         sortKey = std::move(leaf.text);
@@ -260,7 +261,7 @@ public:
               << WN_VariantTree::tr("Total: %1 of %2 tons").arg(tons(facts.totalTons)).arg(facts.tonnage)
               << WN_VariantTree::tr("Verdict: %1").arg(verdictOf(facts));
         for (const std::string& note : facts.notes)
-            lines << WN_VariantTree::tr("Note: %1").arg(QString::fromLatin1(note.data(), qsizetype(note.size())));
+            lines << WN_VariantTree::tr("Note: %1").arg(fromFileText(note));
         return lines.join(QLatin1Char('\n'));
     }
 

@@ -8,6 +8,7 @@
 #include "SheetJson.h"
 #include "TerminalSurface.h"
 #include "VariantListing.h"
+#include "Windows1252.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -52,7 +53,8 @@ val slotContinuations(const MechVariant& variant)
 }
 
 // {ok: false} for a file the core refuses; otherwise {ok: true, text: the terminal layout
-// (what `tallyscope-report FILE` prints), lines: the drawn lines as `--raw` prints them,
+// (what `tallyscope-report FILE` prints), lines: the drawn lines as `--raw` prints them but
+// decoded as the terminal layout is (a string holds characters, not the file's bytes),
 // json: the record sheet, report and notes as `tallyscope-report --json FILE` prints them,
 // continues: slotContinuations}.
 val openVariant(const std::string& name, const val& data)
@@ -67,16 +69,16 @@ val openVariant(const std::string& name, const val& data)
     TerminalSurface terminal(text);
     variant.DrawReport(terminal);
     std::ostringstream raw;
-    RawTextSurface rawSurface(raw);
+    RawTextSurface rawSurface(raw, TerminalText::Decoded);
     variant.DrawReport(rawSurface);
 
     val lines = val::array();
     std::istringstream rawLines(raw.str());
     for (std::string line; std::getline(rawLines, line);)
-        lines.call<void>("push", latin1ToUtf8(line));
+        lines.call<void>("push", line);
 
     result.set("ok", true);
-    result.set("text", latin1ToUtf8(text.str()));
+    result.set("text", text.str());
     result.set("lines", lines);
     result.set("json", variantJson(variant, name));
     result.set("continues", slotContinuations(variant));
@@ -93,33 +95,33 @@ val listPicked(const std::string& rootText, const val& names, const val& files)
             return variant.Load(bytesOf(files[entry]), nameList[entry].c_str());
         });
 
-    // A leaf's text is the variant name (single-byte, from the file) and the file name (UTF-8).
+    // A leaf's text is the variant name (from the file) and the file name (UTF-8).
     const auto leafText = [](const VariantLeaf& leaf) {
         const std::string_view text(leaf.text);
-        return latin1ToUtf8(text.substr(0, leaf.variantNameLength)) + std::string(text.substr(leaf.variantNameLength));
+        return windows1252ToUtf8(text.substr(0, leaf.variantNameLength))
+               + std::string(text.substr(leaf.variantNameLength));
     };
 
     val nodes = val::array();
-    std::string text = listing.rootText + '\n';
     for (const ChassisNode& node : listing.nodes) {
         val leaves = val::array();
-        text.append("  ").append(node.text).push_back('\n');
         for (const VariantLeaf& leaf : node.leaves) {
             val item = val::object();
             item.set("text", leafText(leaf));
             item.set("fileName", leaf.fileName);
             leaves.call<void>("push", item);
-            text.append("    ").append(leafText(leaf)).push_back('\n');
         }
         val entry = val::object();
-        entry.set("text", latin1ToUtf8(node.text));
+        entry.set("text", node.text);
         entry.set("leaves", leaves);
         nodes.call<void>("push", entry);
     }
     val result = val::object();
     result.set("rootText", listing.rootText);
     result.set("nodes", nodes);
-    result.set("text", text);
+    std::ostringstream text;
+    writeVariantListing(listing, text);
+    result.set("text", text.str());
     return result;
 }
 

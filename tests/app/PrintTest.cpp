@@ -3,6 +3,8 @@
 // that writes Qt's PDF output to files, so no test reaches a real printer; the pages are read
 // back with pdfinfo and pdftotext.
 #include "GuiTestSupport.h"
+
+#include "CodePageVariant.h"
 #include "IsolatedHome.h"
 #include "StartViewer.h"
 
@@ -11,6 +13,7 @@
 #include "CommandIds.h"
 #include "CommandRouter.h"
 #include "DO_MechDoc.h"
+#include "FileText.h"
 #include "MdiChildFrame.h"
 #include "MechVariant.h"
 #include "MultiDocTemplate.h"
@@ -139,7 +142,7 @@ QStringList reportLines(const QString& path)
     doc.DrawReport(surface);
     QStringList lines;
     for (const RecordedLine& line : surface.lines)
-        lines << QString::fromLatin1(line.text.data(), qsizetype(line.text.size())).simplified();
+        lines << fromFileText(line.text).simplified();
     return lines;
 }
 
@@ -233,6 +236,7 @@ private Q_SLOTS:
     void exportRefusalsKeepEveryFile();
     void copyPutsReportAndSheetOnTheClipboard();
     void pdfProgramWritesEveryFile();
+    void pdfShowsTheNameInTheGamesCodePage();
     void pdfProgramFailures_data();
     void pdfProgramFailures();
 
@@ -706,7 +710,8 @@ void TestPrint::copyPutsReportAndSheetOnTheClipboard()
     CMainFrame* frame = start({});
     QVERIFY(frame);
     QClipboard* clipboard = QGuiApplication::clipboard();
-    for (const QString& path : sampleFiles()) {
+    const QString codePageFile = writeMek(*m_dir, QStringLiteral("atl9.mek"), codepage::variant());
+    for (const QString& path : QStringList{codePageFile} + sampleFiles()) {
         QVERIFY(m_app.OpenDocumentFile(path));
         clipboard->clear();
         // Both keys copy; the second one's result is checked.
@@ -720,7 +725,11 @@ void TestPrint::copyPutsReportAndSheetOnTheClipboard()
         QCOMPARE(status, 0);
         const QByteArray sheet = run(QStringLiteral(TALLYSCOPE_REPORT_PROGRAM), {"--sheet", path}, &status);
         QCOMPARE(status, 0);
-        QCOMPARE(clipboard->text(), QString::fromLatin1(report + '\n' + sheet));
+        QCOMPARE(clipboard->text(), QString::fromUtf8(report + '\n' + sheet));
+        if (path == codePageFile) {
+            QVERIFY(clipboard->text().contains(QString::fromStdString(codepage::kTerminalName + " (50 TONS):")));
+            QVERIFY(clipboard->mimeData()->html().contains(QString::fromStdString(codepage::kName + " - atl9.mek")));
+        }
 
         // The rich flavour parses, and its table holds every slot as the sheet names it.
         const QMimeData* mime = clipboard->mimeData();
@@ -768,6 +777,19 @@ void TestPrint::pdfProgramWritesEveryFile()
             QVERIFY2(text.contains(armour), qPrintable(file + ": " + armour));
         QVERIFY(text.contains("Criticalslots"));
     }
+}
+
+void TestPrint::pdfShowsTheNameInTheGamesCodePage()
+{
+    const QString file = writeMek(*m_dir, QStringLiteral("atl9.mek"), codepage::variant());
+    const QString out = m_dir->filePath("name.pdf");
+    int status = -1;
+    run(QStringLiteral(TALLYSCOPE_PROGRAM), {"--pdf", out, file}, &status);
+    QCOMPARE(status, 0);
+    // Text extraction gives no character for the five bytes the code page leaves unassigned.
+    const QString name = QString::fromStdString(codepage::kShownName).remove(u' ');
+    const QString text = pageWithoutSpaces(out, 1);
+    QVERIFY2(text.contains(name + QStringLiteral("(50TONS):")), qPrintable(text));
 }
 
 void TestPrint::pdfProgramFailures_data()

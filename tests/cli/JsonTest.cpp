@@ -1,5 +1,6 @@
 // tallyscope-report --json parsed back: the keys and figures of every sample, texts that are
 // not ASCII, damaged files and files that cannot be opened.
+#include "CodePageVariant.h"
 #include "MekBuilder.h"
 #include "ReportTool.h"
 #include "SheetJson.h"
@@ -140,16 +141,13 @@ TEST(Json, NotesCarryIdLocationAndText)
     EXPECT_EQ(over["notes"][0]["location"], "CT");
 }
 
-TEST(Json, LatinOneTextsBecomeUnicode)
+TEST(Json, TextsFromTheFileAreReadInTheGamesCodePage)
 {
     TempDir dir;
-    MekBuilder mek;
-    mek.tonnage = 50;
-    mek.variantName = "Loup de Guerre \xC9t\xE9";
-    const json object = onlyObject({"--json", dir.write("tbr1.mek", mek.bytes())});
-    EXPECT_EQ(object["variant"], "Loup de Guerre \u00C9t\u00E9");
+    const json object = onlyObject({"--json", dir.write("tbr1.mek", codepage::variant().bytes())});
+    EXPECT_EQ(object["variant"], codepage::kName);
     const std::string heading = object["report"][1];
-    EXPECT_EQ(heading.rfind("Loup de Guerre \u00C9t\u00E9 (50 TONS):", 0), 0u) << heading;
+    EXPECT_EQ(heading, codepage::kName + " (50 TONS):\tTONS\tCRITS");
 }
 
 TEST(Json, PathThatIsNotUtf8ShowsReplacementCharacters)
@@ -260,7 +258,5 @@ INSTANTIATE_TEST_SUITE_P(Json, ValidUtf8,
                                          Utf8Case{"CutSequence", "ab\xE2\x82", "ab\uFFFD\uFFFD"},
                                          Utf8Case{"StrayContinuation", "\x80x", "\uFFFDx"}),
                          [](const auto& info) { return std::string(info.param.label); });
-
-TEST(Json, LatinOneBecomesTwoByteSequences) { EXPECT_EQ(latin1ToUtf8("A\xA0\xE9\xFF"), "A\u00A0\u00E9\u00FF"); }
 
 } // namespace

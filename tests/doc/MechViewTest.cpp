@@ -2,14 +2,17 @@
 // draws, where the tab stops put the columns, and what a drop on it does.
 #include "GuiTestSupport.h"
 
+#include "CodePageVariant.h"
 #include "DO_MechDoc.h"
 #include "MechVariant.h"
 #include "PainterSurface.h"
 #include "RecordingSurface.h"
 #include "VW_MechView.h"
+#include "VW_RecordSheet.h"
 
 #include <QFontInfo>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -66,6 +69,51 @@ int lastInkColumn(const QImage& image)
     return -1;
 }
 
+// A paint device that keeps the text drawn on it, in order, and draws nothing else.
+class TextRecorder : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QString text() const { return m_engine.text; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 2000;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { text += item.text(); }
+        Type type() const override { return User; }
+
+        QString text;
+    };
+    mutable Engine m_engine;
+};
+
 // A shown view of `doc` whose viewport is exactly `size`.
 void showView(VW_MechView& view, QSize size)
 {
@@ -96,6 +144,7 @@ private Q_SLOTS:
     void droppedFileThatCannotBeOpened_data();
     void droppedFileThatCannotBeOpened();
     void severalFilesDroppedOpenNothing();
+    void nameShowsInTheGamesCodePage();
 };
 
 void TestMechView::fontFitsTheLinePitch()
@@ -361,6 +410,36 @@ void TestMechView::severalFilesDroppedOpenNothing()
     QCOMPARE(messages.messages.constFirst().owner.data(), &view);
     QCOMPARE(doc.title(), title);
     QCOMPARE(doc.m_pVariant.get(), variant);
+}
+
+// The title, the report and the record sheet show the name's bytes by the game's code page.
+void TestMechView::nameShowsInTheGamesCodePage()
+{
+    QTemporaryDir dir;
+    DO_MechDoc doc;
+    const QString path = writeMek(dir, QStringLiteral("atl9.mek"), codepage::variant());
+    QVERIFY(doc.OnOpenDocument(path));
+    doc.SetPathName(path);
+    const QString name = QString::fromStdString(codepage::kName);
+    QCOMPARE(doc.title(), name + QStringLiteral(" - atl9.mek"));
+
+    VW_MechView view(&doc);
+    showView(view, QSize(600, 300));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    TextRecorder report;
+    view.viewport()->render(&report);
+    QVERIFY2(report.text().contains(name + QStringLiteral(" (50 TONS):")), qPrintable(report.text()));
+
+    VW_RecordSheet sheet(&doc);
+    sheet.resize(900, 1400);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    TextRecorder drawn;
+    sheet.viewport()->render(&drawn);
+    // The heading is cut to its width; its start is the name.
+    const QString heading = sheet.layout().heading;
+    QVERIFY2(heading.startsWith(name.left(20)), qPrintable(heading));
+    QVERIFY2(drawn.text().contains(heading), qPrintable(drawn.text()));
 }
 
 QTEST_MAIN(TestMechView)

@@ -104,7 +104,9 @@ void checkSheet(const MechVariant& variant, const std::string& context)
     writeSheetText(sheet, text);
     std::istringstream lines(text.str());
     for (std::string line; std::getline(lines, line);) {
-        EXPECT_LE(line.size(), 100u) << context << ": " << line;
+        // Columns, not bytes: a name is written in UTF-8.
+        const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(columns, 100) << context << ": " << line;
         EXPECT_EQ(line.find('\t'), std::string::npos) << context;
     }
 }

@@ -2,7 +2,7 @@
 // files through the file button and by dropping, a folder through the folder button, a
 // damaged and a random file, ?mek= links, Copy report and Print. Every report is held to what
 // the native tallyscope-report prints, byte for byte, and no request may leave the site.
-//   node page-test.js SITE_DIR TALLYSCOPE_REPORT SAMPLES_DIR WORKDIR
+//   node page-test.js SITE_DIR TALLYSCOPE_REPORT SAMPLES_DIR WORKDIR CODE_PAGE_VARIANT
 'use strict';
 const assert = require('node:assert/strict');
 const {execFileSync, spawnSync} = require('node:child_process');
@@ -13,12 +13,13 @@ const {after, before, describe, it} = require('node:test');
 const {pathToFileURL} = require('node:url');
 const puppeteer = require('puppeteer-core');
 
-const [siteDir, reportTool, samplesDir, workDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
+const [siteDir, reportTool, samplesDir, workDir, codePageVariant] =
+  process.argv.slice(2).map((arg) => path.resolve(arg));
 const samples = fs.readdirSync(samplesDir).filter((name) => name.endsWith('.mek')).sort();
 
-// What the terminal tool prints; file texts are single-byte, so read as Latin-1.
+// What the terminal tool prints, in UTF-8.
 function native(...args) {
-  const run = spawnSync(reportTool, args, {encoding: 'latin1'});
+  const run = spawnSync(reportTool, args, {encoding: 'utf8'});
   return {status: run.status, out: run.stdout};
 }
 
@@ -191,6 +192,26 @@ describe('the page from file://', () => {
     }
     // One tab per file, the last one showing.
     assert.equal((await page.$$('#tabs .tab')).length, samples.length);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('shows a name in the game\'s code page as the terminal and --json do', async () => {
+    // A variant named "Café " and every byte from 0x80 to 0x9F, alone in a folder.
+    const folder = path.join(workDir, 'code-page');
+    fs.mkdirSync(folder, {recursive: true});
+    const file = path.join(folder, 'atl9.mek');
+    const [name, terminalName] = execFileSync(codePageVariant, [file], {encoding: 'utf8'}).split('\n');
+    const page = await openPage(fileUrl);
+    await pick(page, '#file-input', file);
+    await page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
+    assert.equal(await report(page), native(file).out);
+    assert.ok((await report(page)).includes(`${terminalName} (50 TONS):`));
+    assert.equal(await page.$eval('#title', (title) => title.textContent), `${name} - atl9.mek`);
+
+    await pick(page, '#folder-input', folder);
+    await page.waitForSelector('#tree .leaf');
+    assert.equal(await page.$eval('#tree .leaf', (leaf) => leaf.textContent), `${name} (atl9.mek)`);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

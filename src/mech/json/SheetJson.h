@@ -1,6 +1,7 @@
 // A loaded variant as one JSON object on one line: its record sheet, its report lines and
-// its construction notes, every text valid UTF-8. Used by `tallyscope-report --json` and by
-// the web page.
+// its construction notes, every text valid UTF-8 (the file's text decoded from Windows-1252).
+// Each object is one line for every reader: the characters some take for a line end are
+// escaped. Used by `tallyscope-report --json` and by the web page.
 #pragma once
 
 #include <string>
@@ -15,9 +16,6 @@ std::string variantJson(MechVariant& variant, std::string_view path);
 
 // {"file": path, "error": "Unable to open <path>"}, without a line end.
 std::string unopenedJson(std::string_view path);
-
-// Single-byte (Latin-1) text as UTF-8.
-std::string latin1ToUtf8(std::string_view text);
 
 // The text with every byte that is not part of a well-formed UTF-8 sequence replaced by
 // U+FFFD, one for each such byte.
