@@ -1,11 +1,12 @@
-// Two variants held against each other: the report's lines in aligned rows (structure rows
-// matched by label, weapon and ammunition groups by name), every differing figure marked
-// with a difference text, and the two sheets' armour and critical slots per location.
-// Every figure comes from the report's own lines or from the record sheet; nothing is
-// computed a second time here.
+// Two variants held against each other: the report's rows aligned (structure rows matched by
+// label, weapon and ammunition groups by name), every differing figure marked with a
+// difference text, and the two sheets' armour and critical slots per location. Every figure
+// comes from the report's rows or from the record sheet; nothing is computed a second time
+// here, and no printed text is read back.
 #pragma once
 
 #include "RecordSheet.h"
+#include "ReportRows.h"
 
 #include <array>
 #include <iosfwd>
@@ -17,8 +18,8 @@ class MechVariant;
 
 // What one side of a comparison is made from.
 struct CompareSource {
-    std::string title;              // shown over the side's column, e.g. the file name
-    std::vector<std::string> lines; // the report's lines as drawn, tabs kept
+    std::string title; // shown over the side's column, e.g. the file name
+    ReportRows rows;   // the report's rows
     RecordSheet sheet;
 };
 
@@ -39,8 +40,8 @@ enum class CompareRowKind {
 // is empty.
 struct CompareCell {
     std::string detail; // a rating, an armour total, a group's "x2", a name
-    std::optional<int> tons;
-    std::optional<int> slots;
+    std::optional<int64_t> tons;
+    std::optional<int64_t> slots;
     int count = 0; // groups: the members; 0 on a side without the group
 };
 
@@ -91,7 +92,7 @@ struct VariantComparison {
 VariantComparison compareVariants(const CompareSource& a, const CompareSource& b);
 
 // A weight difference in tenths as the difference column shows it: "+1.0", "-0.5", "0.0".
-std::string tonsDifferenceText(int tenths);
+std::string tonsDifferenceText(int64_t tenths);
 
 // The comparison as aligned text: what `tallyscope-report --diff` prints. Differing figures
 // carry a '*', differing rows a '>' in the first column.

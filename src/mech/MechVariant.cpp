@@ -2,6 +2,9 @@
 // parsed by the same step that parses bytes handed over by a caller without a file system.
 #include "MechVariant.h"
 
+#include "ReportGeometry.h"
+#include "ReportRows.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -132,9 +135,25 @@ int MechVariant::Load(std::span<const unsigned char> bytes, const char* path)
 
     trimVariantName(record);
     IdentifyChassis(path);
+    // The report's rows are made now, so drawing them later allocates nothing.
+    if (!m_pReport)
+        m_pReport = std::make_unique<LoadoutReport>();
+    buildLoadoutReport(record, *m_pReport);
     return 1;
 }
 
-int MechVariant::ReportHeight() const { return m_nLineCount == 0 ? kLinePitch : (m_nLineCount + 1) * kLinePitch; }
+const LoadoutReport& MechVariant::report() const
+{
+    if (!m_pReport)
+        m_pReport = std::make_unique<LoadoutReport>();
+    if (!m_pReport->made || std::memcmp(&m_pReport->source, m_pRecord.get(), sizeof(MechRecord)) != 0)
+        buildLoadoutReport(*m_pRecord, *m_pReport);
+    return *m_pReport;
+}
 
-int MechVariant::LineHeight() const { return kLinePitch; }
+int MechVariant::ReportHeight() const
+{
+    return m_nLineCount == 0 ? ReportGeometry::kLinePitch : (m_nLineCount + 1) * ReportGeometry::kLinePitch;
+}
+
+int MechVariant::LineHeight() const { return ReportGeometry::kLinePitch; }

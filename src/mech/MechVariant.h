@@ -3,6 +3,8 @@
 #pragma once
 
 #include "MekFormat.h"
+#include "ReportGeometry.h"
+#include "ReportRows.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,12 +17,6 @@ public:
     // ItemName flag: round the code down to a multiple of 50 before naming it, which drops a
     // weapon's instance number and a component's side.
     static constexpr unsigned NAME_NO_INSTANCE = 4;
-
-    // Report geometry, in surface units.
-    static constexpr int kReportLeft = 10;
-    static constexpr int kReportTop = 10;
-    static constexpr int kLinePitch = 16;
-    static constexpr int kReportTabStops[4] = {30, 200, 295, 350};
 
     MechVariant() = default;
     ~MechVariant();
@@ -52,11 +48,19 @@ public:
     static int IsClanTech(const MechRecord& record);
 
     // Draws the loadout report; returns 0 (drawing nothing) when nothing has been loaded.
+    // Draws the rows of report(), so it allocates nothing once a file was loaded.
     int DrawReport(ReportSurface& dc);
+
+    // The loadout summary and the report's rows of the record, made when it was loaded (and
+    // made again when the record was changed by hand since). Valid while m_pRecord is set.
+    const LoadoutReport& report() const;
 
     std::unique_ptr<MechRecord> m_pRecord;
     int32_t m_nLineCount = 0;
     // Bytes the last Load took from its input: less than the record's layout asks for when
     // the file ended early (which the zeros of the record alone cannot tell).
     int32_t m_nBytesRead = 0;
+
+private:
+    mutable std::unique_ptr<LoadoutReport> m_pReport;
 };

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "MekFormat.h"
+#include "NoteKinds.h"
+#include "SheetDiagram.h"
+#include "Tons.h"
 
 #include <array>
 #include <cstdint>
@@ -16,9 +19,24 @@
 
 class MechVariant;
 
-// Location ids in file order (MekLocationIndex).
+// Location ids and names in file order (MekLocationIndex).
 inline constexpr std::array<std::string_view, kLocationCount> kLocationIds{"HD", "RT", "CT", "LT",
                                                                            "RA", "LA", "RL", "LL"};
+inline constexpr std::array<std::string_view, kLocationCount> kLocationNames{
+    "Head", "Right Torso", "Centre Torso", "Left Torso", "Right Arm", "Left Arm", "Right Leg", "Left Leg"};
+
+// What a run of slots holds: a named item, a code the catalogue cannot name, or nothing.
+enum class SlotRunKind { Named, Unknown, Empty };
+
+// Shown slots that hold one thing: one item over several slots (a weapon, the engine, the
+// gyro), or a single slot. Equipment and ammunition take a slot an item, so a row of them is
+// several runs, as is a row of empty slots.
+struct SlotRun {
+    int first = 0; // the first slot, from 0
+    int length = 1;
+    std::string name; // what the sheet shows: MechVariant::ItemName, "-" when empty
+    SlotRunKind kind = SlotRunKind::Named;
+};
 
 struct SheetLocation {
     int16_t armorFront = 0;                         // armorA, as stored
@@ -28,6 +46,17 @@ struct SheetLocation {
     int16_t slotCount = 0;                          // as stored
     int shownSlots = 0;                             // min(slotCount, 12); 0 when slotCount <= 0
     std::array<int16_t, kSlotsPerLocation> slots{}; // the codes of the shown slots
+    bool overMax = false;                           // front and rear together above the maximum
+    double fill = 0;                                // front and rear against the maximum, 0 to 1; 0 without a maximum
+    std::vector<SlotRun> runs;                      // the shown slots, first to last
+
+    int armor() const { return armorFront + armorRear; }
+};
+
+// A location's box in the armour diagram, line by line: "CT", "32 | 10", "IS 21", "max 42"
+// ("-" for a figure the tonnage gives none of). Every surface shows these very lines.
+struct LocationBox {
+    std::array<std::string, 4> lines;
 };
 
 // One weapon or ammunition line of the report.
@@ -40,9 +69,22 @@ struct SheetGroup {
 };
 
 struct ConstructionNote {
-    std::string_view id; // stable: "over-tonnage", "armor-over-max", ...
+    std::string_view id; // stable: "over-tonnage", "armor-over-max", ... (NoteKinds.h)
     int location = -1;   // MekLocationIndex, or -1 when the note has none
     std::string text;    // one plain sentence with the figures
+    NoteSeverity severity = NoteSeverity::Caution;
+};
+
+// One line of the sheet's figures beside the diagram: "Walking" "4", "Total" "101.0 t".
+struct SheetFact {
+    std::string label;
+    std::string value;
+    bool warning = false; // drawn as a warning: over the tonnage, slots overfilled
+};
+
+struct SheetFactSection {
+    std::string title;
+    std::vector<SheetFact> facts;
 };
 
 struct RecordSheet {
@@ -72,11 +114,14 @@ struct RecordSheet {
 // loaded.
 RecordSheet buildRecordSheet(const MechVariant& variant);
 
-// A weight in tenths of a ton as the sheet shows it: "4.0", "-1.5".
-std::string tonsText(long long tenths);
-
 // What a slot holds, as the sheet shows it: MechVariant::ItemName(code, 0), "-" when empty.
 std::string slotText(int16_t code);
+
+// The box of location `index` of the sheet.
+LocationBox locationBox(const RecordSheet& sheet, int index);
+
+// Movement, heat and weight as the sheet shows them beside the diagram.
+std::vector<SheetFactSection> sheetFacts(const RecordSheet& sheet);
 
 // The sheet as aligned text, at most 100 columns: what `tallyscope-report --sheet` prints.
 void writeSheetText(const RecordSheet& sheet, std::ostream& out);

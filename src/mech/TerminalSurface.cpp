@@ -1,6 +1,6 @@
 #include "TerminalSurface.h"
 
-#include <algorithm>
+#include "ReportGeometry.h"
 
 std::string TerminalSurface::layoutLine(int x, std::string_view text, std::span<const int> tabStops, int tabOrigin)
 {
@@ -9,7 +9,7 @@ std::string TerminalSurface::layoutLine(int x, std::string_view text, std::span<
         x, text, tabStops, tabOrigin, kCharWidth,
         [](std::string_view run) { return static_cast<int>(run.size()) * kCharWidth; },
         [&](int pen, std::string_view run) {
-            const int column = std::max(0, (pen - 10 + 7) / kCharWidth);
+            const int column = ReportGeometry::columnOf(pen, kCharWidth);
             if (static_cast<int>(line.size()) < column)
                 line.resize(static_cast<std::size_t>(column), ' ');
             line.append(run);
