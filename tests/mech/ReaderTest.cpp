@@ -21,7 +21,7 @@ bool zeroApartFromChassis(const MechRecord& record)
 
 bool allZero(const MechRecord& record) { return zeroApartFromChassis(record) && record.chassisName[0] == '\0'; }
 
-TEST_F(MechTest, TrailerFollowsTheHeaderAndLocationsWhenBothListsAreEmpty)
+TEST_F(FileMechTest, TrailerFollowsTheHeaderAndLocationsWhenBothListsAreEmpty)
 {
     MekBuilder mek; // 394 bytes, then fields written at their offsets by hand
     mek.poke32(0, 75).poke32(4, 4).poke32(8, 3).poke32(12, 16);
@@ -45,7 +45,7 @@ TEST_F(MechTest, TrailerFollowsTheHeaderAndLocationsWhenBothListsAreEmpty)
     EXPECT_EQ(record().ammo[0].code, 0);
 }
 
-TEST_F(MechTest, ThreeWeaponsAndTwoAmmoPutTheAmmoAt368AndTheTrailerAt384)
+TEST_F(FileMechTest, ThreeWeaponsAndTwoAmmoPutTheAmmoAt368AndTheTrailerAt384)
 {
     MekBuilder mek;
     mek.poke32(16, 3).poke32(20, 2);
@@ -83,7 +83,7 @@ TEST_F(MechTest, ThreeWeaponsAndTwoAmmoPutTheAmmoAt368AndTheTrailerAt384)
     EXPECT_EQ(built.bytes(), mek.bytes());
 }
 
-TEST_F(MechTest, FullListsOf32AreRead)
+TEST_F(FileMechTest, FullListsOf32AreRead)
 {
     MekBuilder mek;
     for (int i = 0; i < 32; ++i) {
@@ -97,7 +97,7 @@ TEST_F(MechTest, FullListsOf32AreRead)
     EXPECT_STREQ(record().variantName(), "FULL");
 }
 
-TEST_F(MechTest, EmptyFileLoadsAsAnAllZeroRecordWithItsChassis)
+TEST_F(FileMechTest, EmptyFileLoadsAsAnAllZeroRecordWithItsChassis)
 {
     MekBuilder mek;
     mek.truncateTo = 0;
@@ -106,7 +106,7 @@ TEST_F(MechTest, EmptyFileLoadsAsAnAllZeroRecordWithItsChassis)
     EXPECT_STREQ(record().chassisName, "ATLAS");
 }
 
-TEST_F(MechTest, ShortFileKeepsWhatWasThereAndZeroesTheRest)
+TEST_F(FileMechTest, ShortFileKeepsWhatWasThereAndZeroesTheRest)
 {
     MekBuilder mek = baselineMek();
     mek.armor(HD, 9, 0);
@@ -120,7 +120,7 @@ TEST_F(MechTest, ShortFileKeepsWhatWasThereAndZeroesTheRest)
     EXPECT_STREQ(record().variantName(), "");
 }
 
-TEST_F(MechTest, FileEndingInsideTheWeaponListLeavesTheRestZero)
+TEST_F(FileMechTest, FileEndingInsideTheWeaponListLeavesTheRestZero)
 {
     MekBuilder mek = baselineMek();
     mek.weapons = {5600, 5500};
@@ -134,7 +134,7 @@ TEST_F(MechTest, FileEndingInsideTheWeaponListLeavesTheRestZero)
     EXPECT_STREQ(record().variantName(), "");
 }
 
-TEST_F(MechTest, BytesAfterTheTrailerChangeNothing)
+TEST_F(FileMechTest, BytesAfterTheTrailerChangeNothing)
 {
     MekBuilder mek = baselineMek();
     mek.weapons = {5600};
@@ -147,21 +147,21 @@ TEST_F(MechTest, BytesAfterTheTrailerChangeNothing)
     EXPECT_EQ(std::memcmp(&plain, &record(), sizeof plain), 0);
 }
 
-TEST_F(MechTest, MissingFileFailsWithAZeroRecord)
+TEST_F(FileMechTest, MissingFileFailsWithAZeroRecord)
 {
     ASSERT_EQ(variant.Load((dir.path() / "atl-none.mek").string().c_str()), 0);
     ASSERT_NE(variant.m_pRecord, nullptr);
     EXPECT_TRUE(allZero(record()));
 }
 
-TEST_F(MechTest, DirectoryIsNoFile)
+TEST_F(FileMechTest, DirectoryIsNoFile)
 {
     std::filesystem::create_directory(dir.path() / "atl.mek");
     EXPECT_EQ(variant.Load((dir.path() / "atl.mek").string().c_str()), 0);
     EXPECT_TRUE(allZero(record()));
 }
 
-TEST_F(MechTest, LoadingAgainReusesTheRecordAndStartsFromZero)
+TEST_F(FileMechTest, LoadingAgainReusesTheRecordAndStartsFromZero)
 {
     MekBuilder full = baselineMek();
     full.weapons = {5600, 5601};
@@ -189,7 +189,7 @@ struct NameCase {
     std::string expected;
 };
 
-class NameTrimming : public MechTest, public ::testing::WithParamInterface<NameCase> {};
+class NameTrimming : public FileMechTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(NameTrimming, StoresTheNameWithoutTrailingWhiteSpace)
 {
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"FiftyBytesEndingInSpaces", std::string(47, 'N') + "   ", std::string(47, 'N')}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(MechTest, FiftyCharacterNameRunsOverTheHeatSinkField)
+TEST_F(FileMechTest, FiftyCharacterNameRunsOverTheHeatSinkField)
 {
     MekBuilder mek;
     mek.variantName = std::string(50, 'A');
@@ -226,7 +226,7 @@ struct CountCase {
     int32_t ammoCount;
 };
 
-class ListCounts : public MechTest, public ::testing::WithParamInterface<CountCase> {};
+class ListCounts : public FileMechTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(ListCounts, OutOfRangeCountFailsAndLeavesTheRecordZero)
 {
@@ -255,7 +255,7 @@ struct BufferCase {
 
 void PrintTo(const BufferCase& c, std::ostream* os) { *os << c.label; }
 
-class FileAndBuffer : public MechTest, public ::testing::WithParamInterface<BufferCase> {};
+class FileAndBuffer : public FileMechTest, public ::testing::WithParamInterface<BufferCase> {};
 
 TEST_P(FileAndBuffer, AgreeOnTheSameBytes)
 {
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  0, 30}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(MechTest, BufferLoadStartsFromAZeroRecordEachTime)
+TEST_F(FileMechTest, BufferLoadStartsFromAZeroRecordEachTime)
 {
     MekBuilder full = fullFeaturedMek();
     const std::vector<uint8_t> bytes = full.bytes();
@@ -314,7 +314,7 @@ TEST_F(MechTest, BufferLoadStartsFromAZeroRecordEachTime)
     EXPECT_STREQ(record().chassisName, "(UNKNOWN CHASSIS)");
 }
 
-TEST_F(MechTest, ReportHeightFollowsTheLastDrawing)
+TEST_F(FileMechTest, ReportHeightFollowsTheLastDrawing)
 {
     EXPECT_EQ(variant.ReportHeight(), 16);
     EXPECT_EQ(variant.LineHeight(), 16);
@@ -341,7 +341,7 @@ TEST_F(MechTest, ReportHeightFollowsTheLastDrawing)
     EXPECT_EQ(lines[19].text.rfind("MECH IS OVER MAX TONNAGE BY:", 0), 0u);
 }
 
-TEST_F(MechTest, DrawingWithoutARecordKeepsTheOldCount)
+TEST_F(FileMechTest, DrawingWithoutARecordKeepsTheOldCount)
 {
     variant.m_nLineCount = 7;
     RecordingSurface surface;

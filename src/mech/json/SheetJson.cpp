@@ -145,29 +145,138 @@ Json groupsJson(const std::vector<SheetGroup>& groups)
     return out;
 }
 
+std::string_view runKindName(SlotRunKind kind)
+{
+    switch (kind) {
+    case SlotRunKind::Named:
+        return "named";
+    case SlotRunKind::Unknown:
+        return "unknown";
+    case SlotRunKind::Empty:
+        return "empty";
+    }
+    return "named";
+}
+
+Json slotRunsJson(const SheetLocation& location)
+{
+    Json runs = stringArray(location.runs.size());
+    for (const SlotRun& run : location.runs) {
+        Json& item = runs.emplace_back();
+        ObjectBuilder(item, 4)
+            .add("first", run.first)
+            .add("length", run.length)
+            .add("name", windows1252ToUtf8(run.name))
+            .add("kind", runKindName(run.kind));
+    }
+    return runs;
+}
+
 Json locationsJson(const RecordSheet& sheet)
 {
     Json out = stringArray(kLocationCount);
     for (int i = 0; i < kLocationCount; ++i) {
         const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
+        // Each slot by name: an item of several slots is named in each of them.
         Json slots = stringArray(static_cast<std::size_t>(location.shownSlots));
-        for (int slot = 0; slot < location.shownSlots; ++slot) {
-            // An item of several slots fills them one after another: name it once.
-            const std::size_t at = static_cast<std::size_t>(slot);
-            if (slot > 0 && location.slots[at] == location.slots[at - 1])
-                slots.push_back(slots.back());
-            else
-                slots.push_back(slotText(location.slots[at]));
+        for (const SlotRun& run : location.runs) {
+            const std::string name = windows1252ToUtf8(run.name);
+            for (int slot = 0; slot < run.length; ++slot)
+                slots.push_back(name);
         }
+        Json box = stringArray(4);
+        for (const std::string& line : locationBox(sheet, i).lines)
+            box.push_back(line);
         Json& item = out.emplace_back();
-        ObjectBuilder(item, 7)
+        ObjectBuilder(item, 12)
             .add("id", kLocationIds[static_cast<std::size_t>(i)])
             .add("armorFront", location.armorFront)
             .add("armorRear", location.armorRear)
             .add("structure", optionalNumber(location.structure))
             .add("maxArmor", optionalNumber(location.maxArmor))
             .add("slotCount", location.slotCount)
-            .add("slots", std::move(slots));
+            .add("slots", std::move(slots))
+            .add("name", kLocationNames[static_cast<std::size_t>(i)])
+            .add("overMax", location.overMax)
+            .add("fill", location.fill)
+            .add("box", std::move(box))
+            .add("slotRuns", slotRunsJson(location));
+    }
+    return out;
+}
+
+Json diagramJson()
+{
+    Json cells = stringArray(kLocationCount);
+    for (const DiagramCell& cell : kArmourDiagram.cells) {
+        Json& item = cells.emplace_back();
+        ObjectBuilder(item, 4)
+            .add("location", kLocationIds[static_cast<std::size_t>(cell.location)])
+            .add("row", cell.row)
+            .add("column", cell.column)
+            .add("rowSpan", cell.rowSpan);
+    }
+    Json diagram;
+    ObjectBuilder(diagram, 3)
+        .add("columns", kArmourDiagram.columns)
+        .add("rows", kArmourDiagram.rows)
+        .add("cells", std::move(cells));
+    return diagram;
+}
+
+Json slotTableJson()
+{
+    Json columns = stringArray(kSlotTable.size());
+    for (const SlotTableColumn& column : kSlotTable) {
+        Json& ids = columns.emplace_back(stringArray(3));
+        for (int i = 0; i < column.count; ++i)
+            ids.push_back(kLocationIds[static_cast<std::size_t>(column.locations[static_cast<std::size_t>(i)])]);
+    }
+    return columns;
+}
+
+Json factsJson(const RecordSheet& sheet)
+{
+    const std::vector<SheetFactSection> sections = sheetFacts(sheet);
+    Json out = stringArray(sections.size());
+    for (const SheetFactSection& section : sections) {
+        Json facts = stringArray(section.facts.size());
+        for (const SheetFact& fact : section.facts) {
+            Json& item = facts.emplace_back();
+            ObjectBuilder(item, 3).add("label", fact.label).add("value", fact.value).add("warning", fact.warning);
+        }
+        Json& item = out.emplace_back();
+        ObjectBuilder(item, 2).add("title", section.title).add("facts", std::move(facts));
+    }
+    return out;
+}
+
+std::string_view rowKindName(ReportRowKind kind)
+{
+    static constexpr std::string_view names[] = {
+        "chassis",   "heading", "cockpit", "actuators", "structure", "engine", "gyro",   "armor", "jumpJets",
+        "heatSinks", "masc",    "case",    "weapon",    "ammo",      "total",  "unused", "over",  "unusedCriticals"};
+    static_assert(std::size(names) == static_cast<std::size_t>(ReportRowKind::UnusedCriticals) + 1);
+    return names[static_cast<std::size_t>(kind)];
+}
+
+Json optionalTons(const std::optional<int64_t>& tenths)
+{
+    return tenths ? Json(static_cast<double>(*tenths) / 10.0) : Json(nullptr);
+}
+
+Json rowsJson(const ReportRows& rows)
+{
+    Json out = stringArray(static_cast<std::size_t>(rows.count));
+    for (const ReportRow& row : rows) {
+        Json& item = out.emplace_back();
+        ObjectBuilder(item, 6)
+            .add("kind", rowKindName(row.kind))
+            .add("label", windows1252ToUtf8(row.labelText()))
+            .add("detail", windows1252ToUtf8(row.detailText()))
+            .add("tons", optionalTons(row.tons))
+            .add("slots", row.slots ? Json(*row.slots) : Json(nullptr))
+            .add("count", row.count);
     }
     return out;
 }
@@ -177,11 +286,12 @@ Json notesJson(const RecordSheet& sheet)
     Json out = stringArray(sheet.notes.size());
     for (const ConstructionNote& note : sheet.notes) {
         Json& item = out.emplace_back();
-        ObjectBuilder(item, 3)
+        ObjectBuilder(item, 4)
             .add("id", note.id)
             .add("location",
                  note.location >= 0 ? Json(kLocationIds[static_cast<std::size_t>(note.location)]) : Json(nullptr))
-            .add("text", windows1252ToUtf8(note.text));
+            .add("text", windows1252ToUtf8(note.text))
+            .add("severity", severityName(note.severity));
     }
     return out;
 }
@@ -219,7 +329,7 @@ std::string variantJson(MechVariant& variant, std::string_view path)
         .add("double", sheet.doubleHeatSinks)
         .add("dissipation", sheet.heatDissipation);
     Json object;
-    ObjectBuilder(object, 19)
+    ObjectBuilder(object, 23)
         .add("file", validUtf8(path))
         .add("chassis", windows1252ToUtf8(sheet.chassisName))
         .add("variant", windows1252ToUtf8(sheet.variantName))
@@ -238,7 +348,11 @@ std::string variantJson(MechVariant& variant, std::string_view path)
         .add("freeTons", sheet.freeTons / 10.0)
         .add("freeSlots", sheet.freeSlots)
         .add("report", std::move(report.lines))
-        .add("notes", notesJson(sheet));
+        .add("notes", notesJson(sheet))
+        .add("rows", rowsJson(variant.report().rows))
+        .add("facts", factsJson(sheet))
+        .add("diagram", diagramJson())
+        .add("slotTable", slotTableJson());
     return withLineSafeEscapes(object.dump());
 }
 
