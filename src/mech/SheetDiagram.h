@@ -7,6 +7,7 @@
 #include "MekFormat.h"
 
 #include <array>
+#include <string_view>
 
 // One location's box: `rowSpan` rows from `row` down in `column`. A row is one line of the
 // surface's text; a box holds four lines of text with room around them.
@@ -39,6 +40,10 @@ inline constexpr DiagramGrid kArmourDiagram{
         {LL, 13, 1, 6},
     }},
 };
+
+// What the diagram's boxes show, in a sentence for beneath it.
+inline constexpr std::string_view kArmourLegend =
+    "front | rear armour, IS internal structure, max the most armour; the fill shows the armour against its maximum";
 
 // The slot table: three columns of location blocks, top to bottom.
 struct SlotTableColumn {
