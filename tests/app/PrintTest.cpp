@@ -19,6 +19,7 @@
 #include "MultiDocTemplate.h"
 #include "PrintService.h"
 #include "PrintedPages.h"
+#include "RecordSheet.h"
 #include "RecordingSurface.h"
 
 #include <QClipboard>
@@ -146,15 +147,19 @@ QStringList reportLines(const QString& path)
     return lines;
 }
 
-// Each location's armour as the sheet's diagram prints it, "front | rear", spaces dropped.
+// Each location's box as the core's sheet gives it ("CT", "36 | 9", "IS 23", "max 46"),
+// spaces dropped.
 QStringList armourFigures(const QString& path)
 {
     DO_MechDoc doc;
     if (!doc.OnOpenDocument(path))
         return {};
+    const RecordSheet sheet = buildRecordSheet(*doc.m_pVariant);
     QStringList figures;
-    for (const MekLocation& location : doc.m_pVariant->m_pRecord->locations)
-        figures << QStringLiteral("%1|%2").arg(location.armorA).arg(location.armorB);
+    for (int location = 0; location < kLocationCount; ++location) {
+        for (const std::string& line : locationBox(sheet, location).lines)
+            figures << QString::fromStdString(line).remove(u' ');
+    }
     return figures;
 }
 

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void overMaximumLocationIsDrawnInTheWarningColour_data();
     void overMaximumLocationIsDrawnInTheWarningColour();
     void slotRowsFollowTheSlotCountAndItemsSpanTheirSlots();
+    void everyBoxAndSlotIsTheCoresModel_data();
+    void everyBoxAndSlotIsTheCoresModel();
     void longNameKeepsChassisAndTonnageInTheHeading();
     void emptyDocumentShowsNoSheet();
     void dropOnTheReportOrTheSheetRepaintsTheSheet();
@@ -238,6 +240,57 @@ void TestRecordSheetView::slotRowsFollowTheSlotCountAndItemsSpanTheirSlots()
     }
     // A row under the one above it.
     QCOMPARE(rows[1].rect.top(), rows[0].rect.bottom());
+}
+
+void TestRecordSheetView::everyBoxAndSlotIsTheCoresModel_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char* name : {"atl1.mek", "tbr1.mek", "jen1.mek"})
+        QTest::newRow(name) << kSamples + QLatin1Char('/') + QLatin1String(name);
+}
+
+// The pane draws what the core says: each box's lines, the boxes where the core's grid puts
+// them, and every run of slots in its block.
+void TestRecordSheetView::everyBoxAndSlotIsTheCoresModel()
+{
+    QFETCH(QString, file);
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(file));
+    VW_RecordSheet view(&doc);
+    const RecordSheet& sheet = view.sheet();
+    const SheetLayout& layout = view.layout();
+    for (const DiagramCell& cell : kArmourDiagram.cells) {
+        const SheetLocationFigures& figures = view.locationFigures(cell.location);
+        const LocationBox box = locationBox(sheet, cell.location);
+        for (std::size_t line = 0; line < box.lines.size(); ++line)
+            QCOMPARE(figures.box[line], QString::fromStdString(box.lines[line]));
+        // Boxes of one column share their left edge; of one row, their top; and the grid's
+        // order holds on the screen.
+        for (const DiagramCell& other : kArmourDiagram.cells) {
+            const QRectF there = view.locationFigures(other.location).shape;
+            if (other.column == cell.column)
+                QCOMPARE(there.left(), figures.shape.left());
+            if (other.row == cell.row)
+                QCOMPARE(there.top(), figures.shape.top());
+            if (other.column < cell.column)
+                QVERIFY(there.right() < figures.shape.left());
+        }
+    }
+    QCOMPARE(layout.slotBlocks.size(), std::size_t(kLocationCount));
+    std::size_t block = 0;
+    for (const SlotTableColumn& column : kSlotTable) {
+        for (int i = 0; i < column.count; ++i, ++block) {
+            const SheetSlotBlock& shown = layout.slotBlocks[block];
+            QCOMPARE(shown.location, column.locations[std::size_t(i)]);
+            const SheetLocation& location = sheet.locations[std::size_t(shown.location)];
+            for (const SlotRun& run : location.runs) {
+                const SheetSlotRow& row = shown.rows[std::size_t(run.first)];
+                QCOMPARE(row.span, run.length);
+                QCOMPARE(row.text, QString::fromStdString(run.name));
+                QCOMPARE(row.unknown, run.kind == SlotRunKind::Unknown);
+            }
+        }
+    }
 }
 
 void TestRecordSheetView::longNameKeepsChassisAndTonnageInTheHeading()
