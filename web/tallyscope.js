@@ -5,16 +5,11 @@
 
 (() => {
   const SVG = 'http://www.w3.org/2000/svg';
-  const LOCATION_NAMES = {
-    HD: 'Head', RT: 'Right torso', CT: 'Centre torso', LT: 'Left torso',
-    RA: 'Right arm', LA: 'Left arm', RL: 'Right leg', LL: 'Left leg',
-  };
-  // The schematic mech faces the reader, as on a printed record sheet: its right side is on
-  // the reader's left. x, y, width, height in the diagram's units.
-  const DIAGRAM = {
-    HD: [128, 6, 44, 40], RT: [62, 52, 60, 100], CT: [124, 52, 52, 120], LT: [178, 52, 60, 100],
-    RA: [14, 58, 44, 128], LA: [242, 58, 44, 128], RL: [88, 176, 58, 136], LL: [154, 176, 58, 136],
-  };
+  // The diagram's units: a box's width, the room between two boxes, one row of the core's
+  // grid (a line of text).
+  const BOX_WIDTH = 56;
+  const BOX_GAP = 4;
+  const ROW = 13;
 
   const READS_AT_ONCE = 32; // a folder's files are read this many at a time
   const $ = (id) => document.getElementById(id);
@@ -137,106 +132,90 @@
     const sheet = result.sheet;
     $('title').textContent = `${sheet.variant} - ${doc.name}`;
     $('report').textContent = result.text;
-    renderSheet(sheet, result.continues);
+    renderSheet(sheet);
     renderNotes(sheet.notes);
   }
 
   // ---- the record sheet ---------------------------------------------------------------
+  // Every figure, text and place comes from the core's sheet (`tallyscope-report --json`):
+  // the boxes' lines and grid, the facts, the runs of slots and the notes' severities.
 
-  const tons = (value) => value.toFixed(1);
-  const orDash = (value) => (value === null || value === undefined ? '-' : String(value));
-
-  function renderSheet(sheet, continues) {
+  function renderSheet(sheet) {
     renderDiagram(sheet);
     renderFigures(sheet);
-    renderSlots(sheet, continues);
+    renderSlots(sheet);
     renderGroups(sheet);
   }
 
+  const locationById = (sheet, id) => sheet.locations.find((location) => location.id === id);
+
   function renderDiagram(sheet) {
-    const svg = svgElement('svg', {viewBox: '0 0 300 318', role: 'img', class: 'diagram',
-                                   'aria-label': 'Armour by location'});
-    for (const location of sheet.locations) {
-      const box = DIAGRAM[location.id];
-      if (!box) continue;
-      const [x, y, width, height] = box;
-      const armour = location.armorFront + location.armorRear;
-      const known = location.maxArmor !== null && location.maxArmor > 0;
-      const over = known && armour > location.maxArmor;
-      const group = svgElement('g', {class: `location${over ? ' over' : ''}`, 'data-location': location.id});
-      group.append(svgElement('title', {}, `${LOCATION_NAMES[location.id]}: front ${location.armorFront}, ` +
-        `rear ${location.armorRear}, maximum ${orDash(location.maxArmor)}, structure ${orDash(location.structure)}`));
-      group.append(svgElement('rect', {class: 'shape', x, y, width, height, rx: 6}));
-      if (known) {
-        // The fill rises with armour against its maximum.
-        const share = Math.max(0, Math.min(1, armour / location.maxArmor));
-        const filled = (height - 2) * share;
+    const grid = sheet.diagram;
+    const svg = svgElement('svg', {viewBox: `0 0 ${grid.columns * (BOX_WIDTH + BOX_GAP) - BOX_GAP} ${grid.rows * ROW}`,
+                                   role: 'img', class: 'diagram', 'aria-label': 'Armour by location'});
+    for (const cell of grid.cells) {
+      const location = locationById(sheet, cell.location);
+      const x = cell.column * (BOX_WIDTH + BOX_GAP);
+      const y = cell.row * ROW;
+      const height = cell.rowSpan * ROW;
+      const group = svgElement('g', {class: `location${location.overMax ? ' over' : ''}`, 'data-location': location.id});
+      group.append(svgElement('title', {}, `${location.name}: ${location.box.slice(1).join(', ')}`));
+      group.append(svgElement('rect', {class: 'shape', x, y, width: BOX_WIDTH, height, rx: 5}));
+      // The fill rises with the armour against its maximum; over it, the whole box warns.
+      const filled = (height - 2) * (location.overMax ? 1 : location.fill);
+      if (filled > 0)
         group.append(svgElement('rect', {class: 'fill', x: x + 1, y: y + height - 1 - filled,
-                                         width: width - 2, height: filled, rx: 5}));
-      }
-      const middle = x + width / 2;
-      // Front armour, rear armour (the torsos', or any that a file holds), internal structure.
-      const lines = [location.id, `${location.armorFront}`];
-      if (location.armorRear !== 0 || ['RT', 'CT', 'LT'].includes(location.id))
-        lines.push(`rear ${location.armorRear}`);
-      lines.push(`IS ${orDash(location.structure)}`);
-      const top = y + Math.min(18, height / 2 - 6 * (lines.length - 1));
-      lines.forEach((text, i) => {
-        group.append(svgElement('text', {x: middle, y: top + i * 13, class: i === 0 ? 'id' : 'figure'}, text));
+                                         width: BOX_WIDTH - 2, height: filled, rx: 4}));
+      const top = y + height / 2 - 2 * ROW + ROW * 0.75;
+      location.box.forEach((text, i) => {
+        const kind = i === 0 ? 'id' : i === 3 ? 'max' : 'figure';
+        group.append(svgElement('text', {x: x + BOX_WIDTH / 2, y: top + i * ROW, class: kind}, text));
       });
       svg.append(group);
     }
     $('diagram').replaceChildren(svg);
+    $('diagram-legend').textContent = grid.legend;
   }
 
   function renderFigures(sheet) {
-    const rows = [
-      ['Tonnage', String(sheet.tonnage)],
-      ['Engine', `${sheet.engine.rating}${sheet.engine.xl ? ' XL' : ''}`],
-      ['Walk / run', `${sheet.walk} / ${orDash(sheet.run)}`],
-      ['Sprint (MASC)', orDash(sheet.sprint)],
-      ['Jump', String(sheet.jump)],
-      ['Heat sinks', `${sheet.heatSinks.count}${sheet.heatSinks.double ? ' double' : ''}`],
-      ['Dissipation', String(sheet.heatSinks.dissipation)],
-      ['Used', `${tons(sheet.totalTons)} t, ${sheet.totalSlots} slots`],
-      ['Free', `${tons(sheet.freeTons)} t, ${sheet.freeSlots} slots`],
-    ];
     const table = $('figures');
-    table.replaceChildren(element('caption', {}, 'Movement and heat'));
-    for (const [name, value] of rows)
-      table.append(element('tr', {}, element('th', {scope: 'row'}, name), element('td', {}, value)));
+    table.replaceChildren();
+    for (const section of sheet.facts) {
+      table.append(element('tr', {class: 'section'}, element('th', {colspan: '2', scope: 'colgroup'}, section.title)));
+      for (const fact of section.facts) {
+        table.append(element('tr', fact.warning ? {class: 'warning'} : {},
+                             element('th', {scope: 'row'}, fact.label), element('td', {}, fact.value)));
+      }
+    }
   }
 
-  function renderSlots(sheet, continues) {
-    const blocks = [];
-    sheet.locations.forEach((location, index) => {
-      const joined = continues[index] || [];
-      const table = element('table', {class: 'slots', 'data-location': location.id});
-      table.append(element('caption', {}, `${location.id} ${LOCATION_NAMES[location.id] || ''}`));
-      const body = element('tbody');
-      // An item over several slots gets one cell across them.
-      for (let i = 0; i < location.slots.length;) {
-        const name = location.slots[i];
-        let span = 1;
-        while (i + span < location.slots.length && joined[i + span])
-          ++span;
-        for (let row = 0; row < span; ++row) {
-          const tr = element('tr', {}, element('th', {scope: 'row'}, String(i + row + 1)));
-          if (row === 0) {
-            const cell = element('td', {class: name === '-' ? 'empty' : (span > 1 ? 'spanning' : '')}, name);
-            if (span > 1) cell.rowSpan = span;
-            tr.append(cell);
-          }
-          body.append(tr);
+  function slotTable(location) {
+    const table = element('table', {class: 'slots', 'data-location': location.id});
+    table.append(element('caption', {}, element('span', {}, location.name), element('span', {class: 'id'}, location.id)));
+    const body = element('tbody');
+    // A run over several slots gets one cell across them.
+    for (const run of location.slotRuns) {
+      for (let row = 0; row < run.length; ++row) {
+        const tr = element('tr', {}, element('th', {scope: 'row'}, String(run.first + row + 1)));
+        if (row === 0) {
+          const kind = run.kind === 'named' ? (run.length > 1 ? 'spanning' : '') : run.kind;
+          const cell = element('td', {class: kind}, run.name);
+          if (run.length > 1) cell.rowSpan = run.length;
+          tr.append(cell);
         }
-        i += span;
+        body.append(tr);
       }
-      if (!location.slots.length)
-        body.append(element('tr', {}, element('td', {class: 'empty', colspan: '2'}, 'no slots')));
-      table.append(body);
-      blocks.push(table);
-    });
-    $('slots').replaceChildren(...blocks);
+    }
+    if (!location.slotRuns.length)
+      body.append(element('tr', {}, element('td', {class: 'empty', colspan: '2'}, 'no slots')));
+    table.append(body);
+    return table;
+  }
+
+  function renderSlots(sheet) {
+    const columns = sheet.slotTable.map((ids) =>
+      element('div', {class: 'slot-column'}, ...ids.map((id) => slotTable(locationById(sheet, id)))));
+    $('slots').replaceChildren(...columns);
   }
 
   function renderGroups(sheet) {
@@ -265,7 +244,7 @@
       return;
     }
     for (const note of notes) {
-      list.append(element('li', {class: 'note', 'data-id': note.id},
+      list.append(element('li', {class: `note ${note.severity}`, 'data-id': note.id},
         element('span', {class: 'where'}, note.location || ''),
         element('span', {class: 'text'}, note.text),
         element('code', {class: 'id'}, note.id)));

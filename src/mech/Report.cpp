@@ -75,11 +75,12 @@ void printHeading(const ReportRow& row, ReportWriter& out)
         out.line("%s\tTONS\tCRITS", heading);
 }
 
-// A construction line: label, detail, weight, and the slots where the line shows them.
-void printConstruction(const ReportRow& row, const char* detailFormat, ReportWriter& out)
+// A construction line: label, detail (left-aligned in `detailWidth` columns), weight, and the
+// slots where the line shows them.
+void printConstruction(const ReportRow& row, int detailWidth, ReportWriter& out)
 {
     char detail[32];
-    std::snprintf(detail, sizeof detail, detailFormat, row.detail);
+    std::snprintf(detail, sizeof detail, "%-*s", detailWidth, row.detail);
     if (row.slots)
         out.line("\t%s\t%s\t%s\t%3d", withColon(row).text, detail, weight(row).text, *row.slots);
     else
@@ -98,19 +99,19 @@ void printRow(const ReportRow& row, ReportWriter& out)
     case ReportRowKind::Cockpit:
     case ReportRowKind::Structure:
     case ReportRowKind::Gyro:
-        printConstruction(row, "%s", out);
+        printConstruction(row, 0, out);
         break;
     case ReportRowKind::Actuators:
         out.line("\t%s\t\t\t%3d", withColon(row).text, row.slots.value_or(0));
         break;
     case ReportRowKind::Engine:
-        printConstruction(row, "%-5s", out);
+        printConstruction(row, 5, out);
         break;
     case ReportRowKind::Armor:
-        printConstruction(row, row.slots ? "%-8s" : "%-4s", out);
+        printConstruction(row, row.slots ? 8 : 4, out);
         break;
     case ReportRowKind::JumpJets:
-        printConstruction(row, "%-8s", out);
+        printConstruction(row, 8, out);
         break;
     case ReportRowKind::HeatSinks:
         if (row.tons)

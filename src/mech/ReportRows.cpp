@@ -28,12 +28,6 @@ private:
     ReportRows& m_rows;
 };
 
-template <std::size_t N, typename... Args>
-void setText(char (&into)[N], const char* format, Args... args)
-{
-    std::snprintf(into, N, format, args...);
-}
-
 struct RowContext {
     const MechRecord& record;
     const LoadoutSummary& loadout;
@@ -43,7 +37,8 @@ struct RowContext {
 void addTitle(const RowContext& c)
 {
     ReportRow& chassis = c.out.add(ReportRowKind::Chassis, "");
-    setText(chassis.label, "%.*s", static_cast<int>(sizeof c.record.chassisName - 1), c.record.chassisName);
+    std::snprintf(chassis.label, sizeof chassis.label, "%.*s", static_cast<int>(sizeof c.record.chassisName - 1),
+                  c.record.chassisName);
 
     // A tab in the name would move the heading's columns on every surface, and no surface
     // could tell it from the report's own tabs: it shows as '?', as the terminal shows every
@@ -69,7 +64,7 @@ void addStructure(const RowContext& c)
     ReportRow& row = c.out.add(ReportRowKind::Structure, "Internal Structure");
     row.tons = l.structureWeight;
     if (l.endoSteelSlots != 0) {
-        setText(row.detail, "Endo Steel");
+        std::snprintf(row.detail, sizeof row.detail, "Endo Steel");
         row.slots = l.endoSteelSlots;
     }
 }
@@ -78,7 +73,7 @@ void addEngine(const RowContext& c)
 {
     const LoadoutSummary& l = c.loadout;
     ReportRow& row = c.out.add(ReportRowKind::Engine, "Engine");
-    setText(row.detail, l.engineXl ? "%dXL" : "%d", l.rating);
+    std::snprintf(row.detail, sizeof row.detail, l.engineXl ? "%dXL" : "%d", l.rating);
     row.tons = l.engineWeight;
     row.slots = l.engineSlots;
 }
@@ -96,9 +91,9 @@ void addArmor(const RowContext& c)
     ReportRow& row = c.out.add(ReportRowKind::Armor, "Armor");
     row.tons = l.armorWeight;
     if (l.ferroFibrousSlots == 0) {
-        setText(row.detail, "%d", l.armorPoints);
+        std::snprintf(row.detail, sizeof row.detail, "%d", l.armorPoints);
     } else {
-        setText(row.detail, "%d (FF)", l.armorPoints);
+        std::snprintf(row.detail, sizeof row.detail, "%d (FF)", l.armorPoints);
         row.slots = l.ferroFibrousSlots;
     }
 }
@@ -109,7 +104,7 @@ void addJumpJets(const RowContext& c)
     if (l.jumpJets <= 0)
         return;
     ReportRow& row = c.out.add(ReportRowKind::JumpJets, "Jump Jets");
-    setText(row.detail, "%d", l.jumpJets);
+    std::snprintf(row.detail, sizeof row.detail, "%d", l.jumpJets);
     row.tons = l.jumpJetWeight;
     row.slots = l.jumpJets;
 }
@@ -119,9 +114,9 @@ void addHeatSinks(const RowContext& c)
     const LoadoutSummary& l = c.loadout;
     ReportRow& row = c.out.add(ReportRowKind::HeatSinks, l.doubleHeatSinks ? "Double Heat Sinks" : "Heat Sinks");
     if (l.doubleHeatSinks)
-        setText(row.detail, "%d (%d)", l.heatSinks, 2 * l.heatSinks);
+        std::snprintf(row.detail, sizeof row.detail, "%d (%d)", l.heatSinks, 2 * l.heatSinks);
     else
-        setText(row.detail, "%d", l.heatSinks);
+        std::snprintf(row.detail, sizeof row.detail, "%d", l.heatSinks);
     // The ten that come with the engine are shown without a weight.
     if (l.heatSinks > 10) {
         row.tons = l.heatSinkWeight;

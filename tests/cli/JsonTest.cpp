@@ -185,7 +185,8 @@ TEST(Json, DiagramAndSlotTableAreTheSheetsLayout)
         {"location": "RA", "row": 7, "column": 4, "rowSpan": 6},
         {"location": "LA", "row": 7, "column": 0, "rowSpan": 6},
         {"location": "RL", "row": 13, "column": 3, "rowSpan": 6},
-        {"location": "LL", "row": 13, "column": 1, "rowSpan": 6}]})"));
+        {"location": "LL", "row": 13, "column": 1, "rowSpan": 6}],
+        "legend": "front | rear armour, IS internal structure, max the most armour; the fill shows the armour against its maximum"})"));
     EXPECT_EQ(atlas["slotTable"], json::parse(R"([["LA", "LT", "LL"], ["HD", "CT"], ["RA", "RT", "RL"]])"));
     EXPECT_EQ(atlas["facts"][2], json::parse(R"({"title": "Weight", "facts": [
         {"label": "Tonnage", "value": "100 t", "warning": false},

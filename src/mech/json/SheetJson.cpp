@@ -217,10 +217,11 @@ Json diagramJson()
             .add("rowSpan", cell.rowSpan);
     }
     Json diagram;
-    ObjectBuilder(diagram, 3)
+    ObjectBuilder(diagram, 4)
         .add("columns", kArmourDiagram.columns)
         .add("rows", kArmourDiagram.rows)
-        .add("cells", std::move(cells));
+        .add("cells", std::move(cells))
+        .add("legend", kArmourLegend);
     return diagram;
 }
 
