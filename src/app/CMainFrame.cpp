@@ -6,6 +6,7 @@
 #include "CViewerApp.h"
 #include "CommandIds.h"
 #include "CommandRouter.h"
+#include "DO_MechDoc.h"
 #include "Document.h"
 #include "DroppedFiles.h"
 #include "FilePaths.h"
@@ -15,6 +16,7 @@
 #include "PrintService.h"
 #include "Product.h"
 #include "RecentFileList.h"
+#include "ReportClipboard.h"
 #include "View.h"
 #include "WN_CompareWindow.h"
 #include "WN_VariantTree.h"
@@ -270,7 +272,8 @@ void CMainFrame::bindCommands()
     onCommandWhen(
         ID_FILE_PRINT_ALL, [this] { return !PrintService::sourcesOf(documentsInWindowOrder()).isEmpty(); },
         [this] { m_pApp->printing().print(documentsInWindowOrder(), this); });
-    onCommandWhen(ID_EDIT_COPY, activePrintable, [this] { PrintService::copyToClipboard(activeDocument()); });
+    onCommandWhen(ID_EDIT_COPY, activePrintable,
+                  [this] { copyToClipboard(qobject_cast<const DO_MechDoc*>(activeDocument())); });
 }
 
 Document* CMainFrame::activeDocument() const

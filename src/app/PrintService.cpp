@@ -7,10 +7,8 @@
 #include "MessageBoxes.h"
 #include "PdfExport.h"
 #include "Product.h"
-#include "ReportClipboard.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -275,12 +273,4 @@ bool PrintService::exportPdf(Document* document, QWidget* parent)
         return false;
     }
     return true;
-}
-
-void PrintService::copyToClipboard(Document* document)
-{
-    if (!isPrintable(document))
-        return;
-    auto* doc = static_cast<DO_MechDoc*>(document);
-    QGuiApplication::clipboard()->setMimeData(reportMimeData(*doc->m_pVariant, doc->title()));
 }
