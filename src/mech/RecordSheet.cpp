@@ -6,7 +6,6 @@
 #include "Loadout.h"
 #include "MechVariant.h"
 #include "NoteKinds.h"
-#include "SheetFigures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -306,8 +305,6 @@ void noteHeatAndMovement(const RecordSheet& sheet, NoteList& notes)
 }
 
 } // namespace
-
-std::string slotText(int16_t code) { return code == ItemCode::Empty ? "-" : MechVariant::ItemName(code, 0); }
 
 RecordSheet buildRecordSheet(const MechVariant& variant)
 {

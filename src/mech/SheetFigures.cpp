@@ -1,10 +1,11 @@
 // The record sheet's figures as a surface draws them: a location's armour against its
 // maximum, its slots as runs, its box in the diagram, and the movement, heat and weight
 // beside it. Worked out here once, so that every surface shows the same.
-#include "RecordSheet.h"
+#include "SheetFigures.h"
 
 #include "ItemCatalogue.h"
-#include "SheetFigures.h"
+#include "MechVariant.h"
+#include "Tons.h"
 
 #include <algorithm>
 
@@ -35,6 +36,8 @@ std::string withUnit(std::string value, const char* unit)
 }
 
 } // namespace
+
+std::string slotText(int16_t code) { return code == ItemCode::Empty ? "-" : MechVariant::ItemName(code, 0); }
 
 void fillLocationFigures(SheetLocation& location)
 {
