@@ -108,7 +108,7 @@ TEST(Json, AtlasFiguresAreTheReportsAndTheSheets)
     EXPECT_EQ(atlas["locations"][2], json::parse(R"({"id": "CT", "armorFront": 47, "armorRear": 14,
         "structure": 31, "maxArmor": 62, "slotCount": 12, "slots": ["Engine", "Engine", "Engine", "Gyro", "Gyro",
         "Gyro", "Gyro", "Engine", "Engine", "Engine", "MLAS #3", "MLAS #4"],
-        "name": "Centre Torso", "overMax": false, "fill": 0.9838709677419355,
+        "name": "Centre Torso", "overMax": false, "fill": 0.983871,
         "box": ["CT", "47 | 14", "IS 31", "max 62"],
         "slotRuns": [{"first": 0, "length": 3, "name": "Engine", "kind": "named"},
                      {"first": 3, "length": 4, "name": "Gyro", "kind": "named"},
