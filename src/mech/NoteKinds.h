@@ -2,8 +2,8 @@
 // The one table every surface reads a note's severity from.
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 enum class NoteSeverity {
@@ -36,12 +36,14 @@ inline constexpr std::array<NoteKind, 16> kNoteKinds{{
     {"slot-count-odd", NoteSeverity::DamagedFile},
 }};
 
-// The kind of the note `id`; null for an id that is not in the table.
-constexpr const NoteKind* findNoteKind(std::string_view id)
+// Where the note `id` stands in the table; -1 for an id that is not in it.
+constexpr int noteKindIndex(std::string_view id)
 {
-    const auto* kind =
-        std::find_if(kNoteKinds.begin(), kNoteKinds.end(), [id](const NoteKind& k) { return k.id == id; });
-    return kind == kNoteKinds.end() ? nullptr : kind;
+    for (std::size_t i = 0; i < kNoteKinds.size(); ++i) {
+        if (kNoteKinds[i].id == id)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 // How the severity is named in `--json` and on the web page.
@@ -61,8 +63,8 @@ constexpr std::string_view severityName(NoteSeverity severity)
 // The kind of a note named in the code: an id that is not in the table does not compile.
 consteval NoteKind noteKind(std::string_view id)
 {
-    const NoteKind* kind = findNoteKind(id);
-    if (kind == nullptr)
+    const int index = noteKindIndex(id);
+    if (index < 0)
         throw "no construction note has this id";
-    return *kind;
+    return kNoteKinds[static_cast<std::size_t>(index)];
 }
