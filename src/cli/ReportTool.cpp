@@ -2,7 +2,6 @@
 
 #include "Compare.h"
 #include "MechVariant.h"
-#include "MekPaths.h"
 #include "RecordSheet.h"
 #include "SheetJson.h"
 #include "TerminalSurface.h"
@@ -31,8 +30,8 @@ constexpr const char* kUsage =
     "  --check      print one line per construction note, as FILE: LOC: message [id]\n"
     "               (exit status 3 when there is any)\n"
     "  --json       print one JSON object per file, one a line (JSON Lines); a file that\n"
-    "               cannot be opened gives {\"file\", \"error\"}; in \"file\" a path that is\n"
-    "               not UTF-8 shows replacement characters (U+FFFD)\n"
+    "               cannot be opened gives {\"file\", \"error\", \"reason\"}; in \"file\" a path\n"
+    "               that is not UTF-8 shows replacement characters (U+FFFD)\n"
     "  --tree DIR   list the .mek files of DIR grouped by chassis\n"
     "  --diff A B   compare two variants row by row, differing figures marked '*'; exit\n"
     "               status 0 when they are the same (names aside), 3 when they differ\n"
@@ -40,11 +39,13 @@ constexpr const char* kUsage =
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n";
 
-// Loads a file by the viewer's open rule: a name that does not end in ".mek" (any case) is
-// refused before its contents are read.
-bool loadVariant(const std::string& path, MechVariant& variant)
+// Loads a file by the viewer's open rule; a refusal is said on `err`, with its reason.
+bool loadVariant(const std::string& path, MechVariant& variant, std::ostream& err)
 {
-    return hasMekExtension(path) && variant.Load(path.c_str());
+    if (variant.Open(path.c_str()) == 1)
+        return true;
+    err << unableToOpenMessage(path, variant.m_refusal) << '\n';
+    return false;
 }
 
 // The options that pick what is printed; any two of them are a usage error.
@@ -149,10 +150,8 @@ int printDiff(const ReportOptions& options, std::ostream& out, std::ostream& err
     MechVariant variants[2];
     bool unopened = false;
     for (std::size_t i = 0; i < 2; ++i) {
-        if (!loadVariant(options.files[i], variants[i])) {
-            err << "Unable to open " << options.files[i] << '\n';
+        if (!loadVariant(options.files[i], variants[i], err))
             unopened = true;
-        }
     }
     if (unopened)
         return 1;
@@ -200,8 +199,8 @@ int printJsonLines(const std::vector<std::string>& files, std::ostream& out)
             for (std::size_t i; (i = next.fetch_add(1)) < count;) {
                 const std::string& path = files[first + i];
                 MechVariant variant;
-                opened[i] = loadVariant(path, variant) ? 1 : 0;
-                lines[i] = opened[i] ? variantJson(variant, path) : unopenedJson(path);
+                opened[i] = variant.Open(path.c_str()) == 1 ? 1 : 0;
+                lines[i] = opened[i] ? variantJson(variant, path) : unopenedJson(path, variant.m_refusal);
             }
         };
         std::vector<std::thread> helpers;
@@ -228,8 +227,7 @@ int printFiles(const ReportOptions& options, std::ostream& out, std::ostream& er
     bool printedOne = false;
     for (const std::string& path : options.files) {
         MechVariant variant;
-        if (!loadVariant(path, variant)) {
-            err << "Unable to open " << path << '\n';
+        if (!loadVariant(path, variant, err)) {
             unopened = true;
             continue;
         }

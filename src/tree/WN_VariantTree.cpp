@@ -253,7 +253,8 @@ public:
         if (!facts.known)
             return QString();
         if (!facts.loaded)
-            return WN_VariantTree::tr("This file cannot be read as a variant.");
+            return WN_VariantTree::tr("This file cannot be read as a variant: %1.")
+                .arg(QString::fromStdString(facts.refusal));
         QStringList lines;
         lines << WN_VariantTree::tr("Tonnage: %1 tons").arg(facts.tonnage)
               << WN_VariantTree::tr("Walk/jump: %1/%2").arg(facts.walk).arg(facts.jump)

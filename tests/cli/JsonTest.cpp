@@ -170,7 +170,8 @@ TEST(Json, PathThatIsNotUtf8ShowsReplacementCharacters)
 
     const json missing = onlyObject({"--json", dir.path().string() + "/gone\xC3.mek"}, 1);
     EXPECT_EQ(missing, json({{"file", dir.path().string() + "/gone\uFFFD.mek"},
-                             {"error", "Unable to open " + dir.path().string() + "/gone\uFFFD.mek"}}));
+                             {"error", "Unable to open " + dir.path().string() + "/gone\uFFFD.mek"},
+                             {"reason", "no such file"}}));
 }
 
 TEST(Json, FilesThatCannotBeOpenedGiveErrorObjectsAmongTheOthers)
@@ -179,14 +180,23 @@ TEST(Json, FilesThatCannotBeOpenedGiveErrorObjectsAmongTheOthers)
     MekBuilder damaged;
     damaged.weaponCountOverride = 40; // no record holds 40 weapons
     const std::string bad = dir.write("atl9.mek", damaged.bytes());
-    const ToolRun result = runTool({"--json", bad, kSamples + "/jen1.mek", kSamples + "/descriptions/jen1.txt"});
+    std::vector<uint8_t> bytes = MekBuilder().bytes();
+    bytes.resize(240); // inside the left arm: no variant to show
+    const std::string cut = dir.write("atl8.mek", bytes);
+    const ToolRun result = runTool({"--json", bad, kSamples + "/jen1.mek", kSamples + "/descriptions/jen1.txt", cut});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "");
     const std::vector<json> objects = jsonLines(result.out);
-    ASSERT_EQ(objects.size(), 3u);
-    EXPECT_EQ(objects[0], json({{"file", bad}, {"error", "Unable to open " + bad}}));
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0], json({{"file", bad},
+                                {"error", "Unable to open " + bad},
+                                {"reason", "its weapon list claims 40 entries, at most 32"}}));
     EXPECT_EQ(objects[1]["variant"], "Jenner JR7-D");
     EXPECT_EQ(objects[2]["error"], "Unable to open " + kSamples + "/descriptions/jen1.txt");
+    EXPECT_EQ(objects[2]["reason"], "not a .mek file");
+    EXPECT_EQ(objects[3], json({{"file", cut},
+                                {"error", "Unable to open " + cut},
+                                {"reason", "it ends after 240 bytes; a variant needs at least 344"}}));
 }
 
 // Many files are made on several threads: each line must still be its own file's, in order.
@@ -216,7 +226,7 @@ TEST(Json, DamagedFilesStillGiveEveryKey)
     cut.slotCount(MekBuilder::RA, -2);
     cut.slotCount(MekBuilder::LA, 30);
     std::vector<uint8_t> bytes = cut.bytes();
-    bytes.resize(240); // inside the left arm
+    bytes.resize(350); // inside the trailer
     const json object = onlyObject({"--json", dir.write("atl1.mek", bytes)});
     for (const json& location : object["locations"]) {
         EXPECT_TRUE(location["structure"].is_null());
@@ -224,7 +234,8 @@ TEST(Json, DamagedFilesStillGiveEveryKey)
     }
     EXPECT_EQ(object["locations"][4]["slotCount"], -2);
     EXPECT_EQ(object["locations"][4]["slots"], json::array());
-    EXPECT_EQ(object["locations"][5]["slotCount"], 0); // cut off before it
+    EXPECT_EQ(object["locations"][5]["slotCount"], 30);
+    EXPECT_EQ(object["locations"][5]["slots"].size(), 12u); // all a location holds
     std::vector<std::string> ids;
     for (const json& note : object["notes"])
         ids.push_back(note["id"]);

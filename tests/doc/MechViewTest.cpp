@@ -311,14 +311,17 @@ void TestMechView::droppedFileThatCannotBeOpened_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("weaponCount");
-    QTest::newRow("not a .mek name") << "notes.txt" << 0;
-    QTest::newRow("damaged: weapon count out of range") << "atl2.mek" << 40;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a .mek name") << "notes.txt" << 0 << "not a .mek file";
+    QTest::newRow("damaged: weapon count out of range")
+        << "atl2.mek" << 40 << "its weapon list claims 40 entries, at most 32";
 }
 
 void TestMechView::droppedFileThatCannotBeOpened()
 {
     QFETCH(QString, name);
     QFETCH(int, weaponCount);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     MekBuilder damaged;
     damaged.weaponCountOverride = weaponCount;
@@ -338,7 +341,7 @@ void TestMechView::droppedFileThatCannotBeOpened()
 
     QVERIFY(dropFiles(view.viewport(), {refused}));
 
-    QCOMPARE(messages.texts(), QStringList{"Unable to open " + refused});
+    QCOMPARE(messages.texts(), QStringList{"Unable to open " + refused + ": " + reason});
     QCOMPARE(doc.m_pVariant.get(), variant);
     QCOMPARE(doc.title(), title);
     QCOMPARE(doc.pathName(), atlas);

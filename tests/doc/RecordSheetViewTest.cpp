@@ -307,7 +307,8 @@ void TestRecordSheetView::dropOnTheReportOrTheSheetRepaintsTheSheet()
 
     // A file that fails changes nothing; one dropped on the sheet goes where the report's go.
     QVERIFY(dropFiles(sheet.viewport(), {damaged}));
-    QCOMPARE(messages.texts(), QStringList{"Unable to open " + damaged});
+    QCOMPARE(messages.texts(),
+             QStringList{"Unable to open " + damaged + ": its weapon list claims 40 entries, at most 32"});
     QCOMPARE(sheet.sheet().tonnage, 25);
     QCOMPARE(sheet.viewport()->grab().toImage(), commando);
     QVERIFY(dropFiles(sheet.viewport(), {kSamples + "/atl1.mek"}));

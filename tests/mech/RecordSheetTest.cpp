@@ -284,13 +284,17 @@ TEST_F(SheetTest, SlotsOverCountsOnlyTheSlotsRead)
     EXPECT_TRUE(sheet.notes.empty()) << sheet.notes.front().text;
 }
 
-TEST_F(SheetTest, EmptyFileSaysSoAmongItsNotes)
+TEST_F(SheetTest, ShortestFileThatLoadsSaysSoAmongItsNotes)
 {
+    // The header and the eight locations, all zero, and nothing after them.
     MekBuilder mek;
-    mek.truncateTo = 0;
-    const std::vector<std::string> ids = noteIds(sheetOf(mek));
+    mek.truncateTo = kMekMinimumSize;
+    const RecordSheet sheet = sheetOf(mek);
+    const std::vector<std::string> ids = noteIds(sheet);
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.front(), "file-short");
+    EXPECT_EQ(sheet.notes.front().text,
+              "The file ends after 344 of its 394 bytes, so every figure after that point reads as zero");
     EXPECT_NE(std::find(ids.begin(), ids.end(), "structure-unknown"), ids.end());
 }
 

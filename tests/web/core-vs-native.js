@@ -45,7 +45,12 @@ test('the wasm core gives what the native tool prints, on every property-test in
     const where = `round ${round} (${name})`;
     const result = core.openVariant(name, bytes);
     assert.equal(result.ok, modes.text.status === 0, `${where}: opened`);
-    if (!result.ok) return;
+    if (!result.ok) {
+      // The page says why as the terminal does.
+      const refused = JSON.parse(modes.json.out.toString('utf8'));
+      assert.equal(result.message, `${refused.error}: ${refused.reason}`, `${where}: refusal`);
+      return;
+    }
     ++opened;
     // File texts are single-byte: the native bytes read as Latin-1 are the page's characters.
     assert.equal(result.text, modes.text.out.toString('latin1'), `${where}: terminal layout`);

@@ -221,9 +221,13 @@ std::string variantJson(MechVariant& variant, std::string_view path)
     return object.dump();
 }
 
-std::string unopenedJson(std::string_view path)
+std::string unopenedJson(std::string_view path, const LoadRefusal& refusal)
 {
     const std::string file = validUtf8(path);
-    const Json object = {{"file", file}, {"error", "Unable to open " + file}};
+    Json object;
+    ObjectBuilder(object, 3)
+        .add("file", file)
+        .add("error", "Unable to open " + file) // as before the reason had a key of its own
+        .add("reason", validUtf8(refusalReason(refusal)));
     return object.dump();
 }

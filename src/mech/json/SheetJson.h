@@ -7,14 +7,15 @@
 #include <string_view>
 
 class MechVariant;
+struct LoadRefusal;
 
 // The object of a variant whose Load succeeded, without a line end. `path` is shown as given
 // in "file" (bytes that are not UTF-8 become U+FFFD). Draws the report, so it takes the
 // variant as DrawReport does.
 std::string variantJson(MechVariant& variant, std::string_view path);
 
-// {"file": path, "error": "Unable to open <path>"}, without a line end.
-std::string unopenedJson(std::string_view path);
+// {"file": path, "error": "Unable to open <path>", "reason": why}, without a line end.
+std::string unopenedJson(std::string_view path, const LoadRefusal& refusal);
 
 // Single-byte (Latin-1) text as UTF-8.
 std::string latin1ToUtf8(std::string_view text);
