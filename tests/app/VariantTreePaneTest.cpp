@@ -134,7 +134,7 @@ private Q_SLOTS:
     void directoryRemovedAndRecreated();
     void bigFolderIsListedInSlicesWithItsProgress();
     void tooltipsAndWarningMarks();
-    void unreadableLeafSaysWhy();
+    void damagedLeavesSayWhatIsWrong();
     void leafWhoseNameIsNotUtf8OpensByItsBytes();
 
 private:
@@ -771,21 +771,31 @@ void TestVariantTreePane::tooltipsAndWarningMarks()
     QVERIFY(!marked(commando->child(0)));
 }
 
-void TestVariantTreePane::unreadableLeafSaysWhy()
+void TestVariantTreePane::damagedLeavesSayWhatIsWrong()
 {
     QTemporaryDir dir;
     QFile cut(dir.filePath("atl9.mek"));
     QVERIFY(cut.open(QIODevice::WriteOnly));
     QCOMPARE(cut.write(QByteArray(120, '\0')), 120);
     cut.close();
+    // 10 x 644248011 less the total of 2916.6 tons is 2^31 + 2^32 tenths: the report's unused
+    // weight wraps to the most negative 32-bit figure.
+    MekBuilder wrap;
+    wrap.tonnage = 644248011;
+    wrap.heatSinks = 10;
+    wrap.armor(MekBuilder::HD, 8, 0);
+    QVERIFY(!writeMek(dir, QStringLiteral("atl8.mek"), wrap).isEmpty());
     QVERIFY(start({"--tree-dir", dir.path()}));
     QVERIFY(waitForListing());
     QTreeWidgetItem* atlas = childNamed(root(), "ATLAS");
-    QVERIFY(atlas);
+    QVERIFY(atlas && atlas->childCount() == 2);
     pane()->treeCtrl()->expandItem(atlas);
-    QCOMPARE(toolTipOf(pane()->treeCtrl(), atlas->child(0)),
+    QCOMPARE(toolTipOf(pane()->treeCtrl(), atlas->child(1)),
              QStringLiteral("This file cannot be read as a variant: it ends after 120 bytes; a variant needs at least "
                             "344."));
+    const QString wrapped = toolTipOf(pane()->treeCtrl(), atlas->child(0));
+    QVERIFY2(wrapped.contains("\nVerdict: over the tonnage by 214748364.8 tons, 96 criticals unused\n"),
+             qPrintable(wrapped));
 }
 
 void TestVariantTreePane::leafWhoseNameIsNotUtf8OpensByItsBytes()

@@ -165,12 +165,31 @@ TEST_F(CompareTest, AWeaponMovedToAnotherLocationIsADifferenceInTheSlotsAlone)
     EXPECT_EQ(c.slots[1].location, LA);
 }
 
+TEST_F(CompareTest, DifferencesOfFiguresNearTheEndsOf32BitsAreExact)
+{
+    // Tonnages whose tenths sit near either end of 32 bits: one side's unused weight wraps
+    // over its limit, the other's under, and their difference is past what 32 bits hold.
+    MekBuilder a = baselineMek();
+    a.tonnage = 214748364;
+    a.walkMP = 0;
+    MekBuilder b = a;
+    b.tonnage = -214748364;
+    const VariantComparison c = compare(a, b);
+    const CompareRow& unused = row(c, "Unused tons, crits");
+    ASSERT_TRUE(unused.sides[0] && unused.sides[1]);
+    EXPECT_EQ(unused.sides[0]->tons, -2147470578);
+    EXPECT_EQ(unused.sides[1]->tons, 2147470518);
+    EXPECT_EQ(unused.difference, "+429494109.6");
+    EXPECT_EQ(row(c, "Total").difference, "+2621.6");
+}
+
 TEST(CompareText, TonsDifference)
 {
     EXPECT_EQ(tonsDifferenceText(10), "+1.0");
     EXPECT_EQ(tonsDifferenceText(-5), "-0.5");
     EXPECT_EQ(tonsDifferenceText(-125), "-12.5");
     EXPECT_EQ(tonsDifferenceText(0), "0.0");
+    EXPECT_EQ(tonsDifferenceText(-4294967296), "-429496729.6");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// Replays, through the listing fuzz target's own checks, its kept crash inputs
-// (tests/data/regressions/list_variants/) and its committed seeds (fuzz/corpus/list_variants/).
+// Replays, through the listing and the tree text fuzz targets' own checks, their kept crash
+// inputs (tests/data/regressions/TARGET/) and their committed seeds (fuzz/corpus/TARGET/).
 #include "ListingChecks.h"
 #include "MekBuilder.h"
+#include "TreeTextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> inputs()
+std::vector<fs::path> inputs(const std::string& target)
 {
     const fs::path data = TALLY_TESTDATA_DIR;
     std::vector<fs::path> paths;
-    for (const fs::path& directory :
-         {data / "regressions" / "list_variants", data / ".." / ".." / "fuzz" / "corpus" / "list_variants"}) {
+    for (const fs::path& directory : {data / "regressions" / target, data / ".." / ".." / "fuzz" / "corpus" / target}) {
         std::error_code error;
         for (const fs::directory_entry& entry : fs::directory_iterator(directory, error))
             if (entry.is_regular_file())
@@ -45,7 +45,24 @@ TEST_P(ListingReplay, PassesTheFuzzTargetsChecks)
     EXPECT_EQ(fault, nullptr) << GetParam() << ": " << fault;
 }
 
-TEST(ListingReplayInputs, ThereAreInputsToReplay) { EXPECT_FALSE(inputs().empty()); }
+class TreeTextReplay : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(TreeTextReplay, PassesTheFuzzTargetsChecks)
+{
+    std::ifstream file(GetParam(), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    TempDir dir;
+    const std::string directory = dir.path().string() + "/";
+    const treetextchecks::PickedFiles files = treetextchecks::writeFiles(directory, bytes.data(), bytes.size());
+    const char* fault = treetextchecks::checkTreeText(directory, files);
+    EXPECT_EQ(fault, nullptr) << GetParam() << ": " << fault;
+}
+
+TEST(ListingReplayInputs, ThereAreInputsToReplay)
+{
+    EXPECT_FALSE(inputs("list_variants").empty());
+    EXPECT_FALSE(inputs("tree_text").empty());
+}
 
 std::string caseName(const ::testing::TestParamInfo<fs::path>& info)
 {
@@ -56,6 +73,7 @@ std::string caseName(const ::testing::TestParamInfo<fs::path>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kept, ListingReplay, ::testing::ValuesIn(inputs()), caseName);
+INSTANTIATE_TEST_SUITE_P(Kept, ListingReplay, ::testing::ValuesIn(inputs("list_variants")), caseName);
+INSTANTIATE_TEST_SUITE_P(Kept, TreeTextReplay, ::testing::ValuesIn(inputs("tree_text")), caseName);
 
 } // namespace
