@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -213,6 +215,8 @@ int printJsonLines(const std::vector<std::string>& files, std::ostream& out)
             out << lines[i] << '\n';
             unopened = unopened || !opened[i];
         }
+        if (!out)
+            break; // the rest could not be written either (reportToolMain says why)
     }
     return unopened ? 1 : 0;
 }
@@ -226,6 +230,8 @@ int printFiles(const ReportOptions& options, std::ostream& out, std::ostream& er
     bool noted = false;
     bool printedOne = false;
     for (const std::string& path : options.files) {
+        if (!out)
+            break; // the rest could not be written either (reportToolMain says why)
         MechVariant variant;
         if (!loadVariant(path, variant, err)) {
             unopened = true;
@@ -284,5 +290,15 @@ int reportToolMain(const std::vector<std::string>& arguments, std::ostream& out,
         err << "tallyscope-report: " << parsed.error << "\nTry 'tallyscope-report --help' for more information.\n";
         return 2;
     }
-    return runReportTool(parsed.options, out, err);
+    const int status = runReportTool(parsed.options, out, err);
+    // Output that did not reach its file (a full disk, a closed stream) is a failure: nothing
+    // may pass for a whole report. Nothing has touched errno since the write that failed.
+    out.flush();
+    if (!out) {
+        const int error = errno;
+        err << "tallyscope-report: cannot write the output: "
+            << (error != 0 ? std::generic_category().message(error) : std::string("the stream failed")) << '\n';
+        return 1;
+    }
+    return status;
 }
