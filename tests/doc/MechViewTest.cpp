@@ -10,6 +10,7 @@
 
 #include <QFontInfo>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -66,6 +67,72 @@ int lastInkColumn(const QImage& image)
     return -1;
 }
 
+// A paint device that keeps where each text is drawn, measured as a QImage measures: the
+// painter surface is run on it as on a screen.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Drawn {
+        qreal x;
+        QString text;
+    };
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    std::vector<Drawn> drawn;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_like.width();
+        case PdmHeight:
+            return m_like.height();
+        case PdmWidthMM:
+            return m_like.widthMM();
+        case PdmHeightMM:
+            return m_like.heightMM();
+        case PdmNumColors:
+            return m_like.colorCount();
+        case PdmDepth:
+            return m_like.depth();
+        case PdmDpiX:
+            return m_like.logicalDpiX();
+        case PdmDpiY:
+            return m_like.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return m_like.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_like.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder& recorder) : QPaintEngine(AllFeatures), m_recorder(recorder) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            m_recorder.drawn.push_back({at.x(), item.text()});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder& m_recorder;
+    };
+
+    QImage m_like{500, 100, QImage::Format_RGB32};
+    mutable Engine m_engine{const_cast<TextRecorder&>(*this)};
+};
+
 // A shown view of `doc` whose viewport is exactly `size`.
 void showView(VW_MechView& view, QSize size)
 {
@@ -92,6 +159,8 @@ private Q_SLOTS:
     void exposedStripDrawsTheLinesItCuts();
     void tabsPutColumnsAtTheStops_data();
     void tabsPutColumnsAtTheStops();
+    void headingsLeaveASpaceBeforeEachColumnTitle_data();
+    void headingsLeaveASpaceBeforeEachColumnTitle();
     void droppedFileReplacesTheVariant();
     void droppedFileThatCannotBeOpened_data();
     void droppedFileThatCannotBeOpened();
@@ -255,7 +324,7 @@ void TestMechView::tabsPutColumnsAtTheStops_data()
     QTest::newRow("third stop") << 10 << QByteArray("\t\t\tX") << 295;
     QTest::newRow("last stop") << 10 << QByteArray("\t\t\t\tX") << 350;
     QTest::newRow("a pen on a stop moves on") << 8 << (QByteArray(24, ' ') + "\tX") << 295;
-    QTest::newRow("past the last stop: eight characters") << 10 << QByteArray("\t\t\t\t\tX") << 384;
+    QTest::newRow("past the last stop: one space") << 10 << QByteArray("\t\t\t\t\tX") << 358;
 }
 
 void TestMechView::tabsPutColumnsAtTheStops()
@@ -279,6 +348,51 @@ void TestMechView::tabsPutColumnsAtTheStops()
     // The glyph may stand a pixel or two inside its cell.
     const int ink = firstInkColumn(image);
     QVERIFY2(ink >= column && ink <= column + 2, qPrintable(QString::number(ink)));
+}
+
+void TestMechView::headingsLeaveASpaceBeforeEachColumnTitle_data()
+{
+    // The heading "NAME (100 TONS):" of this many characters, and where TONS and CRITS stand
+    // in the report's 8-unit font: at a stop when one leaves a space, else a space on.
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("tons");
+    QTest::addColumn<int>("crits");
+    QTest::newRow("23: two tabs") << 23 << 295 << 350;
+    QTest::newRow("24: one tab") << 24 << 295 << 350;
+    QTest::newRow("34") << 34 << 295 << 350;
+    QTest::newRow("35: ends 5 units before 295") << 35 << 350 << 390;
+    QTest::newRow("36") << 36 << 350 << 390;
+    QTest::newRow("42: ends 4 units before 350") << 42 << 354 << 394;
+    QTest::newRow("43") << 43 << 362 << 402;
+}
+
+void TestMechView::headingsLeaveASpaceBeforeEachColumnTitle()
+{
+    QFETCH(int, length);
+    QFETCH(int, tons);
+    QFETCH(int, crits);
+    QTemporaryDir dir;
+    MekBuilder mek;
+    mek.tonnage = 100;
+    mek.variantName = std::string(static_cast<std::size_t>(length) - 12, 'N');
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl1.mek"), mek)));
+    VW_MechView view(&doc);
+    TextRecorder recorder;
+    QPainter painter(&recorder);
+    painter.setFont(*view.reportFont());
+    PainterSurface surface(painter, QRect(), MechVariant::kLinePitch);
+    doc.DrawReport(surface);
+    painter.end();
+
+    std::vector<TextRecorder::Drawn> heading;
+    for (const TextRecorder::Drawn& drawn : recorder.drawn)
+        if (drawn.text == "TONS" || drawn.text == "CRITS" || drawn.text.endsWith("TONS):"))
+            heading.push_back(drawn);
+    QCOMPARE(int(heading.size()), 3);
+    QCOMPARE(heading[0].x, 10.0);
+    QCOMPARE(heading[1].x, qreal(tons));
+    QCOMPARE(heading[2].x, qreal(crits));
 }
 
 void TestMechView::droppedFileReplacesTheVariant()
