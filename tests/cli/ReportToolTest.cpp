@@ -1,6 +1,7 @@
 // tallyscope-report as a Unix citizen: exit status, what goes to stdout and to stderr, and
 // how several reports are put together. Run through reportToolMain with string streams.
 #include "ReportTool.h"
+#include "MekBuilder.h"
 #include "ToolRun.h"
 #include "Version.h"
 
@@ -179,6 +180,32 @@ INSTANTIATE_TEST_SUITE_P(ReportTool, OpenFailures,
                                                          "it ends after 120 bytes; a variant needs at least 344"},
                                          OpenFailureCase{"EmptyFile", emptyFile, false, "the file is empty"}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// --check: every note with its location, the head's too; after "--" a name that starts with
+// a dash is a file.
+TEST(ReportTool, CheckNamesEveryNotesLocationAndTakesDashedNamesAfterTheEndOfOptions)
+{
+    MekBuilder mek;
+    mek.tonnage = 50;
+    mek.walkMP = 4;
+    mek.heatSinks = 10;
+    mek.slotCount(MekBuilder::HD, 6).slotCount(MekBuilder::RL, 6).slotCount(MekBuilder::LL, 6);
+    mek.armor(MekBuilder::HD, 10, 0).armor(MekBuilder::RA, 34, -2);
+    const fs::path folder = workFolder();
+    const std::vector<uint8_t> bytes = mek.bytes();
+    std::ofstream(folder / "-x.mek", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const ToolRun result = runTool({"--check", "--", "-x.mek"});
+    fs::current_path(before);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "-x.mek: HD: HD armour 10 is over its maximum 9 [armor-over-max]\n"
+                          "-x.mek: RA: RA armour is negative (front 34, rear -2); the report adds it as stored "
+                          "[armor-negative]\n"
+                          "-x.mek: RA: RA armour 32 is over its maximum 16 [armor-over-max]\n");
+}
 
 // The open rule goes by the name alone: a real .mek file named .txt is refused as well.
 TEST(ReportTool, GoodContentUnderATxtNameIsRefused)

@@ -147,6 +147,23 @@ TEST_F(CompareTest, GroupsMatchedByNameWhateverTheirOrder)
     EXPECT_EQ(row(c, "LRM20 Ammo").kind, CompareRowKind::Ammo);
 }
 
+TEST_F(CompareTest, SameNamedGroupsPairInTheirOrder)
+{
+    // An entry whose 32-bit code is negative starts a group of its low 16 bits but joins
+    // none: MLAS x2 then a second MLAS on A, MLAS then a second MLAS on B.
+    constexpr int32_t kLoneMlas = static_cast<int32_t>(0xFFFF0000u | 5600u);
+    MekBuilder a = baselineMek();
+    a.weapons = {kLoneMlas, 5600, 5601, kLoneMlas};
+    MekBuilder b = baselineMek();
+    b.weapons = {kLoneMlas, 5600, kLoneMlas};
+    const VariantComparison c = compare(a, b);
+    std::vector<std::string> differences;
+    for (const CompareRow& r : c.rows)
+        if (r.kind == CompareRowKind::Weapon)
+            differences.push_back(r.label + ": " + r.difference);
+    EXPECT_EQ(differences, (std::vector<std::string>{"MLAS: MLAS x2 → x1, -1.0", "MLAS: "}));
+}
+
 TEST_F(CompareTest, AWeaponMovedToAnotherLocationIsADifferenceInTheSlotsAlone)
 {
     MekBuilder a = baselineMek();
