@@ -32,30 +32,39 @@ std::vector<fs::path> inputs(const std::string& target)
     return paths;
 }
 
-class ListingReplay : public ::testing::TestWithParam<fs::path> {};
+struct Input {
+    std::string target; // the fuzz target the input belongs to
+    fs::path path;
+};
+
+std::vector<Input> allInputs()
+{
+    std::vector<Input> all;
+    for (const char* target : {"list_variants", "tree_text"})
+        for (const fs::path& path : inputs(target))
+            all.push_back({target, path});
+    return all;
+}
+
+void PrintTo(const Input& input, std::ostream* out) { *out << input.path; }
+
+class ListingReplay : public ::testing::TestWithParam<Input> {};
 
 TEST_P(ListingReplay, PassesTheFuzzTargetsChecks)
 {
-    std::ifstream file(GetParam(), std::ios::binary);
+    std::ifstream file(GetParam().path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     TempDir dir;
     const std::string directory = dir.path().string() + "/";
-    listingchecks::buildDirectory(directory, bytes.data(), bytes.size());
-    const char* fault = listingchecks::checkListing(directory);
-    EXPECT_EQ(fault, nullptr) << GetParam() << ": " << fault;
-}
-
-class TreeTextReplay : public ::testing::TestWithParam<fs::path> {};
-
-TEST_P(TreeTextReplay, PassesTheFuzzTargetsChecks)
-{
-    std::ifstream file(GetParam(), std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    TempDir dir;
-    const std::string directory = dir.path().string() + "/";
-    const treetextchecks::PickedFiles files = treetextchecks::writeFiles(directory, bytes.data(), bytes.size());
-    const char* fault = treetextchecks::checkTreeText(directory, files);
-    EXPECT_EQ(fault, nullptr) << GetParam() << ": " << fault;
+    const char* fault = nullptr;
+    if (GetParam().target == "tree_text") {
+        const treetextchecks::PickedFiles files = treetextchecks::writeFiles(directory, bytes.data(), bytes.size());
+        fault = treetextchecks::checkTreeText(directory, files);
+    } else {
+        listingchecks::buildDirectory(directory, bytes.data(), bytes.size());
+        fault = listingchecks::checkListing(directory);
+    }
+    EXPECT_EQ(fault, nullptr) << GetParam().path << ": " << fault;
 }
 
 TEST(ListingReplayInputs, ThereAreInputsToReplay)
@@ -64,16 +73,15 @@ TEST(ListingReplayInputs, ThereAreInputsToReplay)
     EXPECT_FALSE(inputs("tree_text").empty());
 }
 
-std::string caseName(const ::testing::TestParamInfo<fs::path>& info)
+std::string caseName(const ::testing::TestParamInfo<Input>& info)
 {
-    std::string name =
-        info.param.parent_path().parent_path().filename().string() + "_" + info.param.filename().string();
+    std::string name = info.param.target + "_" + info.param.path.parent_path().parent_path().filename().string() + "_"
+                       + info.param.path.filename().string();
     std::replace_if(
         name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kept, ListingReplay, ::testing::ValuesIn(inputs("list_variants")), caseName);
-INSTANTIATE_TEST_SUITE_P(Kept, TreeTextReplay, ::testing::ValuesIn(inputs("tree_text")), caseName);
+INSTANTIATE_TEST_SUITE_P(Kept, ListingReplay, ::testing::ValuesIn(allInputs()), caseName);
 
 } // namespace
