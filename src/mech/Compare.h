@@ -9,6 +9,7 @@
 #include "ReportRows.h"
 
 #include <array>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -37,7 +38,8 @@ enum class CompareRowKind {
 };
 
 // One side's figures on a row. Tons are tenths of a ton; a figure the line does not show
-// is empty.
+// is empty. 64 bits: a damaged file's figures reach the ends of 32, and their differences
+// go past them.
 struct CompareCell {
     std::string detail; // a rating, an armour total, a group's "x2", a name
     std::optional<int64_t> tons;

@@ -2,6 +2,17 @@
 
 #include "ReportGeometry.h"
 
+namespace {
+
+// The screen's x of the column a run asked for at `x` units starts in.
+int columnStart(int x)
+{
+    return ReportGeometry::kLeft
+           + TerminalSurface::kCharWidth * ReportGeometry::columnOf(x, TerminalSurface::kCharWidth);
+}
+
+} // namespace
+
 std::string TerminalSurface::layoutLine(int x, std::string_view text, std::span<const int> tabStops, int tabOrigin)
 {
     std::string line;
@@ -13,7 +24,8 @@ std::string TerminalSurface::layoutLine(int x, std::string_view text, std::span<
             if (static_cast<int>(line.size()) < column)
                 line.resize(static_cast<std::size_t>(column), ' ');
             line.append(run);
-        });
+        },
+        columnStart);
     while (!line.empty() && line.back() == ' ')
         line.pop_back();
     return line;

@@ -11,6 +11,7 @@
 #include "FileText.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
+#include "RecordSheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,11 +129,8 @@ FileStamp stampOf(const std::string& path)
 }
 
 // Tenths of a ton as the report writes them.
-QString tons(int tenths)
-{
-    const int magnitude = tenths < 0 ? -tenths : tenths;
-    return QStringLiteral("%1%2.%3").arg(tenths < 0 ? "-" : "").arg(magnitude / 10).arg(magnitude % 10);
-}
+// Wide: a damaged file's unused weight may be the most negative 32-bit figure.
+QString tons(long long tenths) { return QString::fromStdString(tonsText(tenths)); }
 
 QString criticals(int count)
 {
@@ -146,7 +144,7 @@ QString verdictOf(const VariantFacts& facts)
         return WN_VariantTree::tr("%1 tons and %2 unused").arg(tons(facts.freeTons), criticals(facts.freeSlots));
     QString verdict;
     if (facts.freeTons < 0)
-        verdict = WN_VariantTree::tr("over the tonnage by %1 tons").arg(tons(-facts.freeTons));
+        verdict = WN_VariantTree::tr("over the tonnage by %1 tons").arg(tons(-static_cast<long long>(facts.freeTons)));
     if (facts.freeSlots > 0) {
         const QString slots = WN_VariantTree::tr("%1 unused").arg(criticals(facts.freeSlots));
         verdict = verdict.isEmpty() ? slots : verdict + QStringLiteral(", ") + slots;
@@ -254,7 +252,8 @@ public:
         if (!facts.known)
             return QString();
         if (!facts.loaded)
-            return WN_VariantTree::tr("This file cannot be read as a variant.");
+            return WN_VariantTree::tr("This file cannot be read as a variant: %1.")
+                .arg(QString::fromStdString(facts.refusal));
         QStringList lines;
         lines << WN_VariantTree::tr("Tonnage: %1 tons").arg(facts.tonnage)
               << WN_VariantTree::tr("Walk/jump: %1/%2").arg(facts.walk).arg(facts.jump)

@@ -238,6 +238,25 @@ void writeGroups(JsonWriter& json, const std::vector<SheetGroup>& groups)
     json.endArray();
 }
 
+void writeEquipment(JsonWriter& json, const RecordSheet& sheet)
+{
+    json.beginArray();
+    for (const SheetEquipment& item : sheet.equipment) {
+        json.beginObject();
+        json.key("name").value(windows1252ToUtf8(item.name));
+        json.key("slots").value(item.slots);
+        json.key("tons");
+        if (item.tons)
+            json.tons(*item.tons);
+        else
+            json.null();
+        json.key("locations");
+        writeLocationIds(json, item.locationMask);
+        json.endObject();
+    }
+    json.endArray();
+}
+
 std::string_view runKindName(SlotRunKind kind)
 {
     switch (kind) {
@@ -439,10 +458,16 @@ std::string variantJson(MechVariant& variant, std::string_view path)
     json.key("double").value(sheet.doubleHeatSinks);
     json.key("dissipation").value(sheet.heatDissipation);
     json.endObject();
+    json.key("structureType").value(sheet.endoSteelSlots != 0 ? "endo-steel" : "standard");
+    json.key("armorType").value(sheet.ferroFibrousSlots != 0 ? "ferro-fibrous" : "standard");
+    json.key("totalArmor").value(sheet.totalArmor);
+    json.key("maxTotalArmor").value(sheet.maxTotalArmor);
     json.key("locations").beginArray();
     for (int i = 0; i < kLocationCount; ++i)
         writeLocation(json, sheet, i);
     json.endArray();
+    json.key("equipment");
+    writeEquipment(json, sheet);
     json.key("weapons");
     writeGroups(json, sheet.weapons);
     json.key("ammo");
@@ -466,14 +491,15 @@ std::string variantJson(MechVariant& variant, std::string_view path)
     return out;
 }
 
-std::string unopenedJson(std::string_view path)
+std::string unopenedJson(std::string_view path, const LoadRefusal& refusal)
 {
     const std::string file = validUtf8(path);
     std::string out;
     JsonWriter json(out);
     json.beginObject();
     json.key("file").value(file);
-    json.key("error").value("Unable to open " + file);
+    json.key("error").value("Unable to open " + file); // as before the reason had a key of its own
+    json.key("reason").value(validUtf8(refusalReason(refusal)));
     json.endObject();
     return out;
 }
