@@ -1,6 +1,7 @@
 #include "Compare.h"
 
 #include "MechVariant.h"
+#include "ReportRows.h"
 #include "Tons.h"
 #include "Windows1252.h"
 

@@ -183,6 +183,8 @@ std::string unableToOpenMessage(std::string_view file, const LoadRefusal& refusa
     return message;
 }
 
+MechVariant::MechVariant() = default;
+
 MechVariant::~MechVariant() = default;
 
 int MechVariant::Load(const char* path)

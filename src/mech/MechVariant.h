@@ -4,7 +4,6 @@
 
 #include "MekFormat.h"
 #include "ReportGeometry.h"
-#include "ReportRows.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+struct LoadoutReport;
 class ReportSurface;
 
 // Why a file holds no variant: what Load (or the open rule before it) refused it for. Plain
@@ -52,7 +52,7 @@ public:
     // weapon's instance number and a component's side.
     static constexpr unsigned NAME_NO_INSTANCE = 4;
 
-    MechVariant() = default;
+    MechVariant();
     ~MechVariant();
     MechVariant(const MechVariant&) = delete;
     MechVariant& operator=(const MechVariant&) = delete;

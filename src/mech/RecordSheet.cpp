@@ -6,6 +6,7 @@
 #include "Loadout.h"
 #include "MechVariant.h"
 #include "NoteKinds.h"
+#include "ReportRows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -342,8 +343,8 @@ RecordSheet buildRecordSheet(const MechVariant& variant)
     if (!variant.m_pRecord)
         return sheet;
     const MechRecord& record = *variant.m_pRecord;
-    LoadoutSummary loadout;
-    summarizeLoadout(record, loadout);
+    // The summary the report was made from, so that the sheet and the report share figures.
+    const LoadoutSummary& loadout = variant.report().loadout;
 
     sheet.chassisName = record.chassisName;
     sheet.variantName = record.variantName();

@@ -1,5 +1,6 @@
 // The report's equipment lines, weapon and ammunition grouping, total and verdicts.
 #include "MechTestSupport.h"
+#include "ReportRows.h"
 
 #include <cstring>
 

@@ -2,6 +2,7 @@
 
 #include "MechVariant.h"
 #include "RecordSheet.h"
+#include "ReportRows.h"
 #include "ReportSurface.h"
 #include "Windows1252.h"
 
