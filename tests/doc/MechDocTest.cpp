@@ -8,7 +8,7 @@
 
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
