@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

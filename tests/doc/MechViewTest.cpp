@@ -16,7 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

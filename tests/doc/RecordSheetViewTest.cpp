@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
