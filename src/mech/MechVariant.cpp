@@ -96,15 +96,20 @@ int MechVariant::Load(const char* path)
     std::memset(m_pRecord.get(), 0, sizeof *m_pRecord);
     m_nBytesRead = 0;
 
-    FileHandle file = openForReading(path);
-    if (!file)
-        return 0;
-    // No record uses more than this; bytes after the trailer are never read.
     unsigned char bytes[kMekMaxUsedSize];
-    const long size = readUpTo(file.get(), bytes, sizeof bytes);
+    const long size = readHead(path, bytes);
     if (size < 0)
         return 0;
     return Load(std::span<const unsigned char>(bytes, static_cast<std::size_t>(size)), path);
+}
+
+long MechVariant::readHead(const char* path, std::span<unsigned char, kMekMaxUsedSize> into)
+{
+    FileHandle file = openForReading(path);
+    if (!file)
+        return -1;
+    // No record uses more than this; bytes after the trailer are never read.
+    return readUpTo(file.get(), into.data(), into.size());
 }
 
 int MechVariant::Load(std::span<const unsigned char> bytes, const char* path)

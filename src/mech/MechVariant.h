@@ -34,6 +34,9 @@ public:
     // count outside 0..32 fails and clears the record, the name is trimmed. `path` names the
     // chassis, as the file's path does.
     int Load(std::span<const unsigned char> bytes, const char* path);
+    // Reads the first kMekMaxUsedSize bytes of a plain file (all of a shorter one), what Load
+    // reads, into `into`. Returns how many, or -1 when it cannot be read.
+    static long readHead(const char* path, std::span<unsigned char, kMekMaxUsedSize> into);
 
     int ReportHeight() const;
     int LineHeight() const;
