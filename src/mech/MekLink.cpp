@@ -119,7 +119,7 @@ Base64Fault base64UrlDecode(std::string_view text, std::vector<unsigned char>& o
 }
 
 // The bytes a whole variant takes, from its header's list counts; 0 when the header is cut
-// or holds counts no reader takes (the reader then refuses the file itself).
+// or holds counts the reader refuses.
 std::size_t wholeVariantSize(std::span<const unsigned char> bytes)
 {
     MekHeader header;
@@ -225,7 +225,11 @@ MekLinkRead readMekLink(std::string_view fragment)
         return damaged("it carries more than the " + std::to_string(kMekMaxUsedSize) + " bytes a variant can take");
     if (read.bytes.size() < sizeof(MekHeader))
         return damaged("it ends after " + std::to_string(read.bytes.size()) + " bytes, inside its variant's header");
-    if (const std::size_t whole = wholeVariantSize(read.bytes); read.bytes.size() < whole)
+    // No Tallyscope links a file whose lists the reader refuses, so such a link was changed.
+    const std::size_t whole = wholeVariantSize(read.bytes);
+    if (whole == 0)
+        return damaged("its variant's lists claim more entries than a variant holds");
+    if (read.bytes.size() < whole)
         return damaged(endsEarly(read.bytes.size(), whole));
 
     read.status = MekLinkStatus::Variant;

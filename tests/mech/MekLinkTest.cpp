@@ -187,6 +187,8 @@ TEST(MekLink, DamagedLinksSayWhatIsWrong)
         {"cut in the header", "v1:atl1.mek:" + data.substr(0, 28),
          "it ends after 21 bytes, inside its variant's header"},
         {"no bytes", "v1:atl1.mek:", "it ends after 0 bytes, inside its variant's header"},
+        {"a list count the reader refuses", "v1:atl1.mek:" + data.substr(0, 20) + "ACEA" + data.substr(24),
+         "its variant's lists claim more entries than a variant holds"},
         {"more than a variant takes", "v1:atl1.mek:" + std::string(1212, 'A'),
          "it carries more than the 906 bytes a "
          "variant can take"},
