@@ -11,7 +11,10 @@ build=build/web-build
 # here. Its system libraries come prebuilt with the package (a frozen cache): nothing to build.
 export NODE_PATH=/usr/share/nodejs
 
-emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+# -O2, not -Os: at -Os the core took four times as long over a big folder's listing, for 11 KB
+# less to download (gzipped).
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O2 \
   -DTALLY_GUI=OFF -DTALLY_TESTS=OFF -DTALLY_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target site
 

@@ -18,7 +18,10 @@
   };
 
   const READS_AT_ONCE = 64; // a folder's files are read this many at a time
-  const TREE_REFRESH_MS = 250; // how often a folder's tree is drawn again while it fills
+  // A folder's tree is first drawn this soon, then again this often while it fills: each
+  // drawing costs the reading more than the one before.
+  const TREE_FIRST_DRAW_MS = 250;
+  const TREE_REDRAW_MS = 1000;
   const $ = (id) => document.getElementById(id);
   const state = {
     core: null,
@@ -307,7 +310,7 @@
 
   // A folder's own files (not those of its subfolders), as {name, file}: their first bytes
   // read many at a time in the listing's own order and handed to the core as they come, the
-  // tree drawn again every TREE_REFRESH_MS while it fills.
+  // tree drawn while it fills.
   async function listFolder(folderName, entries) {
     // Marks for bench/web/first-report.js: the start, the first tree drawn, the whole tree.
     performance.mark('tallyscope-folder-start');
@@ -325,10 +328,11 @@
     const heads = new Array(total);
     let added = 0;
     let lastDrawn = performance.now();
+    let wait = TREE_FIRST_DRAW_MS;
     const draw = () => {
       drawTreeChanges(tree, listing.changes());
       lastDrawn = performance.now();
-      if (added < total) setStatus(`Listing ${folderName}: ${added} of ${total} variants`);
+      if (added < total) setStatus(`Listing… ${added} of ${total}`);
     };
     let next = 0;
     const reader = async () => {
@@ -345,8 +349,9 @@
           files.set(entries[order[added]].name, heads[added]);
           heads[added] = null;
         }
-        if (performance.now() - lastDrawn >= TREE_REFRESH_MS) {
+        if (performance.now() - lastDrawn >= wait) {
           draw();
+          wait = TREE_REDRAW_MS;
           if (!performance.getEntriesByName('tallyscope-folder-first-shown').length)
             performance.mark('tallyscope-folder-first-shown');
         }
