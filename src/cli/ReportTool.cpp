@@ -39,9 +39,9 @@ constexpr const char* kUsage =
     "  --tree DIR   list the .mek files of DIR grouped by chassis\n"
     "  --diff A B   compare two variants row by row, differing figures marked '*'; exit\n"
     "               status 0 when they are the same (names aside), 3 when they differ\n"
-    "  --link       print a link per file that carries the variant itself (#v1:NAME:DATA),\n"
-    "               as the web page's Copy link makes it\n"
-    "  --link-base URL  put the web page's address URL before each link's '#'\n"
+    "  --link       print a link per file that carries the variant itself\n"
+    "               (#v1:NAME:DATA), as the web page's Copy link makes it; with\n"
+    "               --link-base URL, after the page's address URL\n"
     "The options above pick what is printed: give at most one of them.\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n";

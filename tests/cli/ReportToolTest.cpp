@@ -104,7 +104,7 @@ TEST(ReportTool, HelpAndVersionGoToStdoutWithStatusZero)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: tallyscope-report", 0), 0u) << help.out;
-    for (const char* option : {"--raw", "--sheet", "--check", "--json", "--tree", "U+FFFD"})
+    for (const char* option : {"--raw", "--sheet", "--check", "--json", "--tree", "U+FFFD", "--link", "--link-base"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const ToolRun version = runTool({"--version"});
