@@ -174,8 +174,8 @@ MekLinkMade makeMekLink(std::string_view fileName, std::span<const unsigned char
         made.refusal = endsEarly(bytes.size(), whole) + ", and a link carries whole variants only";
     if (!made.refusal.empty())
         return made;
-    made.fragment =
-        "v" + std::to_string(kMekLinkVersion) + ":" + percentEncode(fileName) + ":" + base64UrlEncode(bytes);
+    made.fragment.append("v").append(std::to_string(kMekLinkVersion)).append(":");
+    made.fragment.append(percentEncode(fileName)).append(":").append(base64UrlEncode(bytes));
     return made;
 }
 

@@ -114,7 +114,9 @@ VariantFacts factsOf(const MechVariant& variant, int loaded)
 std::string tonsText(int tenths)
 {
     const int magnitude = tenths < 0 ? -tenths : tenths;
-    return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
+    std::string text(tenths < 0 ? "-" : "");
+    text.append(std::to_string(magnitude / 10)).append(".").append(std::to_string(magnitude % 10));
+    return text;
 }
 
 std::string criticalsText(int count) { return count == 1 ? "1 critical" : std::to_string(count) + " criticals"; }
