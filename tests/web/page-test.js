@@ -31,6 +31,7 @@ let server;
 let serverOrigin;
 const requests = []; // every URL any page of this run asked for
 const serverLog = []; // every request line any server of this run was sent
+const origins = []; // every server's origin
 
 // The site as a static host serves it: files only, nothing outside the site's folder, and
 // what is under /extra/ from `extra`. Every request is logged.
@@ -64,7 +65,8 @@ function serve(root, extra) {
 
 async function listen(server) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return `http://127.0.0.1:${server.address().port}`;
+  origins.push(`http://127.0.0.1:${server.address().port}`);
+  return origins.at(-1);
 }
 
 async function openPage(url, context = browser.defaultBrowserContext(), beforeLoad = null) {
@@ -650,7 +652,7 @@ describe('requests', () => {
   it('went to the site alone: no other origin was ever asked for anything', () => {
     assert.ok(requests.length > 10, `${requests.length} requests seen`);
     const siteUrl = pathToFileURL(siteDir + path.sep).href;
-    const elsewhere = requests.filter((url) => !(url.startsWith(siteUrl) || /^http:\/\/127\.0\.0\.1:\d+\//.test(url) ||
+    const elsewhere = requests.filter((url) => !(url.startsWith(siteUrl) || origins.some((origin) => url.startsWith(`${origin}/`)) ||
                                                  url.startsWith('data:')));
     assert.deepEqual(elsewhere, []);
   });
