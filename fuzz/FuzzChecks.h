@@ -90,13 +90,24 @@ inline const char* checkSheet(MechVariant& variant, const char* path)
     writeSheetText(sheet, text);
     std::istringstream lines(text.str());
     for (std::string line; std::getline(lines, line);) {
-        if (line.size() > 100 || line.find('\t') != std::string::npos)
+        // Columns, not bytes: a name is written in UTF-8.
+        std::size_t columns = 0;
+        for (const char c : line)
+            columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        if (columns > 100 || line.find('\t') != std::string::npos)
             return "a sheet line is over 100 columns or holds a tab";
     }
 
     const std::string json = variantJson(variant, path);
     if (json.find('\n') != std::string::npos)
         return "the JSON object is more than one line";
+    // DEL, a C1 control (U+0080-U+009F), U+2028 or U+2029 left unescaped.
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const auto byte = [&](std::size_t at) { return at < json.size() ? static_cast<unsigned char>(json[at]) : 0; };
+        if (byte(i) == 0x7F || (byte(i) == 0xC2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F)
+            || (byte(i) == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9)))
+            return "the JSON object holds a character some readers take for a line end";
+    }
     const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
         return "the JSON object does not parse";

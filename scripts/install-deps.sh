@@ -7,10 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format lld
   xvfb xauth fonts-liberation fonts-dejavu-core
   shared-mime-info desktop-file-utils dpkg-dev debootstrap
-  poppler-utils
+  poppler-utils jq
   g++-mingw-w64-x86-64-posix wine wine64 unzip
   nlohmann-json3-dev
   emscripten chromium python3

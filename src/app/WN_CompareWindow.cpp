@@ -7,6 +7,7 @@
 #include "DO_MechDoc.h"
 #include "DroppedFiles.h"
 #include "FilePaths.h"
+#include "FileText.h"
 #include "Product.h"
 
 #include <QDragEnterEvent>
@@ -23,20 +24,15 @@ namespace {
 // Marks a cell drawn as a differing figure, so that tests and palette changes find them.
 constexpr int kDiffersRole = Qt::UserRole + 1;
 
-QString latin1(const std::string& text)
+QString weightText(const std::optional<int64_t>& tenths)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return tenths ? QString::fromStdString(tonsText(*tenths)) : QString();
 }
 
-QString weightText(const std::optional<int>& tenths)
+QString numberText(const std::optional<int64_t>& value)
 {
-    if (!tenths)
-        return {};
-    const int magnitude = std::abs(*tenths);
-    return QStringLiteral("%1%2.%3").arg(*tenths < 0 ? "-" : "").arg(magnitude / 10).arg(magnitude % 10);
+    return value ? QString::number(static_cast<qlonglong>(*value)) : QString();
 }
-
-QString numberText(const std::optional<int>& value) { return value ? QString::number(*value) : QString(); }
 
 QTableWidget* makeTable(const QStringList& headers, QWidget* parent)
 {
@@ -130,7 +126,8 @@ void WN_CompareWindow::fill()
     for (std::size_t side = 0; side < 2; ++side)
         m_sideLabels[side]->setText(QStringLiteral("%1: %2\n%3, %4")
                                         .arg(side == 0 ? "A" : "B", QFileInfo(m_paths[side]).fileName(),
-                                             latin1(comparison.chassis[side]), latin1(comparison.variants[side])));
+                                             fromFileText(comparison.chassis[side]),
+                                             fromFileText(comparison.variants[side])));
     setWindowTitle(tr("Compare %1 and %2 - %3")
                        .arg(FilePaths::titleName(m_paths[0]), FilePaths::titleName(m_paths[1]), Product::name));
     m_pVerdict->setText(comparison.same() ? tr("The same: every figure, group and slot is equal.")
@@ -179,7 +176,7 @@ void WN_CompareWindow::fillRows()
 
         const int at = m_pRows->rowCount();
         m_pRows->insertRow(at);
-        QTableWidgetItem* label = cell(m_pRows, at, Item, latin1(row.label), false);
+        QTableWidgetItem* label = cell(m_pRows, at, Item, fromFileText(row.label), false);
         if (row.differs()) {
             QFont font = label->font();
             font.setBold(true);
@@ -192,7 +189,7 @@ void WN_CompareWindow::fillRows()
                 cell(m_pRows, at, first, QStringLiteral("-"), false);
                 continue;
             }
-            cell(m_pRows, at, first, latin1(figures->detail), row.detailDiffers);
+            cell(m_pRows, at, first, fromFileText(figures->detail), row.detailDiffers);
             cell(m_pRows, at, first + 1, weightText(figures->tons), row.tonsDiffers && figures->tons, right);
             cell(m_pRows, at, first + 2, numberText(figures->slots), row.slotsDiffers && figures->slots, right);
         }
@@ -249,7 +246,7 @@ void WN_CompareWindow::fillSlots()
         cell(m_pSlots, at, 0, where, false);
         for (int side = 0; side < 2; ++side) {
             const std::string& text = slot.text[static_cast<std::size_t>(side)];
-            cell(m_pSlots, at, 1 + side, text.empty() ? tr("(none)") : latin1(text), true);
+            cell(m_pSlots, at, 1 + side, text.empty() ? tr("(none)") : fromFileText(text), true);
         }
     }
     m_pSlots->resizeColumnsToContents();

@@ -20,15 +20,39 @@ std::string utf8Of(const wchar_t* text)
     return utf8;
 }
 
+// The tool writes UTF-8; a console shows it so only in the UTF-8 code page. The console's
+// own code page is given back at the end, as it outlives the program.
+class Utf8Console {
+public:
+    Utf8Console() : m_previous(GetConsoleOutputCP())
+    {
+        if (m_previous != 0)
+            SetConsoleOutputCP(CP_UTF8);
+    }
+    ~Utf8Console()
+    {
+        if (m_previous != 0)
+            SetConsoleOutputCP(m_previous);
+    }
+    Utf8Console(const Utf8Console&) = delete;
+    Utf8Console& operator=(const Utf8Console&) = delete;
+
+private:
+    UINT m_previous;
+};
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     std::ios::sync_with_stdio(false);
+    const Utf8Console console;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(utf8Of(argv[i]));
-    return reportToolMain(arguments, std::cout, std::cerr);
+    const int status = reportToolMain(arguments, std::cout, std::cerr);
+    std::cout.flush();
+    return status;
 }
 #else
 int main(int argc, char** argv)

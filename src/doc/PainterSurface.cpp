@@ -1,13 +1,15 @@
 #include "PainterSurface.h"
 
+#include "FileText.h"
+
 #include <QPainter>
 #include <QString>
 
 #include <algorithm>
 
 namespace {
-// Report text is single-byte; variant names come straight from the file.
-QString textOf(std::string_view run) { return QString::fromLatin1(run.data(), static_cast<qsizetype>(run.size())); }
+// A report line holds the variant's name as the file stores it.
+QString textOf(std::string_view run) { return fromFileText(run); }
 } // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, const QRect& exposed, int linePitch)
@@ -22,7 +24,7 @@ void PainterSurface::tabbedTextOut(int x, int y, std::string_view text, std::spa
     // The text cell's top is at y, as with device-context text output; QPainter wants the baseline.
     const int baseline = y + m_metrics.ascent();
     forEachTabbedRun(
-        x, text, tabStops, tabOrigin, m_metrics.averageCharWidth(),
+        x, text, tabStops, tabOrigin, m_metrics.horizontalAdvance(QLatin1Char(' ')),
         [this](std::string_view run) { return m_metrics.horizontalAdvance(textOf(run)); },
         [this, baseline](int pen, std::string_view run) {
             if (!run.empty())
@@ -36,7 +38,7 @@ void ReportWidthSurface::tabbedTextOut(int x, int, std::string_view text, std::s
 {
     int right = x;
     forEachTabbedRun(
-        x, text, tabStops, tabOrigin, m_metrics.averageCharWidth(),
+        x, text, tabStops, tabOrigin, m_metrics.horizontalAdvance(QLatin1Char(' ')),
         [this](std::string_view run) { return m_metrics.horizontalAdvance(textOf(run)); },
         [this, &right](int pen, std::string_view run) {
             if (!run.empty())

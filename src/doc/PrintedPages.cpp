@@ -1,5 +1,6 @@
 #include "PrintedPages.h"
 
+#include "FileText.h"
 #include "MechVariant.h"
 #include "PainterSurface.h"
 #include "Product.h"
@@ -23,7 +24,7 @@ public:
     void tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops, int tabOrigin) override
     {
         forEachTabbedRun(
-            x, text, tabStops, tabOrigin, m_metrics.averageCharWidth(),
+            x, text, tabStops, tabOrigin, m_metrics.horizontalAdvance(QLatin1Char(' ')),
             [this](std::string_view run) { return m_metrics.horizontalAdvance(textOf(run)); },
             [this](int pen, std::string_view run) {
                 if (!run.empty())
@@ -34,7 +35,7 @@ public:
     int right = 0;
 
 private:
-    static QString textOf(std::string_view run) { return QString::fromLatin1(run.data(), qsizetype(run.size())); }
+    static QString textOf(std::string_view run) { return fromFileText(run); }
 
     QFontMetrics m_metrics;
 };

@@ -1,5 +1,6 @@
 #include "ReportClipboard.h"
 
+#include "FileText.h"
 #include "MechVariant.h"
 #include "RecordSheet.h"
 #include "TerminalSurface.h"
@@ -11,22 +12,22 @@
 
 namespace {
 
-// The core writes single-byte text; names from the file are Latin-1.
-QString fromLatin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+// What the terminal prints, which is UTF-8.
+QString fromTerminal(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QString terminalReport(MechVariant& variant)
 {
     std::ostringstream out;
     TerminalSurface surface(out);
     variant.DrawReport(surface);
-    return fromLatin1(out.str());
+    return fromTerminal(out.str());
 }
 
 QString sheetText(const RecordSheet& sheet)
 {
     std::ostringstream out;
     writeSheetText(sheet, out);
-    return fromLatin1(out.str());
+    return fromTerminal(out.str());
 }
 
 QString cell(const QString& tag, const QString& text)
@@ -75,7 +76,7 @@ QString reportHtml(MechVariant& variant, const QString& title)
         row(QStringLiteral("Slot %1").arg(slot + 1), [&sheet, slot](std::size_t i) {
             const SheetLocation& location = sheet.locations[i];
             // A location with fewer slots has no cell text below its last.
-            return slot < location.shownSlots ? fromLatin1(slotText(location.slots[std::size_t(slot)])) : QString();
+            return slot < location.shownSlots ? fromFileText(slotText(location.slots[std::size_t(slot)])) : QString();
         });
     }
     html += QStringLiteral("</tbody></table>\n</body></html>\n");

@@ -1,5 +1,6 @@
 #include "SheetPainter.h"
 
+#include "FileText.h"
 #include "ItemCatalogue.h"
 
 #include <QColor>
@@ -31,8 +32,6 @@ const std::vector<std::vector<int>> kSlotColumns = {{LA, LT, LL}, {HD, CT}, {RA,
 constexpr std::string_view kRuleNotes[] = {"over-tonnage", "armor-over-max",     "too-few-heat-sinks", "jump-over-walk",
                                            "slots-over",   "weapon-not-mounted", "weapon-not-listed"};
 
-QString latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
 QFont scaled(const QFont& font, qreal factor, bool bold)
 {
     QFont result(font);
@@ -50,14 +49,8 @@ QFontMetricsF metricsOf(const QFont& font, const QPaintDevice* device)
 }
 
 // Tenths of a ton as "12.5".
-QString tons(int tenths)
-{
-    const int magnitude = std::abs(tenths);
-    return QStringLiteral("%1%2.%3")
-        .arg(tenths < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 10)
-        .arg(magnitude % 10);
-}
+// Wide: a damaged file's unused weight may be the most negative 32-bit figure.
+QString tons(long long tenths) { return QString::fromStdString(tonsText(tenths)); }
 
 QString figure(const std::optional<int>& value) { return value ? QString::number(*value) : QStringLiteral("-"); }
 
@@ -267,7 +260,7 @@ void layOutInfo(SheetLayout& layout, const RecordSheet& sheet)
          {{tr("Tonnage"), tr("%1 t").arg(sheet.tonnage), false},
           {tr("Engine rating"), engine, false},
           {tr("Total"), tr("%1 t").arg(tons(sheet.totalTons)), over},
-          {over ? tr("Over by") : tr("Free"), tr("%1 t").arg(tons(std::abs(sheet.freeTons))), over},
+          {over ? tr("Over by") : tr("Free"), tr("%1 t").arg(tons(std::llabs(sheet.freeTons))), over},
           {tr("Slots used"), QString::number(sheet.totalSlots), false},
           {tr("Slots free"), QString::number(sheet.freeSlots), sheet.freeSlots < 0}}},
     };
@@ -306,7 +299,7 @@ std::vector<SheetSlotRow> slotRowsOf(const SheetLocation& location)
     for (int slot = 0; slot < location.shownSlots; ++slot) {
         const int16_t code = location.slots[std::size_t(slot)];
         SheetSlotRow row;
-        row.text = latin1(slotText(code));
+        row.text = fromFileText(slotText(code));
         row.empty = code == ItemCode::Empty;
         row.unknown = !row.empty && isBareNumber(row.text);
         const bool continues = slot > 0 && code != ItemCode::Empty && code == location.slots[std::size_t(slot - 1)]
@@ -392,7 +385,7 @@ void layOutNotes(SheetLayout& layout, const RecordSheet& sheet, const QFontMetri
     if (sheet.notes.empty())
         add(tr("No construction notes"), 0);
     for (const ConstructionNote& note : sheet.notes)
-        add(latin1(note.text), severityOf(note.id));
+        add(fromFileText(note.text), severityOf(note.id));
 }
 
 // Section titles: bold text over a thin rule.
@@ -589,8 +582,8 @@ SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const
     const qreal margin = line * 0.8;
     const qreal gap = line * 1.2;
 
-    const QString name = latin1(sheet.variantName).trimmed();
-    const QString chassis = latin1(sheet.chassisName).trimmed();
+    const QString name = fromFileText(sheet.variantName).trimmed();
+    const QString chassis = fromFileText(sheet.chassisName).trimmed();
     // The chassis and tonnage; the name goes before them once the sheet's width is known.
     QString headingTail = tr("%1 tons").arg(sheet.tonnage);
     if (!chassis.isEmpty())

@@ -2,6 +2,7 @@
 // a table of the locations' armour and structure, the slots in four columns of location
 // blocks, the weapon and ammunition lines with where they sit, the totals and the notes.
 #include "RecordSheet.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,17 +33,6 @@ std::string trimmed(std::string line)
     while (!line.empty() && line.back() == ' ')
         line.pop_back();
     return line;
-}
-
-// A name as one line: a control character (a tab, a line end) shows as '?'.
-std::string printable(std::string text)
-{
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = '?';
-    }
-    return text;
 }
 
 std::string numberOrDash(const std::optional<int>& value) { return value ? std::to_string(*value) : "-"; }
@@ -196,9 +186,9 @@ void writeNotes(const RecordSheet& sheet, std::ostream& out)
 
 void writeSheetText(const RecordSheet& sheet, std::ostream& out)
 {
-    out << printable(sheet.chassisName);
+    out << terminalText(sheet.chassisName);
     if (!sheet.variantName.empty())
-        out << ": " << printable(sheet.variantName);
+        out << ": " << terminalText(sheet.variantName);
     out << " (" << sheet.tonnage << " tons)\n";
     writeMovementAndHeat(sheet, out);
     out << '\n';

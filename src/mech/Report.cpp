@@ -64,10 +64,28 @@ void drawChassis(const ReportContext& c)
     c.out.line("CHASSIS: %.*s", static_cast<int>(sizeof c.record.chassisName - 1), c.record.chassisName);
 }
 
+// The name as the heading shows it. A tab in it would move the heading's columns on every
+// surface, and no surface could tell it from the report's own tabs: it shows as '?', as the
+// terminal shows every control character.
+struct HeadingName {
+    char text[sizeof(MekTrailer) + 1];
+};
+
+HeadingName headingName(const MechRecord& record)
+{
+    HeadingName name;
+    const char* from = record.variantName();
+    std::size_t i = 0;
+    for (; i + 1 < sizeof name.text && from[i] != '\0'; ++i)
+        name.text[i] = from[i] == '\t' ? '?' : from[i];
+    name.text[i] = '\0';
+    return name;
+}
+
 void drawHeading(const ReportContext& c)
 {
     char heading[96];
-    const int length = std::snprintf(heading, sizeof heading, "%s (%ld TONS):", c.record.variantName(),
+    const int length = std::snprintf(heading, sizeof heading, "%s (%ld TONS):", headingName(c.record).text,
                                      static_cast<long>(c.record.header.tonnage));
     if (length < 24)
         c.out.line("%s\t\tTONS\tCRITS", heading);

@@ -1,9 +1,11 @@
 // Lays report lines out for a terminal as a fixed-pitch screen shows them: every character
 // 8 units wide, tabs resolved in units by the screen's rule, a run starting at x units
-// printed at column (x - 10 + 7) / 8. Tabs never reach the output.
+// printed at column (x - 10 + 7) / 8. Tabs never reach the output. The lines are laid out in
+// the file's single-byte text, one column a byte, and written in UTF-8 (see Windows1252.h).
 #pragma once
 
 #include "ReportSurface.h"
+#include "Windows1252.h"
 
 #include <ostream>
 #include <string>
@@ -16,20 +18,26 @@ public:
 
     void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin) override;
 
-    // The laid-out line without its newline; exposed so tests can check single lines.
+    // The laid-out line without its newline, still single-byte; exposed so tests can check
+    // single lines.
     static std::string layoutLine(int x, std::string_view text, std::span<const int> tabStops, int tabOrigin);
 
 private:
     std::ostream& m_out;
+    std::string m_line;
 };
 
-// Writes each drawn line's text as it is, tabs kept, one line each.
+// Writes each drawn line's text, tabs kept, one line each, in the form `how`: by default the
+// file's bytes, as --raw prints them. Any tab in a line is the report's own: the report
+// replaces one inside a name.
 class RawTextSurface : public ReportSurface {
 public:
-    explicit RawTextSurface(std::ostream& out) : m_out(out) {}
+    explicit RawTextSurface(std::ostream& out, TerminalText how = TerminalText::Stored) : m_out(out), m_how(how) {}
 
-    void tabbedTextOut(int, int, std::string_view text, std::span<const int>, int) override { m_out << text << '\n'; }
+    void tabbedTextOut(int, int, std::string_view text, std::span<const int>, int) override;
 
 private:
     std::ostream& m_out;
+    TerminalText m_how;
+    std::string m_line;
 };

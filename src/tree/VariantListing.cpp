@@ -5,6 +5,7 @@
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "RecordSheet.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 #include <array>
@@ -94,8 +95,10 @@ VariantFacts factsOf(const MechVariant& variant, int loaded)
 {
     VariantFacts facts;
     facts.known = true;
-    if (!loaded || !variant.m_pRecord)
+    if (!loaded || !variant.m_pRecord) {
+        facts.refusal = refusalReason(variant.m_refusal);
         return facts;
+    }
     RecordSheet sheet = buildRecordSheet(variant);
     facts.loaded = true;
     facts.tonnage = sheet.tonnage;
@@ -110,15 +113,6 @@ VariantFacts factsOf(const MechVariant& variant, int loaded)
     return facts;
 }
 
-// Tenths of a ton as the report writes them.
-std::string tonsText(int tenths)
-{
-    const int magnitude = tenths < 0 ? -tenths : tenths;
-    std::string text(tenths < 0 ? "-" : "");
-    text.append(std::to_string(magnitude / 10)).append(".").append(std::to_string(magnitude % 10));
-    return text;
-}
-
 std::string criticalsText(int count) { return count == 1 ? "1 critical" : std::to_string(count) + " criticals"; }
 
 // The report's last line in words.
@@ -128,7 +122,8 @@ std::string verdictText(const VariantFacts& facts)
         return tonsText(facts.freeTons) + " tons and " + criticalsText(facts.freeSlots) + " unused";
     std::string verdict;
     if (facts.freeTons < 0)
-        verdict = "over the tonnage by " + tonsText(-facts.freeTons) + " tons";
+        // Wide: a damaged file's unused weight may be the most negative 32-bit figure.
+        verdict = "over the tonnage by " + tonsText(-static_cast<long long>(facts.freeTons)) + " tons";
     if (facts.freeSlots > 0)
         verdict += (verdict.empty() ? "" : ", ") + criticalsText(facts.freeSlots) + " unused";
     return verdict.empty() ? "no tonnage and no criticals left" : verdict;
@@ -141,7 +136,7 @@ std::vector<std::string> describeFacts(const VariantFacts& facts)
     if (!facts.known)
         return {};
     if (!facts.loaded)
-        return {"This file cannot be read as a variant."};
+        return {"This file cannot be read as a variant: " + facts.refusal + "."};
     std::vector<std::string> lines{
         "Tonnage: " + std::to_string(facts.tonnage) + " tons",
         "Walk/jump: " + std::to_string(facts.walk) + "/" + std::to_string(facts.jump),
@@ -149,7 +144,7 @@ std::vector<std::string> describeFacts(const VariantFacts& facts)
         "Verdict: " + verdictText(facts),
     };
     for (const std::string& note : facts.notes)
-        lines.push_back("Note: " + note);
+        lines.push_back("Note: " + windows1252ToUtf8(note));
     return lines;
 }
 
@@ -304,7 +299,10 @@ void writeVariantListing(const VariantListing& listing, std::ostream& out)
     out << listing.rootText << '\n';
     for (const ChassisNode& node : listing.nodes) {
         out << "  " << node.text << '\n';
-        for (const VariantLeaf& leaf : node.leaves)
-            out << "    " << leaf.text << '\n';
+        for (const VariantLeaf& leaf : node.leaves) {
+            const std::string_view text(leaf.text);
+            out << "    " << terminalText(text.substr(0, leaf.variantNameLength)) << text.substr(leaf.variantNameLength)
+                << '\n';
+        }
     }
 }

@@ -24,6 +24,7 @@ inline constexpr std::string_view kNoDirectorySet = "(no directory set)";
 struct VariantFacts {
     bool known = false;  // false: not worked out (a listing without facts)
     bool loaded = false; // false: the file could not be read; the rest is zero
+    std::string refusal; // why it could not be read (refusalReason), when not loaded
     int32_t tonnage = 0;
     int32_t walk = 0;
     int32_t jump = 0;
@@ -39,7 +40,8 @@ struct VariantFacts {
 
 // A leaf's facts in words, one line each, as its tooltip shows them: the tonnage, walk/jump,
 // the total against the tonnage, the verdict and each construction note; a single line for a
-// file that cannot be read. Single-byte text, as the notes are; nothing when not worked out.
+// file that cannot be read, with why. UTF-8, the notes decoded from the file's code page;
+// nothing when not worked out.
 std::vector<std::string> describeFacts(const VariantFacts& facts);
 
 struct VariantLeaf {

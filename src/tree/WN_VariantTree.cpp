@@ -8,6 +8,7 @@
 
 #include "FileDialogs.h"
 #include "FilePaths.h"
+#include "FileText.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
 
@@ -164,7 +165,7 @@ public:
     void update(VariantLeaf&& leaf)
     {
         const std::string_view text(leaf.text);
-        setText(0, QString::fromLatin1(text.data(), qsizetype(leaf.variantNameLength))
+        setText(0, fromFileText(text.substr(0, leaf.variantNameLength))
                        + FilePaths::display(fromListingPath(std::string(text.substr(leaf.variantNameLength)))));
         fileName = std::move(leaf.fileName);
         sortKey = std::move(leaf.text);
@@ -225,7 +226,7 @@ public:
     {
         QStringList lines;
         for (const std::string& line : describeFacts(facts))
-            lines << QString::fromLatin1(line.data(), qsizetype(line.size()));
+            lines << QString::fromStdString(line);
         return lines.join(QLatin1Char('\n'));
     }
 

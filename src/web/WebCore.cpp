@@ -5,11 +5,11 @@
 #include "MechVariant.h"
 #include "MekFormat.h"
 #include "MekLink.h"
-#include "MekPaths.h"
 #include "RecordSheet.h"
 #include "SheetJson.h"
 #include "TerminalSurface.h"
 #include "VariantListing.h"
+#include "Windows1252.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -28,13 +28,6 @@ std::vector<unsigned char> bytesOf(const val& array)
     std::vector<unsigned char> bytes(array["length"].as<std::size_t>());
     val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
     return bytes;
-}
-
-// Opens by the desktop's and the terminal's rule: a name that does not end in ".mek" (any
-// case) is refused before its bytes are read.
-bool load(MechVariant& variant, const std::string& name, const std::vector<unsigned char>& bytes)
-{
-    return hasMekExtension(name) && variant.Load(bytes, name.c_str()) == 1;
 }
 
 // Per location, per shown slot: whether it carries on the item of the slot before, as one
@@ -56,43 +49,46 @@ val slotContinuations(const MechVariant& variant)
     return locations;
 }
 
-// {ok: false} for a file the core refuses; otherwise {ok: true, text: the terminal layout
-// (what `tallyscope-report FILE` prints), lines: the drawn lines as `--raw` prints them,
+// {ok: false, message: "Unable to open NAME: <reason>"} for a file the core refuses (by the
+// desktop's and the terminal's open rule); otherwise {ok: true, text: the terminal layout
+// (what `tallyscope-report FILE` prints), lines: the drawn lines as `--raw` prints them but
+// decoded as the terminal layout is (a string holds characters, not the file's bytes),
 // json: the record sheet, report and notes as `tallyscope-report --json FILE` prints them,
 // continues: slotContinuations}.
 val openVariant(const std::string& name, const val& data)
 {
     val result = val::object();
     MechVariant variant;
-    if (!load(variant, name, bytesOf(data))) {
+    if (variant.Open(bytesOf(data), name.c_str()) != 1) {
         result.set("ok", false);
+        result.set("message", validUtf8(unableToOpenMessage(name, variant.m_refusal)));
         return result;
     }
     std::ostringstream text;
     TerminalSurface terminal(text);
     variant.DrawReport(terminal);
     std::ostringstream raw;
-    RawTextSurface rawSurface(raw);
+    RawTextSurface rawSurface(raw, TerminalText::Decoded);
     variant.DrawReport(rawSurface);
 
     val lines = val::array();
     std::istringstream rawLines(raw.str());
     for (std::string line; std::getline(rawLines, line);)
-        lines.call<void>("push", latin1ToUtf8(line));
+        lines.call<void>("push", line);
 
     result.set("ok", true);
-    result.set("text", latin1ToUtf8(text.str()));
+    result.set("text", text.str());
     result.set("lines", lines);
     result.set("json", variantJson(variant, name));
     result.set("continues", slotContinuations(variant));
     return result;
 }
 
-// A leaf's text is the variant name (single-byte, from the file) and the file name (UTF-8).
+// A leaf's text is the variant name (from the file) and the file name (UTF-8).
 std::string leafText(const VariantLeaf& leaf)
 {
     const std::string_view text(leaf.text);
-    return latin1ToUtf8(text.substr(0, leaf.variantNameLength)) + std::string(text.substr(leaf.variantNameLength));
+    return windows1252ToUtf8(text.substr(0, leaf.variantNameLength)) + std::string(text.substr(leaf.variantNameLength));
 }
 
 val leafObject(const VariantLeaf& leaf)
@@ -103,7 +99,7 @@ val leafObject(const VariantLeaf& leaf)
     item.set("warns", leaf.facts.warns());
     std::string tip;
     for (const std::string& line : describeFacts(leaf.facts))
-        tip.append(tip.empty() ? "" : "\n").append(latin1ToUtf8(line));
+        tip.append(tip.empty() ? "" : "\n").append(line);
     item.set("tip", tip);
     return item;
 }
@@ -151,7 +147,7 @@ public:
                 leaves.call<void>("push", leafObject(leaf));
             val entry = val::object();
             entry.set("place", place);
-            entry.set("text", latin1ToUtf8(node.text));
+            entry.set("text", node.text);
             entry.set("leaves", leaves);
             nodes.call<void>("push", entry);
         }

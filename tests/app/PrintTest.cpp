@@ -3,6 +3,8 @@
 // that writes Qt's PDF output to files, so no test reaches a real printer; the pages are read
 // back with pdfinfo and pdftotext.
 #include "GuiTestSupport.h"
+
+#include "CodePageVariant.h"
 #include "IsolatedHome.h"
 #include "StartViewer.h"
 
@@ -11,6 +13,7 @@
 #include "CommandIds.h"
 #include "CommandRouter.h"
 #include "DO_MechDoc.h"
+#include "FileText.h"
 #include "MdiChildFrame.h"
 #include "MechVariant.h"
 #include "MultiDocTemplate.h"
@@ -32,10 +35,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QXmlStreamReader>
-#include <QtTest>
 
 #include <memory>
 
@@ -139,7 +142,7 @@ QStringList reportLines(const QString& path)
     doc.DrawReport(surface);
     QStringList lines;
     for (const RecordedLine& line : surface.lines)
-        lines << QString::fromLatin1(line.text.data(), qsizetype(line.text.size())).simplified();
+        lines << fromFileText(line.text).simplified();
     return lines;
 }
 
@@ -233,6 +236,7 @@ private Q_SLOTS:
     void exportRefusalsKeepEveryFile();
     void copyPutsReportAndSheetOnTheClipboard();
     void pdfProgramWritesEveryFile();
+    void pdfShowsTheNameInTheGamesCodePage();
     void pdfProgramFailures_data();
     void pdfProgramFailures();
 
@@ -706,7 +710,8 @@ void TestPrint::copyPutsReportAndSheetOnTheClipboard()
     CMainFrame* frame = start({});
     QVERIFY(frame);
     QClipboard* clipboard = QGuiApplication::clipboard();
-    for (const QString& path : sampleFiles()) {
+    const QString codePageFile = writeMek(*m_dir, QStringLiteral("atl9.mek"), codepage::variant());
+    for (const QString& path : QStringList{codePageFile} + sampleFiles()) {
         QVERIFY(m_app.OpenDocumentFile(path));
         clipboard->clear();
         // Both keys copy; the second one's result is checked.
@@ -720,7 +725,11 @@ void TestPrint::copyPutsReportAndSheetOnTheClipboard()
         QCOMPARE(status, 0);
         const QByteArray sheet = run(QStringLiteral(TALLYSCOPE_REPORT_PROGRAM), {"--sheet", path}, &status);
         QCOMPARE(status, 0);
-        QCOMPARE(clipboard->text(), QString::fromLatin1(report + '\n' + sheet));
+        QCOMPARE(clipboard->text(), QString::fromUtf8(report + '\n' + sheet));
+        if (path == codePageFile) {
+            QVERIFY(clipboard->text().contains(QString::fromStdString(codepage::kTerminalName + " (50 TONS):")));
+            QVERIFY(clipboard->mimeData()->html().contains(QString::fromStdString(codepage::kName + " - atl9.mek")));
+        }
 
         // The rich flavour parses, and its table holds every slot as the sheet names it.
         const QMimeData* mime = clipboard->mimeData();
@@ -770,6 +779,19 @@ void TestPrint::pdfProgramWritesEveryFile()
     }
 }
 
+void TestPrint::pdfShowsTheNameInTheGamesCodePage()
+{
+    const QString file = writeMek(*m_dir, QStringLiteral("atl9.mek"), codepage::variant());
+    const QString out = m_dir->filePath("name.pdf");
+    int status = -1;
+    run(QStringLiteral(TALLYSCOPE_PROGRAM), {"--pdf", out, file}, &status);
+    QCOMPARE(status, 0);
+    // Text extraction gives no character for the five bytes the code page leaves unassigned.
+    const QString name = QString::fromStdString(codepage::kShownName).remove(u' ');
+    const QString text = pageWithoutSpaces(out, 1);
+    QVERIFY2(text.contains(name + QStringLiteral("(50TONS):")), qPrintable(text));
+}
+
 void TestPrint::pdfProgramFailures_data()
 {
     QTest::addColumn<QStringList>("arguments"); // %1 the output, %2 a missing .mek
@@ -779,16 +801,16 @@ void TestPrint::pdfProgramFailures_data()
 
     const QString atl1 = kSamples + "/atl1.mek";
     QTest::newRow("a missing file: the rest written")
-        << QStringList{"--pdf", "%1", "%2", atl1} << 1 << 1 << "Unable to open %2";
+        << QStringList{"--pdf", "%1", "%2", atl1} << 1 << 1 << "Unable to open %2: no such file\n";
     QTest::newRow("no file opened: nothing written")
-        << QStringList{"--pdf", "%1", "%2"} << 1 << -1 << "Unable to open %2";
+        << QStringList{"--pdf", "%1", "%2"} << 1 << -1 << "Unable to open %2: no such file\n";
     QTest::newRow("no file given") << QStringList{"--pdf", "%1"} << 2 << -1 << "tallyscope: no .mek file given";
     QTest::newRow("no output given") << QStringList{"--pdf"} << 2 << -1 << "tallyscope: '--pdf' needs";
     QTest::newRow("a .mek output") << QStringList{"--pdf", "%1.mek", atl1} << 2 << -1 << "tallyscope: will not write";
     QTest::newRow("a switch among the files") << QStringList{"--pdf", "%1", atl1, "--sheet"} << 2 << -1
                                               << "tallyscope: unknown switch '--sheet' among the files";
     QTest::newRow("after --, a file") << QStringList{"--pdf", "%1", "--", "-x.mek", atl1} << 1 << 1
-                                      << "Unable to open -x.mek";
+                                      << "Unable to open -x.mek: no such file\n";
     QTest::newRow("an output under a regular file")
         << QStringList{"--pdf", "%3/out.pdf", atl1} << 1 << -1 << "Unable to write %3/out.pdf: ";
 }

@@ -31,7 +31,8 @@ int expectedLoad(const std::vector<uint8_t>& bytes, const char* path, MechRecord
     const int32_t weapons = expected.header.weaponCount;
     const int32_t ammo = expected.header.ammoCount;
     used = at;
-    if (weapons < 0 || weapons > 32 || ammo < 0 || ammo > 32) {
+    // Short of the header and the eight locations, or a list over its room: no variant.
+    if (at < 344 || weapons < 0 || weapons > 32 || ammo < 0 || ammo > 32) {
         std::memset(&expected, 0, sizeof expected);
         return 0;
     }
@@ -104,7 +105,9 @@ void checkSheet(const MechVariant& variant, const std::string& context)
     writeSheetText(sheet, text);
     std::istringstream lines(text.str());
     for (std::string line; std::getline(lines, line);) {
-        EXPECT_LE(line.size(), 100u) << context << ": " << line;
+        // Columns, not bytes: a name is written in UTF-8.
+        const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(columns, 100) << context << ": " << line;
         EXPECT_EQ(line.find('\t'), std::string::npos) << context;
     }
 }

@@ -8,8 +8,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "WN_VariantTree.h"
 #include "WN_VariantTreeCtrl.h"
 
+#include "CodePageVariant.h"
 #include "MekBuilder.h"
 
 #include <QApplication>
@@ -183,6 +184,18 @@ private Q_SLOTS:
         QVERIFY(!top->child(0)->isExpanded());
         QVERIFY(!top->child(1)->isExpanded());
         QVERIFY(pane.treeCtrl()->selectedItems().isEmpty());
+    }
+
+    void leafShowsTheNameInTheGamesCodePage()
+    {
+        TempDir dir;
+        dir.write("atl9.mek", codepage::variant().bytes());
+        FakeHost host;
+        host.settings[QStringLiteral("Settings/CurMekDir")] = directoryOf(dir);
+        WN_VariantTree pane(&host, nullptr, VariantTreeStart{{}, FakeDialog().function()});
+        QVERIFY(listed(pane));
+        QCOMPARE(childTexts(root(pane)->child(0)),
+                 QStringList{QString::fromStdString(codepage::kName) + QStringLiteral(" (atl9.mek)")});
     }
 
     void paneStandsAtTheLeftBesideTheChildWindows()

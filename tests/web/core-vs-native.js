@@ -11,6 +11,15 @@ const {makeCorpus} = require('./corpus');
 
 const [corpusProgram, coreScript, workDir] = process.argv.slice(2);
 
+// What `--raw` prints, as the page's decoded lines show it: bytes 0x80 to 0x9F by the game's
+// code page (Windows-1252), written out here since this node decodes 'windows-1252' as
+// Latin-1; the five bytes it leaves unassigned as '?', as the terminal's decoded modes show
+// them; the other bytes as the code points of their value.
+const FROM_0X80 = '\u20AC?\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152?\u017D?' +
+                  '?\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153?\u017E\u0178';
+const decodedRaw = (bytes) => Array.from(bytes, (byte) =>
+  (byte >= 0x80 && byte < 0xA0 ? FROM_0X80[byte - 0x80] : String.fromCharCode(byte))).join('');
+
 test('the wasm core gives what the native tool prints, on every property-test input', async () => {
   const cases = makeCorpus(corpusProgram, workDir);
   assert.equal(cases.length, 3000);
@@ -33,11 +42,16 @@ test('the wasm core gives what the native tool prints, on every property-test in
     } else {
       assert.ok(!made.fragment || !result.ok, `${where}: a link the tool does not make`);
     }
-    if (!result.ok) return;
+    if (!result.ok) {
+      // The page says why as the terminal does.
+      const refused = JSON.parse(modes.json.out.toString('utf8'));
+      assert.equal(result.message, `${refused.error}: ${refused.reason}`, `${where}: refusal`);
+      return;
+    }
     ++opened;
-    // File texts are single-byte: the native bytes read as Latin-1 are the page's characters.
-    assert.equal(result.text, modes.text.out.toString('latin1'), `${where}: terminal layout`);
-    assert.equal(result.lines.map((line) => `${line}\n`).join(''), modes.raw.out.toString('latin1'),
+    // The terminal's layout is UTF-8; --raw keeps the file's bytes, which the page decodes.
+    assert.equal(result.text, modes.text.out.toString('utf8'), `${where}: terminal layout`);
+    assert.equal(result.lines.map((line) => `${line}\n`).join(''), decodedRaw(modes.raw.out),
                  `${where}: report lines`);
     assert.equal(modes.json.status, 0, `${where}: native --json`);
     assert.equal(`${result.json}\n`, modes.json.out.toString('utf8'), `${where}: JSON`);

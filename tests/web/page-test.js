@@ -4,7 +4,7 @@
 // the installed app (its manifest, its offline worker, files it is launched with). Every
 // report is held to what the native tallyscope-report prints, byte for byte, and no request
 // may leave the site.
-//   node page-test.js SITE_DIR TALLYSCOPE_REPORT SAMPLES_DIR WORKDIR WEB_CORPUS
+//   node page-test.js SITE_DIR TALLYSCOPE_REPORT SAMPLES_DIR WORKDIR WEB_CORPUS CODE_PAGE_VARIANT
 'use strict';
 const assert = require('node:assert/strict');
 const {execFileSync, spawnSync} = require('node:child_process');
@@ -17,13 +17,14 @@ const {pathToFileURL} = require('node:url');
 const puppeteer = require('puppeteer-core');
 const {makeCorpus} = require('./corpus');
 
-const [siteDir, reportTool, samplesDir, workDir, corpusProgram] = process.argv.slice(2).map((arg) => path.resolve(arg));
+const [siteDir, reportTool, samplesDir, workDir, corpusProgram, codePageVariant] =
+  process.argv.slice(2).map((arg) => path.resolve(arg));
 const samples = fs.readdirSync(samplesDir).filter((name) => name.endsWith('.mek')).sort();
 
-// What the terminal tool prints; file texts are single-byte, so read as Latin-1.
+// What the terminal tool prints, in UTF-8.
 function native(...args) {
-  const run = spawnSync(reportTool, args, {encoding: 'latin1'});
-  return {status: run.status, out: run.stdout};
+  const run = spawnSync(reportTool, args, {encoding: 'utf8'});
+  return {status: run.status, out: run.stdout, err: run.stderr};
 }
 
 let browser;
@@ -238,6 +239,26 @@ describe('the page from file://', () => {
     await page.close();
   });
 
+  it('shows a name in the game\'s code page as the terminal and --json do', async () => {
+    // A variant named "Café " and every byte from 0x80 to 0x9F, alone in a folder.
+    const folder = path.join(workDir, 'code-page');
+    fs.mkdirSync(folder, {recursive: true});
+    const file = path.join(folder, 'atl9.mek');
+    const [name, terminalName] = execFileSync(codePageVariant, [file], {encoding: 'utf8'}).split('\n');
+    const page = await openPage(fileUrl);
+    await pick(page, '#file-input', file);
+    await page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
+    assert.equal(await report(page), native(file).out);
+    assert.ok((await report(page)).includes(`${terminalName} (50 TONS):`));
+    assert.equal(await page.$eval('#title', (title) => title.textContent), `${name} - atl9.mek`);
+
+    await pick(page, '#folder-input', folder);
+    await page.waitForSelector('#tree .leaf');
+    assert.equal(await page.$eval('#tree .leaf', (leaf) => leaf.textContent), `${name} (atl9.mek)`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   it('opens a file dropped anywhere on the page', async () => {
     const page = await openPage(fileUrl);
     await drop(page, path.join(samplesDir, 'tbr1.mek'));
@@ -297,7 +318,7 @@ describe('the page from file://', () => {
                                    'Note: Total weight 101.0 tons is over the 100-ton limit by 1.0 tons');
     assert.equal(tips['cmd9.mek'], 'Tonnage: 25 tons\nWalk/jump: 6/0\nTotal: 24.0 of 25 tons\n' +
                                    'Verdict: 1.0 tons and 41 criticals unused');
-    assert.equal(tips['hch9.mek'], 'This file cannot be read as a variant.');
+    assert.equal(tips['hch9.mek'], 'This file cannot be read as a variant: its weapon list claims 99 entries, at most 32.');
     assert.match(tips['awe7.mek'], /\nNote: HD has 7 slots where the rules give 6$/);
 
     // A leaf opens its file.
@@ -366,8 +387,13 @@ describe('the page from file://', () => {
     const page = await openPage(fileUrl);
     await pick(page, '#file-input', damaged, random, misnamed, path.join(samplesDir, 'hch1.mek'));
     await page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
-    assert.deepEqual(await messages(page),
-                     ['Unable to open damaged.mek', 'Unable to open random.mek', 'Unable to open atl1.txt']);
+    // Each with the reason the native tool gives.
+    const reason = (file) => native(file).err.trim().replace(/^Unable to open .*?: /, '');
+    assert.deepEqual(await messages(page), [
+      'Unable to open damaged.mek: its weapon list claims 99 entries, at most 32',
+      `Unable to open random.mek: ${reason(random)}`,
+      'Unable to open atl1.txt: not a .mek file',
+    ]);
     // The file that opens still does, and each message goes away when dismissed.
     assert.equal(await report(page), native(path.join(samplesDir, 'hch1.mek')).out);
     await page.click('#messages .dismiss');
@@ -496,7 +522,7 @@ describe('links that carry a variant', () => {
       // here as the format says: the page must refuse it.
       const fragment = modes.link.status === 0 ? modes.link.out.toString('latin1').trim() : linkFragment(name, bytes);
       cases.push({name, bytes, link: `${pageAddress()}${fragment}`, linked: modes.link.status === 0,
-                  text: {status: modes.text.status, out: modes.text.out.toString('latin1')}});
+                  text: {status: modes.text.status, out: modes.text.out.toString('utf8')}});
     }
     const page = await openPage(pageAddress());
     // Copy link for every sample and every tenth random file; the core's link is held to the

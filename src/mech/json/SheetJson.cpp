@@ -3,9 +3,12 @@
 #include "MechVariant.h"
 #include "RecordSheet.h"
 #include "ReportSurface.h"
+#include "Windows1252.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -14,12 +17,12 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
-// Keeps each report line's exact text, decoded from Latin-1.
+// Keeps each report line's exact text, decoded.
 class LineSurface : public ReportSurface {
 public:
     void tabbedTextOut(int, int, std::string_view text, std::span<const int>, int) override
     {
-        lines.push_back(latin1ToUtf8(text));
+        lines.push_back(windows1252ToUtf8(text));
     }
 
     std::vector<std::string> lines;
@@ -52,6 +55,40 @@ std::size_t sequenceLength(std::string_view text)
         return 4;
     }
     return 0;
+}
+
+// The line as written, with the characters that some readers take for a line end or that
+// a terminal may obey escaped: DEL, the C1 controls (U+0080-U+009F) and the line and
+// paragraph separators. The serializer escapes U+0000-U+001F itself. These characters occur
+// only inside strings, and their UTF-8 forms start at a lead byte that nothing else uses, so
+// each is found by its bytes alone.
+std::string withLineSafeEscapes(std::string line)
+{
+    const auto needsPass = [](char c) { return c == '\x7F' || c == '\xC2' || c == '\xE2'; };
+    if (std::none_of(line.begin(), line.end(), needsPass))
+        return line;
+    std::string out;
+    out.reserve(line.size() + 16);
+    const auto escape = [&out](unsigned code) {
+        char text[16];
+        std::snprintf(text, sizeof text, "\\u%04x", code);
+        out.append(text);
+    };
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = [&](std::size_t at) { return at < line.size() ? static_cast<unsigned char>(line[at]) : 0u; };
+        if (byte(i) == 0x7F) {
+            escape(0x7F);
+        } else if (byte(i) == 0xC2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F) {
+            escape(byte(i + 1));
+            ++i;
+        } else if (byte(i) == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9)) {
+            escape(0x2028u + (byte(i + 2) - 0xA8u));
+            i += 2;
+        } else {
+            out.push_back(line[i]);
+        }
+    }
+    return out;
 }
 
 Json optionalNumber(const std::optional<int>& value) { return value ? Json(*value) : Json(nullptr); }
@@ -99,11 +136,25 @@ Json groupsJson(const std::vector<SheetGroup>& groups)
     for (const SheetGroup& group : groups) {
         Json& item = out.emplace_back();
         ObjectBuilder(item, 5)
-            .add("name", latin1ToUtf8(group.name))
+            .add("name", windows1252ToUtf8(group.name))
             .add("count", group.count)
             .add("tons", group.tons / 10.0)
             .add("slots", group.slots)
             .add("locations", locationIds(group.locationMask));
+    }
+    return out;
+}
+
+Json equipmentJson(const RecordSheet& sheet)
+{
+    Json out = stringArray(sheet.equipment.size());
+    for (const SheetEquipment& item : sheet.equipment) {
+        Json& entry = out.emplace_back();
+        ObjectBuilder(entry, 4)
+            .add("name", windows1252ToUtf8(item.name))
+            .add("slots", item.slots)
+            .add("tons", item.tons ? Json(*item.tons / 10.0) : Json(nullptr))
+            .add("locations", locationIds(item.locationMask));
     }
     return out;
 }
@@ -144,28 +195,12 @@ Json notesJson(const RecordSheet& sheet)
             .add("id", note.id)
             .add("location",
                  note.location >= 0 ? Json(kLocationIds[static_cast<std::size_t>(note.location)]) : Json(nullptr))
-            .add("text", latin1ToUtf8(note.text));
+            .add("text", windows1252ToUtf8(note.text));
     }
     return out;
 }
 
 } // namespace
-
-std::string latin1ToUtf8(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-            out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
-    return out;
-}
 
 std::string validUtf8(std::string_view text)
 {
@@ -198,10 +233,10 @@ std::string variantJson(MechVariant& variant, std::string_view path)
         .add("double", sheet.doubleHeatSinks)
         .add("dissipation", sheet.heatDissipation);
     Json object;
-    ObjectBuilder(object, 19)
+    ObjectBuilder(object, 24)
         .add("file", validUtf8(path))
-        .add("chassis", latin1ToUtf8(sheet.chassisName))
-        .add("variant", latin1ToUtf8(sheet.variantName))
+        .add("chassis", windows1252ToUtf8(sheet.chassisName))
+        .add("variant", windows1252ToUtf8(sheet.variantName))
         .add("tonnage", sheet.tonnage)
         .add("walk", sheet.walk)
         .add("jump", sheet.jump)
@@ -209,7 +244,12 @@ std::string variantJson(MechVariant& variant, std::string_view path)
         .add("sprint", optionalNumber(sheet.sprint))
         .add("engine", std::move(engine))
         .add("heatSinks", std::move(heatSinks))
+        .add("structureType", sheet.endoSteelSlots != 0 ? "endo-steel" : "standard")
+        .add("armorType", sheet.ferroFibrousSlots != 0 ? "ferro-fibrous" : "standard")
+        .add("totalArmor", sheet.totalArmor)
+        .add("maxTotalArmor", optionalNumber(sheet.maxTotalArmor))
         .add("locations", locationsJson(sheet))
+        .add("equipment", equipmentJson(sheet))
         .add("weapons", groupsJson(sheet.weapons))
         .add("ammo", groupsJson(sheet.ammo))
         .add("totalTons", sheet.totalTons / 10.0)
@@ -218,12 +258,16 @@ std::string variantJson(MechVariant& variant, std::string_view path)
         .add("freeSlots", sheet.freeSlots)
         .add("report", std::move(report.lines))
         .add("notes", notesJson(sheet));
-    return object.dump();
+    return withLineSafeEscapes(object.dump());
 }
 
-std::string unopenedJson(std::string_view path)
+std::string unopenedJson(std::string_view path, const LoadRefusal& refusal)
 {
     const std::string file = validUtf8(path);
-    const Json object = {{"file", file}, {"error", "Unable to open " + file}};
-    return object.dump();
+    Json object;
+    ObjectBuilder(object, 3)
+        .add("file", file)
+        .add("error", "Unable to open " + file) // as before the reason had a key of its own
+        .add("reason", validUtf8(refusalReason(refusal)));
+    return withLineSafeEscapes(object.dump());
 }
