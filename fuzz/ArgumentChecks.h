@@ -60,7 +60,8 @@ inline std::vector<std::string> canonicalArguments(const ReportOptions& options)
         arguments.emplace_back(option);
     if (options.mode == ReportMode::Tree)
         arguments.push_back(options.treeDirectory);
-    if (options.mode == ReportMode::Link && !options.linkBase.empty()) {
+    // Kept without --link too, where --help or --version excuses it.
+    if (!options.linkBase.empty()) {
         arguments.emplace_back("--link-base");
         arguments.push_back(options.linkBase);
     }
