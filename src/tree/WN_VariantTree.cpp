@@ -11,7 +11,6 @@
 #include "FileText.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
-#include "RecordSheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,30 +127,6 @@ FileStamp stampOf(const std::string& path)
     return stamp;
 }
 
-// Tenths of a ton as the report writes them.
-// Wide: a damaged file's unused weight may be the most negative 32-bit figure.
-QString tons(long long tenths) { return QString::fromStdString(tonsText(tenths)); }
-
-QString criticals(int count)
-{
-    return count == 1 ? WN_VariantTree::tr("1 critical") : WN_VariantTree::tr("%1 criticals").arg(count);
-}
-
-// The report's last line in words.
-QString verdictOf(const VariantFacts& facts)
-{
-    if (facts.freeTons > 0)
-        return WN_VariantTree::tr("%1 tons and %2 unused").arg(tons(facts.freeTons), criticals(facts.freeSlots));
-    QString verdict;
-    if (facts.freeTons < 0)
-        verdict = WN_VariantTree::tr("over the tonnage by %1 tons").arg(tons(-static_cast<long long>(facts.freeTons)));
-    if (facts.freeSlots > 0) {
-        const QString slots = WN_VariantTree::tr("%1 unused").arg(criticals(facts.freeSlots));
-        verdict = verdict.isEmpty() ? slots : verdict + QStringLiteral(", ") + slots;
-    }
-    return verdict.isEmpty() ? WN_VariantTree::tr("no tonnage and no criticals left") : verdict;
-}
-
 // The small mark of a leaf to look at: a yellow triangle with an exclamation mark.
 QIcon warningMark(int size)
 {
@@ -249,18 +224,9 @@ public:
 
     QString toolTip() const
     {
-        if (!facts.known)
-            return QString();
-        if (!facts.loaded)
-            return WN_VariantTree::tr("This file cannot be read as a variant: %1.")
-                .arg(QString::fromStdString(facts.refusal));
         QStringList lines;
-        lines << WN_VariantTree::tr("Tonnage: %1 tons").arg(facts.tonnage)
-              << WN_VariantTree::tr("Walk/jump: %1/%2").arg(facts.walk).arg(facts.jump)
-              << WN_VariantTree::tr("Total: %1 of %2 tons").arg(tons(facts.totalTons)).arg(facts.tonnage)
-              << WN_VariantTree::tr("Verdict: %1").arg(verdictOf(facts));
-        for (const std::string& note : facts.notes)
-            lines << WN_VariantTree::tr("Note: %1").arg(fromFileText(note));
+        for (const std::string& line : describeFacts(facts))
+            lines << QString::fromStdString(line);
         return lines.join(QLatin1Char('\n'));
     }
 
