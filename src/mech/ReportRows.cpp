@@ -6,10 +6,46 @@
 #include "MechVariant.h"
 #include "Tons.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace {
+
+// Texts written into a row's fixed fields. Plain copies and std::to_chars, not snprintf: a
+// report is made for every file a folder lists, and formatting was most of its cost.
+template <std::size_t N>
+class FieldText {
+public:
+    explicit FieldText(char (&field)[N]) : m_field(field) { m_field[0] = '\0'; }
+
+    FieldText& operator<<(std::string_view text)
+    {
+        const std::size_t n = std::min(text.size(), N - 1 - m_size);
+        std::memcpy(m_field + m_size, text.data(), n);
+        m_size += n;
+        m_field[m_size] = '\0';
+        return *this;
+    }
+    FieldText& operator<<(long long number)
+    {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+    }
+    FieldText& operator<<(int number) { return *this << static_cast<long long>(number); }
+
+private:
+    char (&m_field)[N];
+    std::size_t m_size = 0;
+};
+
+template <std::size_t N>
+FieldText<N> write(char (&field)[N])
+{
+    return FieldText<N>(field);
+}
 
 class RowWriter {
 public:
@@ -20,7 +56,7 @@ public:
         ReportRow& row = m_rows.rows[m_rows.count++];
         row = ReportRow{};
         row.kind = kind;
-        std::snprintf(row.label, sizeof row.label, "%s", label);
+        write(row.label) << label;
         return row;
     }
 
@@ -37,8 +73,8 @@ struct RowContext {
 void addTitle(const RowContext& c)
 {
     ReportRow& chassis = c.out.add(ReportRowKind::Chassis, "");
-    std::snprintf(chassis.label, sizeof chassis.label, "%.*s", static_cast<int>(sizeof c.record.chassisName - 1),
-                  c.record.chassisName);
+    write(chassis.label) << std::string_view(c.record.chassisName,
+                                             strnlen(c.record.chassisName, sizeof c.record.chassisName - 1));
 
     // A tab in the name would move the heading's columns on every surface, and no surface
     // could tell it from the report's own tabs: it shows as '?', as the terminal shows every
@@ -64,7 +100,7 @@ void addStructure(const RowContext& c)
     ReportRow& row = c.out.add(ReportRowKind::Structure, "Internal Structure");
     row.tons = l.structureWeight;
     if (l.endoSteelSlots != 0) {
-        std::snprintf(row.detail, sizeof row.detail, "Endo Steel");
+        write(row.detail) << "Endo Steel";
         row.slots = l.endoSteelSlots;
     }
 }
@@ -73,7 +109,7 @@ void addEngine(const RowContext& c)
 {
     const LoadoutSummary& l = c.loadout;
     ReportRow& row = c.out.add(ReportRowKind::Engine, "Engine");
-    std::snprintf(row.detail, sizeof row.detail, l.engineXl ? "%dXL" : "%d", l.rating);
+    write(row.detail) << l.rating << (l.engineXl ? "XL" : "");
     row.tons = l.engineWeight;
     row.slots = l.engineSlots;
 }
@@ -91,9 +127,9 @@ void addArmor(const RowContext& c)
     ReportRow& row = c.out.add(ReportRowKind::Armor, "Armor");
     row.tons = l.armorWeight;
     if (l.ferroFibrousSlots == 0) {
-        std::snprintf(row.detail, sizeof row.detail, "%d", l.armorPoints);
+        write(row.detail) << l.armorPoints;
     } else {
-        std::snprintf(row.detail, sizeof row.detail, "%d (FF)", l.armorPoints);
+        write(row.detail) << l.armorPoints << " (FF)";
         row.slots = l.ferroFibrousSlots;
     }
 }
@@ -104,7 +140,7 @@ void addJumpJets(const RowContext& c)
     if (l.jumpJets <= 0)
         return;
     ReportRow& row = c.out.add(ReportRowKind::JumpJets, "Jump Jets");
-    std::snprintf(row.detail, sizeof row.detail, "%d", l.jumpJets);
+    write(row.detail) << l.jumpJets;
     row.tons = l.jumpJetWeight;
     row.slots = l.jumpJets;
 }
@@ -114,9 +150,9 @@ void addHeatSinks(const RowContext& c)
     const LoadoutSummary& l = c.loadout;
     ReportRow& row = c.out.add(ReportRowKind::HeatSinks, l.doubleHeatSinks ? "Double Heat Sinks" : "Heat Sinks");
     if (l.doubleHeatSinks)
-        std::snprintf(row.detail, sizeof row.detail, "%d (%d)", l.heatSinks, 2 * l.heatSinks);
+        write(row.detail) << l.heatSinks << " (" << 2 * l.heatSinks << ")";
     else
-        std::snprintf(row.detail, sizeof row.detail, "%d", l.heatSinks);
+        write(row.detail) << l.heatSinks;
     // The ten that come with the engine are shown without a weight.
     if (l.heatSinks > 10) {
         row.tons = l.heatSinkWeight;
