@@ -39,7 +39,7 @@ bool isPrivateDirectory(const QByteArray& path, uid_t uid)
            && (info.st_mode & 077) == 0;
 }
 
-QString privateDirectory(const QString& application)
+QString userPrivateDirectory(const QString& application)
 {
     const uid_t uid = ::getuid();
     // The login session's runtime directory, found by uid: XDG_RUNTIME_DIR is missing in
@@ -126,6 +126,16 @@ QString SingleInstance::defaultServerName(const QString& application)
         return QString();
     return directory + u'/' + application.toLower() + QStringLiteral(".socket");
 #else
+    return QString();
+#endif
+}
+
+QString SingleInstance::privateDirectory(const QString& application)
+{
+#ifdef Q_OS_UNIX
+    return userPrivateDirectory(application);
+#else
+    Q_UNUSED(application);
     return QString();
 #endif
 }

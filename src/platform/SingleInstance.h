@@ -58,6 +58,9 @@ public:
 
     // The user's own socket for application; empty when no private place exists.
     static QString defaultServerName(const QString& application = Product::name);
+    // The directory that socket lives in: the login session's runtime directory when there is
+    // one, else a directory of this user's own under /tmp; empty when neither is private.
+    static QString privateDirectory(const QString& application = Product::name);
     QString serverName() const { return m_strServerName; }
 
     // Decides this program's role; with no commands it never hands anything over.
