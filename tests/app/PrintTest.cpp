@@ -979,7 +979,7 @@ void TestPrint::startsWithoutADisplay()
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1, status);
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    if (status == -1 || error.isEmpty())
+    if (status == -1)
         QVERIFY2(errors.contains(error), qPrintable(errors));
     else
         QCOMPARE(errors, error);
