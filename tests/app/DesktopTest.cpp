@@ -16,6 +16,7 @@
 #include "WN_VariantTree.h"
 
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
@@ -27,6 +28,9 @@
 
 #include <filesystem>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +64,18 @@ QStringList recentEntries(CMainFrame* frame)
             texts << action->text();
     }
     return texts;
+}
+
+// Waits until a program listens on `socket` (a connection that sends nothing is dropped).
+bool waitForServer(const QString& socket)
+{
+    return QTest::qWaitFor(
+        [&socket] {
+            QLocalSocket probe;
+            probe.connectToServer(socket);
+            return probe.waitForConnected(100);
+        },
+        20000);
 }
 
 QAction* menuItem(CMainFrame* frame, const QString& text)
@@ -101,6 +117,8 @@ private Q_SLOTS:
     void namesThatAreNotUtf8OpenByEveryRoad();
     void windowLayoutComesBackAtTheNextStart();
     void fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint();
+    void settingsThatAreNoRegularFileAreIgnored_data();
+    void settingsThatAreNoRegularFileAreIgnored();
 
 private:
     bool start(const QStringList& commandLine);
@@ -664,6 +682,57 @@ void TestDesktop::fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint()
     QCOMPARE(m_app.settings().recentFiles(4), QStringList{atl2});
     for (const QString& file : files)
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+}
+
+void TestDesktop::settingsThatAreNoRegularFileAreIgnored_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO, whose reading would wait for ever") << "fifo";
+    QTest::newRow("a directory") << "directory";
+    QTest::newRow("a link to a device") << "device";
+}
+
+void TestDesktop::settingsThatAreNoRegularFileAreIgnored()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir config;
+    const QString file = config.filePath("Quillworks/Tallyscope.conf");
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    const QByteArray bytes = QFile::encodeName(file);
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(bytes.constData(), 0600), 0);
+    else if (kind == "directory")
+        QVERIFY(QDir().mkdir(file));
+    else
+        QCOMPARE(::symlink("/dev/null", bytes.constData()), 0);
+    struct stat before {};
+    QCOMPARE(::lstat(bytes.constData(), &before), 0);
+
+    // The first start comes up and serves; a second one reads the settings too, then hands over.
+    const QString socket = m_socketDir.filePath(kind + ".socket");
+    QProcess first;
+    first.setProcessEnvironment(secondEnvironment(config.path(), socket));
+    first.start(QStringLiteral(TALLYSCOPE_PROGRAM), {kSamples + "/atl1.mek"});
+    QVERIFY(first.waitForStarted());
+    const auto stop = qScopeGuard([&first] {
+        first.kill();
+        first.waitForFinished();
+    });
+    QVERIFY(waitForServer(socket));
+    QCOMPARE(runSecondProgram({kSamples + "/atl2.mek"}, config.path(), socket), 0);
+
+    first.kill();
+    first.waitForFinished();
+    const QString said = QString::fromLocal8Bit(first.readAllStandardError());
+    const QString notice = "tallyscope: the settings file " + file
+                           + " is not a regular file; the settings are ignored and it is left as it is\n";
+    QCOMPARE(said.count(notice), 1);
+    struct stat after {};
+    QCOMPARE(::lstat(bytes.constData(), &after), 0);
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"Tallyscope.conf"});
 }
 
 int main(int argc, char** argv)
