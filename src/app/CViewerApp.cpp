@@ -18,6 +18,7 @@
 #include "VW_MechView.h"
 #include "Version.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <utility>
@@ -95,7 +96,17 @@ QString CViewerApp::instanceServerName() const
     if (m_options.serverName)
         return *m_options.serverName;
     const QString fromEnvironment = qEnvironmentVariable(CommandLine::socketVariable);
-    return fromEnvironment.isEmpty() ? SingleInstance::defaultServerName() : fromEnvironment;
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    // One program per user, display and settings: a start on another display, or with other
+    // settings, is a program of its own. Main has made DISPLAY say what Qt's -display said.
+    const QString display = SingleInstance::displayOf(QGuiApplication::platformName(),
+                                                      qEnvironmentVariable("WAYLAND_DISPLAY"),
+                                                      qEnvironmentVariable("DISPLAY"));
+    if (display.isEmpty())
+        return QString();
+    const QString settings = QFileInfo(m_settings.location()).absolutePath();
+    return SingleInstance::defaultServerName(SingleInstance::instanceKey(display, settings));
 }
 
 bool CViewerApp::startSingleInstance()

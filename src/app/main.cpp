@@ -84,6 +84,20 @@ bool hasWindowPlace(int argc, char** argv)
 #endif
 }
 
+// Qt's -display switch names the X display the windows go to; DISPLAY is made to say the
+// same, so that what reads it (the single-instance key) agrees with Qt.
+void displaySwitchToEnvironment(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return;
+        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0) {
+            qputenv("DISPLAY", argv[i + 1]);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +118,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    displaySwitchToEnvironment(argc, argv);
     // The application object needs the command line, so it is made here and not before main.
     CViewerApp app(argc, argv);
 #ifdef Q_OS_WIN

@@ -29,7 +29,13 @@
 #include <filesystem>
 #include <memory>
 
+#include <cstring>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +123,8 @@ private Q_SLOTS:
     void namesThatAreNotUtf8OpenByEveryRoad();
     void windowLayoutComesBackAtTheNextStart();
     void fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint();
+    void floodOfConnectionsLeavesTheProgramServing();
+    void eachDisplayHasAProgramOfItsOwn();
     void settingsThatAreNoRegularFileAreIgnored_data();
     void settingsThatAreNoRegularFileAreIgnored();
 
@@ -682,6 +690,103 @@ void TestDesktop::fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint()
     QCOMPARE(m_app.settings().recentFiles(4), QStringList{atl2});
     for (const QString& file : files)
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+}
+
+void TestDesktop::floodOfConnectionsLeavesTheProgramServing()
+{
+    // The real program with few files to spare, and more connections at once than it has files.
+    const QString socket = m_socketDir.filePath("flood.socket");
+    QProcess viewer;
+    viewer.setProcessEnvironment(secondEnvironment(QString(), socket));
+    viewer.setChildProcessModifier([] {
+        const rlimit limit{256, 256};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    viewer.start(QStringLiteral(TALLYSCOPE_PROGRAM), {kSamples + "/atl1.mek"});
+    QVERIFY(viewer.waitForStarted());
+    const auto stop = qScopeGuard([&viewer] {
+        viewer.kill();
+        viewer.waitForFinished();
+    });
+    QVERIFY(waitForServer(socket));
+
+    const QByteArray path = QFile::encodeName(socket);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    std::vector<int> flood;
+    const auto closeFlood = qScopeGuard([&flood] {
+        for (const int connection : flood)
+            ::close(connection);
+    });
+    for (int i = 0; i < 600; ++i) {
+        const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        QVERIFY(connection >= 0);
+        flood.push_back(connection);
+        // Idle, as an attacker's would be; one that finds the queue full is simply refused.
+        ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    }
+    // While the flood still holds its connections, a real start hands over.
+    QCOMPARE(runSecondProgram({kSamples + "/atl2.mek"}, QString(), socket), 0);
+    QCOMPARE(viewer.state(), QProcess::Running);
+}
+
+void TestDesktop::eachDisplayHasAProgramOfItsOwn()
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        QSKIP("Xvfb is not installed");
+    // Two X servers, each on a display it picks free and names on its standard output.
+    std::vector<std::unique_ptr<QProcess>> processes;
+    const auto stop = qScopeGuard([&processes] {
+        for (auto it = processes.rbegin(); it != processes.rend(); ++it) {
+            (*it)->kill();
+            (*it)->waitForFinished();
+        }
+    });
+    QStringList displays;
+    for (int i = 0; i < 2; ++i) {
+        auto& server = processes.emplace_back(std::make_unique<QProcess>());
+        server->start(xvfb, {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+        QVERIFY(server->waitForStarted());
+        QVERIFY(QTest::qWaitFor([&server] { return server->canReadLine(); }, 20000));
+        displays << ':' + QString::fromLatin1(server->readLine().trimmed());
+    }
+
+    // The same user and settings on both, no socket named: the programs' own default sockets.
+    QTemporaryDir config;
+    const QString settings = config.filePath("Quillworks");
+    const auto environmentOn = [&](const QString& display) {
+        QProcessEnvironment environment = secondEnvironment(config.path(), QString());
+        environment.remove("TALLYSCOPE_SOCKET");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", display);
+        return environment;
+    };
+    const auto socketOn = [&](const QString& display) {
+        return SingleInstance::defaultServerName(
+            SingleInstance::instanceKey(SingleInstance::displayOf("xcb", QString(), display), settings));
+    };
+    QStringList sockets;
+    for (const QString& display : displays) {
+        auto& viewer = processes.emplace_back(std::make_unique<QProcess>());
+        viewer->setProcessEnvironment(environmentOn(display));
+        viewer->start(QStringLiteral(TALLYSCOPE_PROGRAM), {kSamples + "/atl1.mek"});
+        QVERIFY(viewer->waitForStarted());
+        sockets << socketOn(display);
+        // The second display's program serves too, instead of handing its file to the first.
+        QVERIFY2(waitForServer(sockets.last()), qPrintable(display));
+    }
+    QVERIFY(sockets[0] != sockets[1]);
+
+    // A start on the second display, named another way, hands over to that display's program.
+    QProcess start;
+    start.setProcessEnvironment(environmentOn(displays[1] + ".0"));
+    start.start(QStringLiteral(TALLYSCOPE_PROGRAM), {kSamples + "/atl2.mek"});
+    QCOMPARE(finished(start), 0);
+    for (std::size_t i = 2; i < processes.size(); ++i)
+        QCOMPARE(processes[i]->state(), QProcess::Running);
 }
 
 void TestDesktop::settingsThatAreNoRegularFileAreIgnored_data()
