@@ -218,7 +218,9 @@ bool CViewerApp::processShellCommand()
 {
     switch (m_cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
-        return m_pDocManager->OnFileNew() != nullptr;
+        // A viewer makes no variant: a start without files opens nothing, and the empty area
+        // says how to open one.
+        return true;
     case CCommandLineInfo::FileOpen: {
         // A launcher passes every selected file; one that fails is reported and the rest open.
         bool anyOpened = OpenDocumentFile(m_cmdInfo.m_strFileName) != nullptr;
@@ -323,13 +325,29 @@ void CViewerApp::OnShellCommand(const DdeCommand& command)
     if (!m_pMainWnd)
         return;
     m_ddeWait.stop();
+    // A failure is told in a box that waits for nobody: a modal box's own event loop would
+    // read the socket and carry out the next hand-over inside it, box within box, until
+    // the stack ran out. A burst of failures shares the one box that is open.
+    MessageBoxes::Collector failures;
     if (command.verb == DdeCommand::Open) {
         bringMainWindowForward();
         OpenDocumentFile(command.path);
-        return;
+    } else {
+        // Print and print-to: what the print switches do, without showing the window.
+        printFile(command.path, command.verb == DdeCommand::PrintTo ? command.printer : QString());
     }
-    // Print and print-to: what the print switches do, without showing the window.
-    printFile(command.path, command.verb == DdeCommand::PrintTo ? command.printer : QString());
+    if (failures.messages.isEmpty())
+        return;
+    // One hand-over, one entry: its messages (why, then which) read as one.
+    MessageBoxes::Message told = failures.messages.constLast();
+    QStringList texts;
+    for (const MessageBoxes::Message& message : std::as_const(failures.messages))
+        if (!texts.contains(message.text))
+            texts << message.text;
+    told.text = texts.join(u'\n');
+    if (!told.owner)
+        told.owner = m_pMainWnd;
+    MessageBoxes::notify(told);
 }
 
 void CViewerApp::openRecentFile(const QString& path)

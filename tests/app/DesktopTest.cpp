@@ -19,10 +19,12 @@
 #include <QLocalSocket>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+#include <QThread>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -123,6 +125,7 @@ private Q_SLOTS:
     void namesThatAreNotUtf8OpenByEveryRoad();
     void windowLayoutComesBackAtTheNextStart();
     void fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint();
+    void failedHandOversOpenOneBoxAtATime();
     void floodOfConnectionsLeavesTheProgramServing();
     void eachDisplayHasAProgramOfItsOwn();
     void settingsThatAreNoRegularFileAreIgnored_data();
@@ -300,7 +303,8 @@ void TestDesktop::switchTable_data()
 
     const QString atl1 = kSamples + "/atl1.mek";
     const QString atl2 = kSamples + "/atl2.mek";
-    QTest::newRow("nothing: one new document") << QStringList{} << true << false << true << 1 << QStringList{};
+    QTest::newRow("nothing: no document, the window shows") << QStringList{} << true << false << true << 0
+                                                             << QStringList{};
     QTest::newRow("POSIX absolute path opens") << QStringList{atl1} << true << false << true << 1 << QStringList{};
     QTest::newRow("several files all open")
         << QStringList{atl1, atl2, kSamples + "/awe1.mek"} << true << false << true << 3 << QStringList{};
@@ -331,7 +335,7 @@ void TestDesktop::switchTable_data()
     QTest::newRow("P is no print switch: the file opens")
         << QStringList{"-P", atl1} << true << false << true << 1 << QStringList{};
     QTest::newRow("Embedding and Automation: no effect")
-        << QStringList{"-Embedding", "-AUTOMATION"} << true << false << true << 1 << QStringList{};
+        << QStringList{"-Embedding", "-AUTOMATION"} << true << false << true << 0 << QStringList{};
     QTest::newRow("Unregister: reported, ends")
         << QStringList{"-unregister"} << true << true << false << 0 << QStringList{kUnregistered};
     QTest::newRow("Unregserver with Embedding: silent")
@@ -418,7 +422,7 @@ void TestDesktop::startWhileOneRunsHandsOverOrRunsAlone()
     QTRY_VERIFY(frame->isMinimized());
 
     QCOMPARE(runSecondProgram({unicode}), 0);
-    QTRY_COMPARE(documents().size(), 2);
+    QTRY_COMPARE(documents().size(), 1);
     QCOMPARE(documents().last()->pathName(), unicode);
     QTRY_VERIFY(!frame->isMinimized());
     QVERIFY(frame->isVisible());
@@ -436,21 +440,21 @@ void TestDesktop::realSecondProgramHandsItsFileOver()
     // Relative to the second program's directory, which is this one's.
     const QString relative = QDir::current().relativeFilePath(kSamples + "/awe1.mek");
     QCOMPARE(runSecondProgram({relative, kSamples + "/atl2.mek"}), 0);
-    QTRY_COMPARE(documents().size(), 3);
-    QCOMPARE(documents().at(1)->pathName(), kSamples + "/awe1.mek");
-    QCOMPARE(documents().at(2)->pathName(), kSamples + "/atl2.mek");
+    QTRY_COMPARE(documents().size(), 2);
+    QCOMPARE(documents().at(0)->pathName(), kSamples + "/awe1.mek");
+    QCOMPARE(documents().at(1)->pathName(), kSamples + "/atl2.mek");
     // The second program leaves the settings to this one: its stale list is not written.
     QCOMPARE(m_app.settings().recentFiles(4), (QStringList{kSamples + "/atl2.mek", kSamples + "/awe1.mek"}));
 
     // The print switch is handed over too: the file opens for it and closes again.
     QCOMPARE(runSecondProgram({"-p", kSamples + "/atl1.mek"}), 0);
-    QCOMPARE(documents().size(), 3);
+    QCOMPARE(documents().size(), 2);
     QCOMPARE(m_app.recentFileList()->files().first(), kSamples + "/atl1.mek");
     // A file the user has open keeps its window.
-    Document* reading = documents().at(1);
+    Document* reading = documents().at(0);
     QCOMPARE(runSecondProgram({"-p", kSamples + "/awe1.mek"}), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(documents().size(), 3);
+    QCOMPARE(documents().size(), 2);
     QVERIFY(documents().contains(reading));
     QCOMPARE(reading->views().size(), 1);
 }
@@ -555,7 +559,7 @@ void TestDesktop::handOverLeavesTheSettingsFileAsItWas()
         out.write(before);
     }
     QCOMPARE(runSecondProgram({kSamples + "/atl1.mek"}, childConfig.path()), 0);
-    QTRY_COMPARE(documents().size(), 2);
+    QTRY_COMPARE(documents().size(), 1);
     QFile in(file);
     QVERIFY(in.open(QIODevice::ReadOnly));
     QCOMPARE(in.readAll(), before);
@@ -589,7 +593,7 @@ void TestDesktop::namesThatAreNotUtf8OpenByEveryRoad()
     second.start("/bin/sh", {"-c", R"sh(exec "$0" "$(printf "$1")")sh", QStringLiteral(TALLYSCOPE_PROGRAM),
                              QFile::decodeName(QFile::encodeName(dir.path())) + "/atl\\351.mek"});
     QCOMPARE(finished(second), 0);
-    QTRY_COMPARE(documents().size(), 2);
+    QTRY_COMPARE(documents().size(), 1);
     QCOMPARE(FilePaths::toNative(documents().last()->pathName()), bytes);
     QCOMPARE(documents().last()->title(), title);
     // The recent list keeps it in a form the settings' text cannot spoil.
@@ -616,7 +620,7 @@ void TestDesktop::namesThatAreNotUtf8OpenByEveryRoad()
     QVERIFY(entry);
     QVERIFY(entry->text().contains(QChar::ReplacementCharacter));
     entry->trigger();
-    QCOMPARE(documents().size(), 2);
+    QCOMPARE(documents().size(), 1);
     QCOMPARE(documents().last()->pathName(), path);
     QVERIFY(m_messages->messages.isEmpty());
 }
@@ -690,6 +694,95 @@ void TestDesktop::fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint()
     QCOMPARE(m_app.settings().recentFiles(4), QStringList{atl2});
     for (const QString& file : files)
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+}
+
+namespace {
+
+// The message boxes on screen, and the most there ever were at once.
+class BoxWatch : public QObject {
+public:
+    BoxWatch() { qApp->installEventFilter(this); }
+    ~BoxWatch() override { qApp->removeEventFilter(this); }
+
+    static QList<QMessageBox*> shown()
+    {
+        QList<QMessageBox*> boxes;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                boxes << box;
+        return boxes;
+    }
+    int most = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
+            most = std::max(most, int(shown().size()));
+            // Boxes within boxes would each wait for a click: closed, so that the test ends.
+            if (most > 1)
+                QTimer::singleShot(0, [] {
+                    for (QMessageBox* box : shown())
+                        box->reject();
+                });
+        }
+        return false;
+    }
+};
+
+// Hands each command over as a start of its own would, from another thread (this one answers).
+QList<SingleInstance::Role> handOver(const QString& socket, const QStringList& paths)
+{
+    QList<SingleInstance::Role> roles;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        for (const QString& path : paths)
+            roles << SingleInstance(socket).start({DdeCommand{DdeCommand::Open, path, {}, {}, {}}});
+    }));
+    // Events are handled meanwhile (this program answers), each as it comes: no loop of its own,
+    // which an earlier test's QCoreApplication::exit() would end at once.
+    bool done = false;
+    QObject::connect(thread.get(), &QThread::finished, qApp, [&done] { done = true; }, Qt::QueuedConnection);
+    QTimer wake;
+    wake.start(100);
+    const QDeadlineTimer deadline(60000);
+    thread->start();
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    thread->wait();
+    return roles;
+}
+
+} // namespace
+
+void TestDesktop::failedHandOversOpenOneBoxAtATime()
+{
+    QVERIFY(start({}));
+    m_messages.reset(); // real boxes
+    BoxWatch watch;
+    QStringList missing;
+    for (int i = 0; i < 200; ++i)
+        missing << QStringLiteral("/nowhere/%1.mek").arg(i);
+    const QList<SingleInstance::Role> roles = handOver(m_socket, missing);
+    QCOMPARE(roles, QList<SingleInstance::Role>(200, SingleInstance::Role::HandedOver));
+    // One box, the first failure's, with the others counted in it.
+    QTRY_COMPARE(BoxWatch::shown().size(), 1);
+    QMessageBox* box = BoxWatch::shown().constFirst();
+    QVERIFY2(box->text().contains("/nowhere/0.mek"), qPrintable(box->text()));
+    QTRY_COMPARE(box->informativeText(), QStringLiteral("and 199 more"));
+    QCOMPARE(watch.most, 1);
+
+    // The program still takes files: a good one opens while the box is up.
+    QCOMPARE(handOver(m_socket, {kSamples + "/atl1.mek"}), QList<SingleInstance::Role>{SingleInstance::Role::HandedOver});
+    QTRY_COMPARE(documents().size(), 1);
+    QCOMPARE(BoxWatch::shown().size(), 1);
+    // Once it is closed, the next failure has a box of its own.
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE(BoxWatch::shown().size(), 0);
+    QCOMPARE(handOver(m_socket, {"/nowhere/last.mek"}), QList<SingleInstance::Role>{SingleInstance::Role::HandedOver});
+    QTRY_COMPARE(BoxWatch::shown().size(), 1);
+    QVERIFY(BoxWatch::shown().constFirst()->text().contains("/nowhere/last.mek"));
+    QCOMPARE(BoxWatch::shown().constFirst()->informativeText(), QString());
+    QCOMPARE(watch.most, 1);
 }
 
 void TestDesktop::floodOfConnectionsLeavesTheProgramServing()

@@ -287,7 +287,11 @@ void TestPrint::printCommandsFollowTheActiveDocument()
 {
     CMainFrame* frame = start({});
     QVERIFY(frame);
-    // An empty document has nothing to print or copy.
+    // Nothing open, or an empty document (Ctrl+N's): nothing to print or copy.
+    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_ALL, ID_FILE_EXPORT_PDF, ID_EDIT_COPY})
+        QVERIFY2(!command(id)->isEnabled(), qPrintable(command(id)->text()));
+    QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(children().size(), 1);
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_ALL, ID_FILE_EXPORT_PDF, ID_EDIT_COPY})
         QVERIFY2(!command(id)->isEnabled(), qPrintable(command(id)->text()));
     QVERIFY(!frame->toolBar()->widgetForAction(command(ID_FILE_PRINT))->isEnabled());
