@@ -546,6 +546,21 @@ void TestVariantTreePane::keysFindOpenAndRefresh()
     QCOMPARE(atlas->isExpanded(), !expanded);
     QCOMPARE(documents().size(), 1);
 
+    // A selected leaf that the filter then hides: Down goes to the one leaf shown, Enter opens it.
+    m_app.CloseAllDocuments();
+    atlas->setExpanded(true);
+    tree->setCurrentItem(childNamed(atlas, "Atlas AS7-D (atl1.mek)"));
+    pane()->filterLine()->setFocus();
+    QTest::keyClicks(pane()->filterLine(), "awesome");
+    QTest::keyClick(pane()->filterLine(), Qt::Key_Down);
+    QVERIFY(tree->hasFocus());
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Awesome AWS-8Q (awe1.mek)"));
+    QVERIFY(tree->currentItem()->isSelected());
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(documents().size(), 1);
+    QCOMPARE(m_app.mainFrame()->activeChild()->document()->pathName(), dir.filePath("awe1.mek"));
+    pane()->filterLine()->clear();
+
     // F5 lists again at once, keeping the open nodes and the selection.
     atlas->setExpanded(true);
     tree->setCurrentItem(atlas->child(0));
