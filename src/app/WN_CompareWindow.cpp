@@ -9,11 +9,13 @@
 #include "FilePaths.h"
 #include "Product.h"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -78,17 +80,39 @@ WN_CompareWindow::WN_CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window
                           this);
     m_pSlots = makeTable({tr("Critical slot"), tr("A"), tr("B")}, this);
 
+    // The tables above take what their rows need (fillRows, fillArmour), no more, and share
+    // the rest with the slots.
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(m_pRows);
     splitter->addWidget(m_pArmour);
     splitter->addWidget(m_pSlots);
-    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setStretchFactor(2, 1);
     layout->addWidget(splitter, 1);
 
     m_pVerdict = new QLabel(this);
     layout->addWidget(m_pVerdict);
+
+    // Closed as a dialog or a document window is.
+    auto* closing = new QAction(this);
+    closing->setShortcuts(
+        {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+    closing->setShortcutContext(Qt::WindowShortcut);
+    connect(closing, &QAction::triggered, this, &QWidget::close);
+    addAction(closing);
+}
+
+QColor WN_CompareWindow::markColour(const QPalette& palette)
+{
+    // Amber laid over the table's own ground: not the selection's colour, and the palette's
+    // text stays readable on it, light or dark.
+    const QColor base = palette.color(QPalette::Base);
+    const QColor amber(255, 179, 0);
+    const bool dark = base.lightnessF() < 0.5;
+    const double share = dark ? 0.35 : 0.45;
+    const auto mix = [share](int from, int to) { return int(from + (to - from) * share + 0.5); };
+    return QColor(mix(base.red(), amber.red()), mix(base.green(), amber.green()), mix(base.blue(), amber.blue()));
 }
 
 WN_CompareWindow::~WN_CompareWindow() = default;
@@ -147,8 +171,8 @@ QTableWidgetItem* WN_CompareWindow::cell(QTableWidget* table, int row, int colum
     item->setTextAlignment(alignment);
     item->setData(kDiffersRole, differs);
     if (differs) {
-        item->setBackground(palette().brush(QPalette::Highlight));
-        item->setForeground(palette().brush(QPalette::HighlightedText));
+        item->setBackground(markColour(palette()));
+        item->setForeground(palette().brush(QPalette::Text));
     }
     table->setItem(row, column, item);
     return item;
@@ -202,6 +226,10 @@ void WN_CompareWindow::fillRows()
         difference->setFont(font);
     }
     m_pRows->resizeColumnsToContents();
+    // As tall as its rows and no taller (room for a sideways scroll bar kept), so that what is
+    // left goes to the slots.
+    m_pRows->setMaximumHeight(m_pRows->horizontalHeader()->height() + m_pRows->verticalHeader()->length()
+                              + 2 * m_pRows->frameWidth() + m_pRows->horizontalScrollBar()->sizeHint().height());
 }
 
 void WN_CompareWindow::fillArmour()

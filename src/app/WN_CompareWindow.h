@@ -4,6 +4,8 @@
 // right half variant B.
 #pragma once
 
+#include <QColor>
+#include <QPalette>
 #include <QWidget>
 
 #include <array>
@@ -43,6 +45,8 @@ public:
 
     // Whether a cell is drawn highlighted as a differing figure.
     static bool isHighlighted(const QTableWidgetItem* item);
+    // The ground a differing figure is drawn on, under the palette's text colour.
+    static QColor markColour(const QPalette& palette);
 
 protected:
     void changeEvent(QEvent* event) override;
