@@ -293,7 +293,7 @@ QWidget* CMainFrame::dialogParent() { return isVisible() ? this : nullptr; }
 void CMainFrame::bindCommands()
 {
     onCommand(ID_WINDOW_NEW, [this] { OnWindowNew(); });
-    onCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
+    onCommand(ID_WINDOW_CASCADE, [this] { MdiArrange::cascade(m_pMdiArea); });
     onCommand(ID_WINDOW_TILE_HORZ, [this] { MdiArrange::tileHorizontally(m_pMdiArea); });
     onCommand(ID_WINDOW_ARRANGE, [this] { MdiArrange::arrangeIcons(m_pMdiArea); });
     onCommand(
