@@ -19,6 +19,7 @@
 
 #include <QActionGroup>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -29,6 +30,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -422,6 +424,8 @@ void TestViewer::openDialogOffersMechFilesAndOpensTheChoice()
     QString title;
     QStringList filters;
     QStringList listed;
+    QStringList shownWhole;
+    int cut = 0;
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
     const auto handler = whenModalShows([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -440,6 +444,19 @@ void TestViewer::openDialogOffersMechFilesAndOpensTheChoice()
                 for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
                     listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
         }
+        // In the detail view, a file's size, type and date show whole.
+        dialog->setViewMode(QFileDialog::Detail);
+        if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            const QModelIndex root = details->rootIndex();
+            if (QTest::qWaitFor([&] { return details->model()->rowCount(root) > 0; })) {
+                const QFontMetrics metrics(details->font());
+                for (int column = 1; column <= 3; ++column) {
+                    const QString text = details->model()->index(0, column, root).data().toString();
+                    cut += metrics.horizontalAdvance(text) > details->header()->sectionSize(column) ? 1 : 0;
+                    shownWhole << text;
+                }
+            }
+        }
         // Typed as a user would, then Enter.
         if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
             QTest::keyClicks(name, QFileInfo(shouted).fileName());
@@ -455,6 +472,8 @@ void TestViewer::openDialogOffersMechFilesAndOpensTheChoice()
     QCOMPARE(filters, (QStringList{"MW2 Mercenaries mech (*.mek)", "All Files (*.*)"}));
     QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(listed, QStringList{"ATL1.MEK"});
+    QCOMPARE(shownWhole.size(), 3);
+    QVERIFY2(cut == 0, qPrintable(shownWhole.join(", ")));
     QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - Atlas AS7-D - ATL1.MEK"));
     QCOMPARE(children().size(), 1);
 }
