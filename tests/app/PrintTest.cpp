@@ -810,6 +810,8 @@ void TestPrint::pdfProgramFailures_data()
                                               << "tallyscope: unknown switch '--sheet' among the files";
     QTest::newRow("after --, a file") << QStringList{"--pdf", "%1", "--", "-x.mek", atl1} << 1 << 1
                                       << "Unable to open -x.mek";
+    QTest::newRow("- alone is a file, not a switch") << QStringList{"--pdf", "%1", "-"} << 1 << -1
+                                                     << "Unable to open -\n";
     QTest::newRow("an output under a regular file")
         << QStringList{"--pdf", "%3/out.pdf", atl1} << 1 << -1 << "Unable to write %3/out.pdf: ";
 }
