@@ -768,6 +768,21 @@ void TestPrint::copyPutsReportAndSheetOnTheClipboard()
     }
     // Copy is the active window's: the last sample's.
     QCOMPARE(m_app.mainFrame()->activeDocument()->pathName(), sampleFiles().constLast());
+
+    // A title with the characters HTML reserves comes out as it is shown.
+    const QString marked = m_dir->filePath("A&B <x>.mek");
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", marked));
+    QVERIFY(m_app.OpenDocumentFile(marked));
+    QTest::keyClick(frame, Qt::Key_C, Qt::ControlModifier);
+    QXmlStreamReader html(clipboard->mimeData()->html());
+    QString heading;
+    while (!html.atEnd()) {
+        html.readNext();
+        if (html.isStartElement() && html.name() == u"h3")
+            heading = html.readElementText();
+    }
+    QVERIFY2(!html.hasError(), qPrintable(html.errorString()));
+    QCOMPARE(heading, QStringLiteral("Atlas AS7-D - A&B <x>.mek"));
 }
 
 void TestPrint::pdfProgramWritesEveryFile()
