@@ -18,6 +18,7 @@
 #include "PrintedPages.h"
 #include "RecordingSurface.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -384,6 +387,27 @@ void TestPrint::longReportGoesOnOverContinuationPages()
     for (int page = 1; page <= pages; ++page)
         sheets += pageWithoutSpaces(pdf, page).count("Criticalslots");
     QCOMPARE(sheets, 1);
+
+    // Each page's report lines end above its foot, on the paper printed on.
+    QBuffer sink;
+    QVERIFY(sink.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&sink);
+    writer.setPageLayout(m_app.printing().printer().pageLayout());
+    QPainter painter(&writer);
+    MechVariant variant;
+    QCOMPARE(variant.Load(QFile::encodeName(path).constData()), 1);
+    const PrintedPages laidOut(painter, {PrintSource{"atl9.mek", &variant}});
+    QCOMPARE(laidOut.pageCount(), pages);
+    const double scale = double(writer.logicalDpiY()) / PrintedPages::kUnitsPerInch;
+    const int footerTop = int(writer.height() / scale) - PrintedPages::kFooterHeight;
+    for (const PrintedPages::Page& page : laidOut.pages())
+        QVERIFY2(PrintedPages::kHeaderHeight + page.reportRect.bottom() < footerTop,
+                 qPrintable(QStringLiteral("page %1: %2 lines to %3, the foot at %4")
+                                .arg(page.number)
+                                .arg(page.lineCount)
+                                .arg(PrintedPages::kHeaderHeight + page.reportRect.bottom())
+                                .arg(footerTop)));
+    painter.end();
 }
 
 void TestPrint::printAllPrintsEachDocumentOnceInWindowOrder()
@@ -825,8 +849,8 @@ void TestPrint::pdfProgramFailures_data()
                                               << "tallyscope: unknown switch '--sheet' among the files";
     QTest::newRow("after --, a file") << QStringList{"--pdf", "%1", "--", "-x.mek", atl1} << 1 << 1
                                       << "Unable to open -x.mek";
-    QTest::newRow("- alone is a file, not a switch") << QStringList{"--pdf", "%1", "-"} << 1 << -1
-                                                     << "Unable to open -\n";
+    QTest::newRow("- alone is a file, not a switch")
+        << QStringList{"--pdf", "%1", "-"} << 1 << -1 << "Unable to open -\n";
     QTest::newRow("an output under a regular file")
         << QStringList{"--pdf", "%3/out.pdf", atl1} << 1 << -1 << "Unable to write %3/out.pdf: ";
 }
