@@ -142,7 +142,8 @@ void CMainFrame::createMdiArea()
     m_pOpenHint->setObjectName(QStringLiteral("openHint"));
     m_pOpenHint->setAlignment(Qt::AlignCenter);
     m_pOpenHint->setWordWrap(true);
-    m_pOpenHint->setForegroundRole(QPalette::PlaceholderText);
+    // The window's ink on the area's grey: dark on a light desktop, light on a dark one.
+    m_pOpenHint->setForegroundRole(QPalette::WindowText);
     // Drops and clicks go to the area as if the line were not there.
     m_pOpenHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pMdiArea->viewport()->installEventFilter(this);

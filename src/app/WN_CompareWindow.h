@@ -14,6 +14,7 @@
 class DO_MechDoc;
 struct VariantComparison;
 class QLabel;
+class QSplitter;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -50,6 +51,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -59,6 +61,9 @@ private:
     ~WN_CompareWindow() override;
 
     void fill();
+    void shareHeight();
+    // The height that shows every row of the table, and a sideways scroll bar.
+    static int neededHeight(const QTableWidget* table);
     void fillRows();
     void fillArmour();
     void fillSlots();
@@ -74,4 +79,5 @@ private:
     QTableWidget* m_pRows = nullptr;
     QTableWidget* m_pArmour = nullptr;
     QTableWidget* m_pSlots = nullptr;
+    QSplitter* m_pSplitter = nullptr;
 };

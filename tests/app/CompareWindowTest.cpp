@@ -312,21 +312,33 @@ void TestCompare::dialogOffersEachDocumentOnceAndTakesItsKeys()
 
 void TestCompare::slotsHaveTheRoomTheTablesLeaveAndKeysClose()
 {
-    CMainFrame* frame = start({kSamples + "/awe1.mek", kSamples + "/atl1.mek"});
+    CMainFrame* frame = start({kSamples + "/awe1.mek", kSamples + "/atl2.mek", kSamples + "/atl1.mek"});
     QVERIFY(frame);
-    WN_CompareWindow* window = compareFromMenu();
-    QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    const QTableWidget* rows = window->rowsTable();
-    const QTableWidget* slots = window->slotsTable();
+    // The rows wholly in view.
     const auto rowsShown = [](const QTableWidget* table) {
-        return table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+        int shown = 0;
+        for (int row = 0; row < table->rowCount(); ++row)
+            shown += table->rowViewportPosition(row) + table->rowHeight(row) <= table->viewport()->height() ? 1 : 0;
+        return shown;
     };
-    // No room wasted under the report's rows, and the slots get at least as many rows shown.
-    QVERIFY(rows->viewport()->height()
-            < rows->verticalHeader()->length() + rows->verticalHeader()->defaultSectionSize());
-    QVERIFY2(rowsShown(slots) >= std::min(slots->rowCount(), rowsShown(rows)),
-             qPrintable(QStringLiteral("%1 slot rows shown beside %2").arg(rowsShown(slots)).arg(rowsShown(rows))));
+    // Many slots apart (awe1), and a few (atl2).
+    for (int other : {0, 1}) {
+        WN_CompareWindow* window = compareFromMenu([other](CCompareDialog* dialog) {
+            dialog->sideBox(0)->setCurrentIndex(2);
+            dialog->sideBox(1)->setCurrentIndex(other);
+        });
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QTableWidget* rows = window->rowsTable();
+        const QTableWidget* slots = window->slotsTable();
+        // No room wasted under the report's rows or beside the armour; the slots get at least
+        // as many rows shown as the report, or all of theirs.
+        QVERIFY(rows->viewport()->height() < rows->verticalHeader()->length() + rows->rowHeight(0));
+        QVERIFY(slots->geometry().top() - window->armourTable()->geometry().bottom() < 12);
+        QVERIFY2(rowsShown(slots) >= std::min(slots->rowCount(), rowsShown(rows)),
+                 qPrintable(QStringLiteral("%1 slot rows shown beside %2").arg(rowsShown(slots)).arg(rowsShown(rows))));
+        window->close();
+    }
 
     // Esc, Ctrl+W and Ctrl+F4 each close it.
     for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_F4}) {
@@ -340,7 +352,7 @@ void TestCompare::slotsHaveTheRoomTheTablesLeaveAndKeysClose()
     }
     QVERIFY(!frame->findChild<WN_CompareWindow*>());
     // The main window's own windows stay.
-    QCOMPARE(frame->mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(frame->mdiArea()->subWindowList().size(), 3);
 }
 
 void TestCompare::aTypedFileAndNamesAloneShowTheSame()
