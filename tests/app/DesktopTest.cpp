@@ -24,8 +24,8 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
-#include <QThread>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtTest>
 
 #include <filesystem>
@@ -84,6 +84,13 @@ bool waitForServer(const QString& socket)
             return probe.waitForConnected(100);
         },
         20000);
+}
+
+// Starts the real program on a sample, as set up, and waits until it serves `socket`.
+bool startServing(QProcess& viewer, const QString& socket)
+{
+    viewer.start(QStringLiteral(TALLYSCOPE_PROGRAM), {kSamples + "/atl1.mek"});
+    return viewer.waitForStarted() && waitForServer(socket);
 }
 
 QAction* menuItem(CMainFrame* frame, const QString& text)
@@ -303,8 +310,8 @@ void TestDesktop::switchTable_data()
 
     const QString atl1 = kSamples + "/atl1.mek";
     const QString atl2 = kSamples + "/atl2.mek";
-    QTest::newRow("nothing: no document, the window shows") << QStringList{} << true << false << true << 0
-                                                             << QStringList{};
+    QTest::newRow("nothing: no document, the window shows")
+        << QStringList{} << true << false << true << 0 << QStringList{};
     QTest::newRow("POSIX absolute path opens") << QStringList{atl1} << true << false << true << 1 << QStringList{};
     QTest::newRow("several files all open")
         << QStringList{atl1, atl2, kSamples + "/awe1.mek"} << true << false << true << 3 << QStringList{};
@@ -741,7 +748,8 @@ QList<SingleInstance::Role> handOver(const QString& socket, const QStringList& p
     // Events are handled meanwhile (this program answers), each as it comes: no loop of its own,
     // which an earlier test's QCoreApplication::exit() would end at once.
     bool done = false;
-    QObject::connect(thread.get(), &QThread::finished, qApp, [&done] { done = true; }, Qt::QueuedConnection);
+    QObject::connect(
+        thread.get(), &QThread::finished, qApp, [&done] { done = true; }, Qt::QueuedConnection);
     QTimer wake;
     wake.start(100);
     const QDeadlineTimer deadline(60000);
@@ -772,7 +780,8 @@ void TestDesktop::failedHandOversOpenOneBoxAtATime()
     QCOMPARE(watch.most, 1);
 
     // The program still takes files: a good one opens while the box is up.
-    QCOMPARE(handOver(m_socket, {kSamples + "/atl1.mek"}), QList<SingleInstance::Role>{SingleInstance::Role::HandedOver});
+    QCOMPARE(handOver(m_socket, {kSamples + "/atl1.mek"}),
+             QList<SingleInstance::Role>{SingleInstance::Role::HandedOver});
     QTRY_COMPARE(documents().size(), 1);
     QCOMPARE(BoxWatch::shown().size(), 1);
     // Once it is closed, the next failure has a box of its own.
@@ -789,19 +798,13 @@ void TestDesktop::floodOfConnectionsLeavesTheProgramServing()
 {
     // The real program with few files to spare, and more connections at once than it has files.
     const QString socket = m_socketDir.filePath("flood.socket");
-    QProcess viewer;
+    QProcess viewer; // killed, if still running, as it goes
     viewer.setProcessEnvironment(secondEnvironment(QString(), socket));
     viewer.setChildProcessModifier([] {
         const rlimit limit{256, 256};
         ::setrlimit(RLIMIT_NOFILE, &limit);
     });
-    viewer.start(QStringLiteral(TALLYSCOPE_PROGRAM), {kSamples + "/atl1.mek"});
-    QVERIFY(viewer.waitForStarted());
-    const auto stop = qScopeGuard([&viewer] {
-        viewer.kill();
-        viewer.waitForFinished();
-    });
-    QVERIFY(waitForServer(socket));
+    QVERIFY(startServing(viewer, socket));
 
     const QByteArray path = QFile::encodeName(socket);
     sockaddr_un address{};
@@ -829,7 +832,8 @@ void TestDesktop::eachDisplayHasAProgramOfItsOwn()
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty())
         QSKIP("Xvfb is not installed");
-    // Two X servers, each on a display it picks free and names on its standard output.
+    // Two X servers, each on a display it picks free and names on its standard output; the
+    // programs on them end before them.
     std::vector<std::unique_ptr<QProcess>> processes;
     const auto stop = qScopeGuard([&processes] {
         for (auto it = processes.rbegin(); it != processes.rend(); ++it) {
@@ -865,11 +869,9 @@ void TestDesktop::eachDisplayHasAProgramOfItsOwn()
     for (const QString& display : displays) {
         auto& viewer = processes.emplace_back(std::make_unique<QProcess>());
         viewer->setProcessEnvironment(environmentOn(display));
-        viewer->start(QStringLiteral(TALLYSCOPE_PROGRAM), {kSamples + "/atl1.mek"});
-        QVERIFY(viewer->waitForStarted());
         sockets << socketOn(display);
         // The second display's program serves too, instead of handing its file to the first.
-        QVERIFY2(waitForServer(sockets.last()), qPrintable(display));
+        QVERIFY2(startServing(*viewer, sockets.last()), qPrintable(display));
     }
     QVERIFY(sockets[0] != sockets[1]);
 
@@ -910,13 +912,7 @@ void TestDesktop::settingsThatAreNoRegularFileAreIgnored()
     const QString socket = m_socketDir.filePath(kind + ".socket");
     QProcess first;
     first.setProcessEnvironment(secondEnvironment(config.path(), socket));
-    first.start(QStringLiteral(TALLYSCOPE_PROGRAM), {kSamples + "/atl1.mek"});
-    QVERIFY(first.waitForStarted());
-    const auto stop = qScopeGuard([&first] {
-        first.kill();
-        first.waitForFinished();
-    });
-    QVERIFY(waitForServer(socket));
+    QVERIFY(startServing(first, socket));
     QCOMPARE(runSecondProgram({kSamples + "/atl2.mek"}, config.path(), socket), 0);
 
     first.kill();
