@@ -882,6 +882,15 @@ void TestDesktop::eachDisplayHasAProgramOfItsOwn()
     QCOMPARE(finished(start), 0);
     for (std::size_t i = 2; i < processes.size(); ++i)
         QCOMPARE(processes[i]->state(), QProcess::Running);
+
+    // Qt's -display switch names the display over DISPLAY: with the first display's program
+    // gone, a start there that names the second hands over to the second's.
+    processes[2]->kill();
+    processes[2]->waitForFinished();
+    QProcess named;
+    named.setProcessEnvironment(environmentOn(displays[0]));
+    named.start(QStringLiteral(TALLYSCOPE_PROGRAM), {"-display", displays[1], kSamples + "/atl2.mek"});
+    QCOMPARE(finished(named), 0);
 }
 
 void TestDesktop::settingsThatAreNoRegularFileAreIgnored_data()
