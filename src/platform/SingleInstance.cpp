@@ -301,7 +301,10 @@ void SingleInstance::stopListening()
 {
     if (m_listener < 0)
         return;
-    delete std::exchange(m_pNotifier, nullptr);
+    // Not deleted at once: this may run inside the notifier's own signal.
+    QSocketNotifier* notifier = std::exchange(m_pNotifier, nullptr);
+    notifier->setEnabled(false);
+    notifier->deleteLater();
     ::close(std::exchange(m_listener, -1));
     // Only the file this program made: a later program may have taken the name since.
     const QByteArray path = QFile::encodeName(socketPath());
