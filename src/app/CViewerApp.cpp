@@ -100,9 +100,8 @@ QString CViewerApp::instanceServerName() const
         return fromEnvironment;
     // One program per user, display and settings: a start on another display, or with other
     // settings, is a program of its own. Main has made DISPLAY say what Qt's -display said.
-    const QString display = SingleInstance::displayOf(QGuiApplication::platformName(),
-                                                      qEnvironmentVariable("WAYLAND_DISPLAY"),
-                                                      qEnvironmentVariable("DISPLAY"));
+    const QString display = SingleInstance::displayOf(
+        QGuiApplication::platformName(), qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("DISPLAY"));
     if (display.isEmpty())
         return QString();
     const QString settings = QFileInfo(m_settings.location()).absolutePath();

@@ -13,7 +13,6 @@ Responder& currentResponder()
     return responder;
 }
 
-
 Collector*& currentCollector()
 {
     static Collector* collector = nullptr;
@@ -58,7 +57,8 @@ void notify(const Message& message)
     Notice& notice = currentNotice();
     if (notice.box && notice.box->isVisible()) {
         ++notice.more;
-        notice.box->setInformativeText(QCoreApplication::translate("MessageBoxes", "and %n more", nullptr, notice.more));
+        notice.box->setInformativeText(
+            QCoreApplication::translate("MessageBoxes", "and %n more", nullptr, notice.more));
         return;
     }
     delete notice.box.data();

@@ -160,8 +160,8 @@ QString SingleInstance::instanceKey(const QString& display, const QString& setti
 QString SingleInstance::defaultServerName(const QString& key, const QString& application)
 {
     // A socket path holds at most 107 bytes: the key goes in as a short hash.
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 #ifdef Q_OS_WIN
     QString user = qEnvironmentVariable("USERNAME");
     user.remove(u'\\');

@@ -335,20 +335,18 @@ private Q_SLOTS:
         QTest::newRow("the same start") << x0 << x0 << true;
         QTest::newRow("a screen of the same display") << x0 << QStringList{"xcb", "", ":0.1", "home"} << true;
         QTest::newRow("unix: is the local host") << x0 << QStringList{"xcb", "", "unix:0.0", "home"} << true;
-        QTest::newRow("a Wayland variable does not move an X start") << x0 << QStringList{"xcb", "w-1", ":0", "home"}
-                                                                      << true;
+        QTest::newRow("a Wayland variable does not move an X start")
+            << x0 << QStringList{"xcb", "w-1", ":0", "home"} << true;
         QTest::newRow("another display") << x0 << QStringList{"xcb", "", ":77", "home"} << false;
         QTest::newRow("another host's display") << x0 << QStringList{"xcb", "", "far:0", "home"} << false;
         QTest::newRow("other settings (another HOME)") << x0 << QStringList{"xcb", "", ":0", "other"} << false;
         QTest::newRow("the same settings through a link") << x0 << QStringList{"xcb", "", ":0", "linked"} << true;
         QTest::newRow("settings not made yet, through a link")
             << QStringList{"xcb", "", ":0", "home/new"} << QStringList{"xcb", "", ":0", "linked/new"} << true;
-        QTest::newRow("Wayland by its display")
-            << QStringList{"wayland", "wayland-0", ":0", "home"} << QStringList{"wayland", "wayland-0", "", "home"}
-            << true;
-        QTest::newRow("another Wayland display")
-            << QStringList{"wayland", "wayland-0", "", "home"} << QStringList{"wayland", "wayland-1", "", "home"}
-            << false;
+        QTest::newRow("Wayland by its display") << QStringList{"wayland", "wayland-0", ":0", "home"}
+                                                << QStringList{"wayland", "wayland-0", "", "home"} << true;
+        QTest::newRow("another Wayland display") << QStringList{"wayland", "wayland-0", "", "home"}
+                                                 << QStringList{"wayland", "wayland-1", "", "home"} << false;
         QTest::newRow("Wayland and X are not one") << QStringList{"wayland", "wayland-0", ":0", "home"} << x0 << false;
     }
 
