@@ -21,7 +21,8 @@
 // parsed, "NAK" otherwise, and closes. A rejected message is dropped without a trace.
 //
 // Wiring, early in start-up (before the main window, so a hand-over ends quickly):
-//   SingleInstance instance(SingleInstance::defaultServerName(SingleInstance::instanceKey(display, settings)));
+//   const QString key = SingleInstance::instanceKey(display, settingsDirectory);
+//   SingleInstance instance(SingleInstance::defaultServerName(key));
 //   switch (instance.start(DdeCommand::fromCommandLine(info, QDir::currentPath()))) {
 //   case SingleInstance::Role::HandedOver: return 0;            // the running one opens them
 //   case SingleInstance::Role::Server:     /* connect commandReceived */ break;

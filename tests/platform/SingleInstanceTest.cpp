@@ -379,7 +379,7 @@ private Q_SLOTS:
 
     void startWaitsForAnExclusiveLock()
     {
-        // Another start holds the lock, even only shared: this one may not look or listen meanwhile.
+        // Another start holds the lock, if only shared: this one may not look or listen meanwhile.
         const QByteArray lockFile = QFile::encodeName(serverName() + ".lock");
         const int held = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         QVERIFY(held >= 0);
