@@ -297,10 +297,12 @@ void TestCompare::dialogOffersEachDocumentOnceAndTakesItsKeys()
         }
         for (int i = 0; i < dialog->sideBox(0)->count(); ++i)
             items << dialog->sideBox(0)->itemText(i);
-        // Alt+B moves to B's box; typing there and Alt+C compares (no "c" is typed).
+        // Alt+B moves to B's box; typing there and Alt+C compares (no "c" is typed). Keys
+        // reach the dialog's shortcuts only while it is the active window, which a window
+        // activated late in a busy run may take from it for a moment: pressed until it is.
         dialog->sideBox(0)->setFocus();
-        QTest::keyClick(dialog, Qt::Key_B, Qt::AltModifier);
-        QTRY_VERIFY(dialog->sideBox(1)->hasFocus());
+        QTRY_VERIFY((QTest::keyClick(dialog, Qt::Key_B, Qt::AltModifier), dialog->sideBox(1)->hasFocus()));
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
         QTest::keyClick(dialog->sideBox(1), Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(!dialog->sideBox(1)->currentText().endsWith(u'c'));
