@@ -835,10 +835,16 @@ void TestDesktop::eachDisplayHasAProgramOfItsOwn()
     // Two X servers, each on a display it picks free and names on its standard output; the
     // programs on them end before them.
     std::vector<std::unique_ptr<QProcess>> processes;
-    const auto stop = qScopeGuard([&processes] {
+    QStringList sockets;
+    const auto stop = qScopeGuard([&processes, &sockets] {
         for (auto it = processes.rbegin(); it != processes.rend(); ++it) {
             (*it)->kill();
             (*it)->waitForFinished();
+        }
+        // What the killed programs leave in the user's socket directory.
+        for (const QString& socket : std::as_const(sockets)) {
+            QFile::remove(socket);
+            QFile::remove(socket + ".lock");
         }
     });
     QStringList displays;
@@ -865,7 +871,6 @@ void TestDesktop::eachDisplayHasAProgramOfItsOwn()
         return SingleInstance::defaultServerName(
             SingleInstance::instanceKey(SingleInstance::displayOf("xcb", QString(), display), settings));
     };
-    QStringList sockets;
     for (const QString& display : displays) {
         auto& viewer = processes.emplace_back(std::make_unique<QProcess>());
         viewer->setProcessEnvironment(environmentOn(display));
