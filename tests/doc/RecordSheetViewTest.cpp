@@ -260,7 +260,7 @@ void TestRecordSheetView::slotRowsFollowTheSlotCountAndItemsSpanTheirSlots()
         return note.text.contains(QStringLiteral("is over its maximum"));
     });
     QVERIFY(over != layout.notes.end());
-    QCOMPARE(over->severity, 2);
+    QVERIFY(over->severity == NoteSeverity::BreaksRule);
 }
 
 void TestRecordSheetView::everyBoxAndSlotIsTheCoresModel_data()
