@@ -673,10 +673,9 @@ void TestPrint::exportRefusalsKeepEveryFile_data()
     QTest::newRow("a directory under a regular file")
         << "plain.txt/atl1.pdf" << int(QMessageBox::Yes) << "Unable to write %1: " << false;
     QTest::newRow("a .mek name") << "old.mek" << int(QMessageBox::Yes)
-                                 << "Tallyscope never writes a .mek file. Choose a name ending in .pdf." << false;
+                                 << "Unable to write %1: Tallyscope never writes a .mek file" << false;
     QTest::newRow("an upper-case .MEK name")
-        << "old.MEK" << int(QMessageBox::Yes) << "Tallyscope never writes a .mek file. Choose a name ending in .pdf."
-        << false;
+        << "old.MEK" << int(QMessageBox::Yes) << "Unable to write %1: Tallyscope never writes a .mek file" << false;
     QTest::newRow("a .pdf name that links to a .mek")
         << "linked.pdf" << int(QMessageBox::Yes) << "Unable to write %1: Tallyscope never writes a .mek file" << false;
     QTest::newRow("a FIFO") << "pipe.pdf" << int(QMessageBox::Yes)
@@ -871,7 +870,8 @@ void TestPrint::pdfProgramFailures_data()
         << QStringList{"--pdf", "%1", "%2"} << 1 << -1 << "Unable to open %2: no such file\n";
     QTest::newRow("no file given") << QStringList{"--pdf", "%1"} << 2 << -1 << "tallyscope: no .mek file given";
     QTest::newRow("no output given") << QStringList{"--pdf"} << 2 << -1 << "tallyscope: '--pdf' needs";
-    QTest::newRow("a .mek output") << QStringList{"--pdf", "%1.mek", atl1} << 2 << -1 << "tallyscope: will not write";
+    QTest::newRow("a .mek output") << QStringList{"--pdf", "%1.mek", atl1} << 1 << -1
+                                   << "Unable to write %1.mek: Tallyscope never writes a .mek file";
     QTest::newRow("a switch among the files") << QStringList{"--pdf", "%1", atl1, "--sheet"} << 2 << -1
                                               << "tallyscope: unknown switch '--sheet' among the files";
     QTest::newRow("after --, a file") << QStringList{"--pdf", "%1", "--", "-x.mek", atl1} << 1 << 1
@@ -902,7 +902,8 @@ void TestPrint::pdfProgramFailures()
     QByteArray errors;
     run(QStringLiteral(TALLYSCOPE_PROGRAM), arguments, &exitStatus, &errors);
     QCOMPARE(exitStatus, status);
-    QVERIFY2(QString::fromLocal8Bit(errors).contains(QString(error).replace("%2", missing).replace("%3", plain)),
+    QVERIFY2(QString::fromLocal8Bit(errors).contains(
+                 QString(error).replace("%1", out).replace("%2", missing).replace("%3", plain)),
              errors.constData());
     QCOMPARE(pdfPageCount(out), pages);
     QCOMPARE(QFileInfo::exists(out + ".mek"), false);
