@@ -6,9 +6,9 @@
 #include "DO_MechDoc.h"
 #include "MechVariant.h"
 #include "PainterSurface.h"
+#include "RecordSheetView.h"
 #include "RecordingSurface.h"
 #include "VW_MechView.h"
-#include "VW_RecordSheet.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -507,7 +507,7 @@ void TestMechView::nameShowsInTheGamesCodePage()
     view.viewport()->render(&report);
     QVERIFY2(report.text().contains(name + QStringLiteral(" (50 TONS):")), qPrintable(report.text()));
 
-    VW_RecordSheet sheet(&doc);
+    RecordSheetView sheet(&doc);
     sheet.resize(900, 1400);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));

@@ -5,9 +5,9 @@
 
 #include "DO_MechDoc.h"
 #include "MechVariant.h"
+#include "RecordSheetView.h"
 #include "SheetPainter.h"
 #include "VW_MechView.h"
-#include "VW_RecordSheet.h"
 
 #include <QImage>
 #include <QPainter>
@@ -73,7 +73,7 @@ QPalette darkPalette()
 
 // A small patch near the bottom of a location's shape, inside its outline, in the image of
 // the sheet's viewport.
-QRect lowerPatch(const VW_RecordSheet& view, int location)
+QRect lowerPatch(const RecordSheetView& view, int location)
 {
     const QRectF shape = view.locationFigures(location).shape;
     const QPoint centre = view.sheetToViewport(QPointF(shape.center().x(), shape.bottom() - shape.height() * 0.15));
@@ -138,7 +138,7 @@ void TestRecordSheetView::diagramFigures()
     QTemporaryDir dir;
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), overArmouredCentre())));
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     view.resize(view.sizeHint().width(), 900);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -175,7 +175,7 @@ void TestRecordSheetView::overMaximumLocationIsDrawnInTheWarningColour()
     QTemporaryDir dir;
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), overArmouredCentre())));
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     if (dark)
         view.setPalette(darkPalette());
     view.setFrameShape(QFrame::NoFrame);
@@ -212,7 +212,7 @@ void TestRecordSheetView::slotRowsFollowTheSlotCountAndItemsSpanTheirSlots()
     QTemporaryDir dir;
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), overArmouredCentre())));
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     const SheetLayout& layout = view.layout();
     auto blockOf = [&layout](int location) -> const SheetSlotBlock* {
         for (const SheetSlotBlock& block : layout.slotBlocks) {
@@ -277,7 +277,7 @@ void TestRecordSheetView::everyBoxAndSlotIsTheCoresModel()
     QFETCH(QString, file);
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(file));
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     const RecordSheet& sheet = view.sheet();
     const SheetLayout& layout = view.layout();
     for (const DiagramCell& cell : kArmourDiagram.cells) {
@@ -321,7 +321,7 @@ void TestRecordSheetView::longNameKeepsChassisAndTonnageInTheHeading()
     mek.variantName = std::string(50, 'W'); // the most the file holds
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), mek)));
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     const SheetLayout& layout = view.layout();
     QVERIFY2(layout.heading.endsWith(QStringLiteral(" \u2014 ATLAS, 100 tons")), qPrintable(layout.heading));
     QVERIFY(layout.heading.startsWith(QStringLiteral("WWW")));
@@ -347,7 +347,7 @@ void TestRecordSheetView::weightAtTheEndOf32BitsIsShownWhole()
     mek.armor(MekBuilder::HD, 8, 0);
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), mek)));
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     QStringList weight;
     for (const SheetInfoSection& section : view.layout().infoSections)
         for (const SheetLine& line : section.lines)
@@ -360,7 +360,7 @@ void TestRecordSheetView::emptyDocumentShowsNoSheet()
 {
     DO_MechDoc doc;
     QVERIFY(doc.OnNewDocument());
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     view.setFrameShape(QFrame::NoFrame);
     view.resize(300, 300);
     view.show();
@@ -385,8 +385,8 @@ void TestRecordSheetView::dropOnTheReportOrTheSheetRepaintsTheSheet()
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(kSamples + "/atl1.mek"));
     VW_MechView report(&doc);
-    VW_RecordSheet sheet(&doc);
-    QObject::connect(&sheet, &VW_RecordSheet::filesDropped, &report, &VW_MechView::OnDropFiles);
+    RecordSheetView sheet(&doc);
+    QObject::connect(&sheet, &RecordSheetView::filesDropped, &report, &VW_MechView::OnDropFiles);
     sheet.resize(sheet.sizeHint().width(), 600);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
