@@ -138,17 +138,6 @@ void TestPdfExport::exportRefusalsKeepEveryFile()
         QCOMPARE(pdfPageCount(path), 1);
 }
 
-int main(int argc, char** argv)
-{
-    IsolatedHome home;
-    // Printers only from the test's own destination; the system's through a server that is
-    // not there, so that no test can print on paper.
-    qputenv("CUPS_SERVER", QByteArray(home.path().toLocal8Bit() + "/no-cups.sock"));
-    CViewerApp app(argc, argv);
-    app.options().serverName = QString();
-    app.settings().setCurMekDir(kSamples + '/');
-    TestPdfExport test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return printTestMain<TestPdfExport>(argc, argv); }
 
 #include "PdfExportTest.moc"
