@@ -99,7 +99,7 @@
       table.append(element('tr', {},
         element('th', {scope: 'row'}, group.name),
         element('td', {}, String(group.count)),
-        element('td', {}, group.tons.toFixed(1)),
+        element('td', {}, group.tonsText),
         element('td', {}, String(group.slots)),
         element('td', {}, group.locations.join(' '))));
     }

@@ -123,9 +123,9 @@ TEST(Json, AtlasFiguresAreTheReportsAndTheSheets)
                      {"first": 11, "length": 1, "name": "MLAS #4", "kind": "named"}]})"));
     EXPECT_EQ(atlas["locations"][0]["maxArmor"], 9);
     EXPECT_EQ(atlas["weapons"][0], json::parse(R"({"name": "AC20", "count": 1, "tons": 14.0, "slots": 10,
-        "locations": ["RT"]})"));
+        "locations": ["RT"], "tonsText": "14.0"})"));
     EXPECT_EQ(atlas["weapons"][3], json::parse(R"({"name": "MLAS", "count": 4, "tons": 4.0, "slots": 4,
-        "locations": ["CT", "RA", "LA"]})"));
+        "locations": ["CT", "RA", "LA"], "tonsText": "4.0"})"));
     EXPECT_EQ(atlas["ammo"][1]["name"], "LRM20 Ammo");
     EXPECT_EQ(atlas["ammo"][1]["count"], 2);
     EXPECT_EQ(atlas["totalTons"], 100.0);

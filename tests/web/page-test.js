@@ -154,7 +154,7 @@ function sheetExpected(file, name) {
                                                ...section.facts.map((fact) => [fact.label, fact.value])]),
     slots: Object.fromEntries(sheet.locations.map((location) => [location.id, location.slots])),
     slotOrder: sheet.slotTable.flat(),
-    groups: [...sheet.weapons, ...sheet.ammo].map((group) => [group.name, String(group.count), group.tons.toFixed(1),
+    groups: [...sheet.weapons, ...sheet.ammo].map((group) => [group.name, String(group.count), group.tonsText,
                                                               String(group.slots), group.locations.join(' ')]),
     notes: sheet.notes.map(({location, text, id, severity}) => ({location, text, id, severity})),
     noNotes: sheet.notes.length === 0,

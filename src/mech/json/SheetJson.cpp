@@ -234,6 +234,7 @@ void writeGroups(JsonWriter& json, const std::vector<SheetGroup>& groups)
         json.key("slots").value(group.slots);
         json.key("locations");
         writeLocationIds(json, group.locationMask);
+        json.key("tonsText").value(writeTons(group.tons).view());
         json.endObject();
     }
     json.endArray();
