@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
 #include <QMenu>
@@ -422,6 +423,41 @@ private Q_SLOTS:
         QCOMPARE(dialog.asked(), 0);
         QCOMPARE(next.currentDirectory(), m_othersPath);
         QCOMPARE(childTexts(root(next)), QStringList{"ZEUS"});
+    }
+
+    void filterHoldsThroughMovedNodesAndRewrittenLeaves()
+    {
+        TempDir dir;
+        dir.write("zeu1.mek", variantNamed("ZEU-6S"));
+        dir.write("zeu2.mek", variantNamed("ZEU-9S"));
+        FakeHost host;
+        WN_VariantTree pane(&host, nullptr, VariantTreeStart{directoryOf(dir), FakeDialog().function()});
+        QVERIFY(listed(pane));
+        pane.filterLine()->setText("9s");
+        QCOMPARE(pane.countText(), QStringLiteral("1/2"));
+
+        // Met first by the walk, the new chassis stands first: every node moves.
+        dir.write("atl1.mek", variantNamed("AS7-D"));
+        pane.updateFromDirectory();
+
+        QCOMPARE(childTexts(root(pane)), (QStringList{"ATLAS", "ZEUS"}));
+        QTreeWidgetItem* zeus = root(pane)->child(1);
+        QCOMPARE(childTexts(zeus), (QStringList{"ZEU-6S (zeu1.mek)", "ZEU-9S (zeu2.mek)"}));
+        QVERIFY(root(pane)->child(0)->isHidden());
+        QVERIFY(zeus->child(0)->isHidden());
+        QVERIFY(!zeus->child(1)->isHidden());
+        QVERIFY(zeus->isExpanded());
+        QCOMPARE(pane.countText(), QStringLiteral("1/3"));
+
+        // A hidden leaf rewritten so that it holds the words is shown, one that no longer
+        // holds them hidden.
+        dir.write("zeu1.mek", variantNamed("ZEU-9S"));
+        dir.write("zeu2.mek", variantNamed("ZEU-6S"));
+        pane.updateFromDirectory();
+        QCOMPARE(childTexts(zeus), (QStringList{"ZEU-6S (zeu2.mek)", "ZEU-9S (zeu1.mek)"}));
+        QVERIFY(zeus->child(0)->isHidden());
+        QVERIFY(!zeus->child(1)->isHidden());
+        QCOMPARE(pane.countText(), QStringLiteral("1/3"));
     }
 
     void directoryForThisRunIsNeitherAskedNorStored()
