@@ -2,12 +2,13 @@
 // and what an empty document answers.
 #include "GuiTestSupport.h"
 
+#include "GuiTestMain.h"
+
 #include "DO_MechDoc.h"
 #include "MechVariant.h"
 #include "RecordingSurface.h"
 
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -28,7 +29,6 @@ class TestMechDoc : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void opensByExtension_data();
     void opensByExtension();
     void fileThatCannotBeOpenedIsReportedTwice();
@@ -196,5 +196,5 @@ void TestMechDoc::shortFileOpens()
     QCOMPARE(doc.title(), " - " + path);
 }
 
-QTEST_MAIN(TestMechDoc)
+TALLY_GUI_TEST_MAIN(TestMechDoc)
 #include "MechDocTest.moc"

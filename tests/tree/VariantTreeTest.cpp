@@ -5,6 +5,7 @@
 #include "WN_VariantTreeCtrl.h"
 
 #include "CodePageVariant.h"
+#include "GuiTestMain.h"
 #include "MekBuilder.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -157,7 +157,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         m_mechs.write("atl1.mek", variantNamed("AS7-D"));
         m_mechs.write("ATL3.MEK", variantNamed("AS7-K"));
         m_mechs.write("awe(2).mek", variantNamed("Custom (B)"));
@@ -483,5 +482,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(VariantTreeTest)
+TALLY_GUI_TEST_MAIN(VariantTreeTest)
 #include "VariantTreeTest.moc"
