@@ -24,8 +24,6 @@ constexpr int kCoalesceMs = 100;
 constexpr int kPollIntervalMs = 100;
 constexpr int kPollRounds = 8; // ticks per sweep of every file
 
-} // namespace
-
 bool isDirectory(const std::string& path)
 {
 #ifndef _WIN32
@@ -36,9 +34,11 @@ bool isDirectory(const std::string& path)
 #endif
 }
 
-FileStamp stampOf(const std::string& path)
+} // namespace
+
+VariantFolderFollower::Stamp VariantFolderFollower::stampOf(const std::string& path)
 {
-    FileStamp stamp;
+    Stamp stamp;
 #ifndef _WIN32
     struct stat info;
     if (::stat(path.c_str(), &info) != 0)
@@ -79,7 +79,7 @@ void VariantFolderFollower::pause(bool anotherDirectory)
     }
 }
 
-void VariantFolderFollower::follow(std::string directory, std::unordered_map<std::string, FileStamp> stamps)
+void VariantFolderFollower::follow(std::string directory, Stamps stamps)
 {
     m_directory = std::move(directory);
     m_stamps = std::move(stamps);
@@ -212,14 +212,14 @@ void VariantFolderFollower::compare()
     // A directory event: names that came or went. The timer: files whose size, times or
     // inode moved. Only those are read again.
     FolderChanges changes;
-    std::vector<FileStamp> stamps; // of changes.changed
+    std::vector<Stamp> stamps; // of changes.changed
     std::string path = m_directory;
     const auto stamped = [this, &path](const std::string& name) {
         path.resize(m_directory.size());
         path.append(name);
         return stampOf(path);
     };
-    const auto changed = [&](const std::string& name, const FileStamp& stamp) {
+    const auto changed = [&](const std::string& name, const Stamp& stamp) {
         changes.changed.push_back(name);
         stamps.push_back(stamp);
     };
@@ -236,7 +236,7 @@ void VariantFolderFollower::compare()
             if (found == m_stamps.end()) {
                 changed(name, stamped(name));
             } else if (checkEveryFile || suspects.count(name)) {
-                const FileStamp stamp = stamped(name);
+                const Stamp stamp = stamped(name);
                 if (stamp != found->second)
                     changed(name, stamp);
             }
@@ -246,7 +246,7 @@ void VariantFolderFollower::compare()
             const auto found = m_stamps.find(name);
             if (found == m_stamps.end())
                 continue;
-            const FileStamp stamp = stamped(name);
+            const Stamp stamp = stamped(name);
             if (!stamp.exists)
                 changes.removed.push_back(name); // gone before its directory event came
             else if (stamp != found->second)

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,21 +15,7 @@
 
 class QFileSystemWatcher;
 
-// What a file was when it was read: a rewrite in place changes its size or its times, a
-// replacement (saved as a new file and renamed over the old) its inode.
-struct FileStamp {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
-    quint64 inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const std::string& path);
-bool isDirectory(const std::string& path);
-
-// The files one comparison found changed, stamped as they are now.
+// The files one comparison found changed (the follower keeps their new stamps).
 struct FolderChanges {
     std::vector<std::string> removed;
     std::vector<std::string> changed; // added or rewritten: to be read again
@@ -39,22 +24,34 @@ struct FolderChanges {
 class VariantFolderFollower : public QObject {
     Q_OBJECT
 public:
+    // What a file was when it was read: a rewrite in place changes its size or its times, a
+    // replacement (saved as a new file and renamed over the old) its inode.
+    struct Stamp {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 mtimeNs = 0;
+        qint64 ctimeNs = 0;
+        quint64 inode = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    using Stamps = std::unordered_map<std::string, Stamp>; // by file name
+
+    static Stamp stampOf(const std::string& path);
+
     explicit VariantFolderFollower(QObject* parent = nullptr);
 
     // Follows `directory` (ending in a separator; empty for none), whose files were just
     // listed with these stamps (each taken before the file was read). Whatever changed while
     // the listing ran is looked for at once.
-    void follow(std::string directory, std::unordered_map<std::string, FileStamp> stamps);
+    void follow(std::string directory, Stamps stamps);
     // A listing has begun: changes wait for its end. Of another directory, the stamps go.
     void pause(bool anotherDirectory);
     // Compares the names and every file's stamp now, whatever the events said.
     void checkNow();
 
-    std::size_t fileCount() const { return m_stamps.size(); }
-
 Q_SIGNALS:
-    // Files came, went or changed; the stamps are those of the files as they are now, so the
-    // receiver reads them at once.
+    // Files came, went or changed. The stamps kept are those of the files as they are now:
+    // the receiver reads them at once.
     void filesChanged(const FolderChanges& changes);
     // The directory went: nothing is listed until directoryBack.
     void directoryGone();
@@ -69,7 +66,7 @@ private:
     std::string watchedDirectory() const; // without its trailing separator
 
     std::string m_directory;
-    std::unordered_map<std::string, FileStamp> m_stamps; // by file name
+    Stamps m_stamps;
     bool m_paused = false;
     bool m_changedWhilePaused = false;
     bool m_directoryMissing = false;

@@ -94,7 +94,7 @@ struct WN_VariantTree::ListingJob {
     std::size_t next = 0;
     VariantListingBuilder builder;
     MechVariant variant; // one record for the whole listing; Load resets it
-    std::unordered_map<std::string, FileStamp> stamps;
+    VariantFolderFollower::Stamps stamps;
     std::string path;
     bool keepView;
 };
@@ -281,7 +281,7 @@ bool WN_VariantTree::runSlice(ListingJob& job, qint64 budgetNs)
         job.path.resize(job.directory.size());
         job.path.append(name);
         // Stamped before it is read: a change while it is read shows at the next comparison.
-        job.stamps[name] = stampOf(job.path);
+        job.stamps[name] = VariantFolderFollower::stampOf(job.path);
         const int loaded = job.variant.Load(job.path.c_str()); // a file that cannot be read is listed all the same
         job.builder.add(name, job.variant, loaded);
         if (budgetNs >= 0 && clock.nsecsElapsed() > budgetNs)
