@@ -130,7 +130,7 @@ ChassisNode chassisNode(int chassis) { return ChassisNode{chassis, std::string(c
 
 std::vector<std::size_t> sortNodes(VariantListing& listing)
 {
-    // Each node's first file in walk order, found once: a node holds no leaf that sorts so.
+    // Each node's file that the walk meets first, found once: the leaves stand by their texts.
     std::vector<const std::string*> firstMet;
     firstMet.reserve(listing.nodes.size());
     for (const ChassisNode& node : listing.nodes) {
