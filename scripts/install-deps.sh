@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth fonts-liberation fonts-dejavu-core
   shared-mime-info desktop-file-utils dpkg-dev debootstrap
-  poppler-utils
+  poppler-utils jq
   g++-mingw-w64-x86-64-posix wine wine64 unzip
   nlohmann-json3-dev
   emscripten chromium python3

@@ -68,7 +68,7 @@
   function openBytes(key, name, bytes) {
     const result = state.core.openVariant(name, bytes);
     if (!result.ok) {
-      showMessage(`Unable to open ${name}`);
+      showMessage(result.message);
       return false;
     }
     result.sheet = JSON.parse(result.json); // what `tallyscope-report --json` prints

@@ -63,8 +63,9 @@ int pdfToolMain(int argc, char** argv)
         const std::string path = argument;
         auto variant = std::make_unique<MechVariant>();
         // The viewer's open rule: a name that does not end in ".mek" is refused unread.
-        if (!hasMekExtension(path) || variant->Load(path.c_str()) != 1) {
-            say(QStringLiteral("Unable to open %1").arg(QString::fromLocal8Bit(argument)));
+        if (variant->Open(path.c_str()) != 1) {
+            say(QString::fromStdString(
+                unableToOpenMessage(QString::fromLocal8Bit(argument).toStdString(), variant->m_refusal)));
             status = 1;
             continue;
         }

@@ -24,15 +24,15 @@ namespace {
 // Marks a cell drawn as a differing figure, so that tests and palette changes find them.
 constexpr int kDiffersRole = Qt::UserRole + 1;
 
-QString weightText(const std::optional<int>& tenths)
+QString weightText(const std::optional<int64_t>& tenths)
 {
-    if (!tenths)
-        return {};
-    const int magnitude = std::abs(*tenths);
-    return QStringLiteral("%1%2.%3").arg(*tenths < 0 ? "-" : "").arg(magnitude / 10).arg(magnitude % 10);
+    return tenths ? QString::fromStdString(tonsText(*tenths)) : QString();
 }
 
-QString numberText(const std::optional<int>& value) { return value ? QString::number(*value) : QString(); }
+QString numberText(const std::optional<int64_t>& value)
+{
+    return value ? QString::number(static_cast<qlonglong>(*value)) : QString();
+}
 
 QTableWidget* makeTable(const QStringList& headers, QWidget* parent)
 {

@@ -2,7 +2,6 @@
 
 #include "Compare.h"
 #include "MechVariant.h"
-#include "MekPaths.h"
 #include "RecordSheet.h"
 #include "SheetJson.h"
 #include "TerminalSurface.h"
@@ -11,9 +10,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -32,8 +33,8 @@ constexpr const char* kUsage =
     "  --check      print one line per construction note, as FILE: LOC: message [id]\n"
     "               (exit status 3 when there is any)\n"
     "  --json       print one JSON object per file, one a line (JSON Lines); a file that\n"
-    "               cannot be opened gives {\"file\", \"error\"}; in \"file\" a path that is\n"
-    "               not UTF-8 shows replacement characters (U+FFFD)\n"
+    "               cannot be opened gives {\"file\", \"error\", \"reason\"}; in \"file\" a path\n"
+    "               that is not UTF-8 shows replacement characters (U+FFFD)\n"
     "  --tree DIR   list the .mek files of DIR grouped by chassis\n"
     "  --diff A B   compare two variants row by row, differing figures marked '*'; exit\n"
     "               status 0 when they are the same (names aside), 3 when they differ\n"
@@ -44,11 +45,13 @@ constexpr const char* kUsage =
     "A name from a file is read as Windows-1252 and printed in UTF-8, a control\n"
     "character in it as '?' (--json escapes it instead).\n";
 
-// Loads a file by the viewer's open rule: a name that does not end in ".mek" (any case) is
-// refused before its contents are read.
-bool loadVariant(const std::string& path, MechVariant& variant)
+// Loads a file by the viewer's open rule; a refusal is said on `err`, with its reason.
+bool loadVariant(const std::string& path, MechVariant& variant, std::ostream& err)
 {
-    return hasMekExtension(path) && variant.Load(path.c_str());
+    if (variant.Open(path.c_str()) == 1)
+        return true;
+    err << unableToOpenMessage(path, variant.m_refusal) << '\n';
+    return false;
 }
 
 // The options that pick what is printed; any two of them are a usage error.
@@ -153,10 +156,8 @@ int printDiff(const ReportOptions& options, std::ostream& out, std::ostream& err
     MechVariant variants[2];
     bool unopened = false;
     for (std::size_t i = 0; i < 2; ++i) {
-        if (!loadVariant(options.files[i], variants[i])) {
-            err << "Unable to open " << options.files[i] << '\n';
+        if (!loadVariant(options.files[i], variants[i], err))
             unopened = true;
-        }
     }
     if (unopened)
         return 1;
@@ -204,8 +205,8 @@ int printJsonLines(const std::vector<std::string>& files, std::ostream& out)
             for (std::size_t i; (i = next.fetch_add(1)) < count;) {
                 const std::string& path = files[first + i];
                 MechVariant variant;
-                opened[i] = loadVariant(path, variant) ? 1 : 0;
-                lines[i] = opened[i] ? variantJson(variant, path) : unopenedJson(path);
+                opened[i] = variant.Open(path.c_str()) == 1 ? 1 : 0;
+                lines[i] = opened[i] ? variantJson(variant, path) : unopenedJson(path, variant.m_refusal);
             }
         };
         std::vector<std::thread> helpers;
@@ -218,6 +219,8 @@ int printJsonLines(const std::vector<std::string>& files, std::ostream& out)
             out << lines[i] << '\n';
             unopened = unopened || !opened[i];
         }
+        if (!out)
+            break; // the rest could not be written either (reportToolMain says why)
     }
     return unopened ? 1 : 0;
 }
@@ -231,9 +234,10 @@ int printFiles(const ReportOptions& options, std::ostream& out, std::ostream& er
     bool noted = false;
     bool printedOne = false;
     for (const std::string& path : options.files) {
+        if (!out)
+            break; // the rest could not be written either (reportToolMain says why)
         MechVariant variant;
-        if (!loadVariant(path, variant)) {
-            err << "Unable to open " << path << '\n';
+        if (!loadVariant(path, variant, err)) {
             unopened = true;
             continue;
         }
@@ -290,5 +294,15 @@ int reportToolMain(const std::vector<std::string>& arguments, std::ostream& out,
         err << "tallyscope-report: " << parsed.error << "\nTry 'tallyscope-report --help' for more information.\n";
         return 2;
     }
-    return runReportTool(parsed.options, out, err);
+    const int status = runReportTool(parsed.options, out, err);
+    // Output that did not reach its file (a full disk, a closed stream) is a failure: nothing
+    // may pass for a whole report. Nothing has touched errno since the write that failed.
+    out.flush();
+    if (!out) {
+        const int error = errno;
+        err << "tallyscope-report: cannot write the output: "
+            << (error != 0 ? std::generic_category().message(error) : std::string("the stream failed")) << '\n';
+        return 1;
+    }
+    return status;
 }

@@ -37,4 +37,6 @@ ParseResult parseReportArguments(const std::vector<std::string>& arguments);
 // the same, 3 they differ.
 int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream& err);
 
+// parseReportArguments, then runReportTool; output that cannot be written (checked when
+// done, after a flush) is "cannot write the output: <reason>" on `err` and status 1.
 int reportToolMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

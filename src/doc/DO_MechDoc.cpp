@@ -3,7 +3,6 @@
 #include "FilePaths.h"
 #include "FileText.h"
 #include "MechVariant.h"
-#include "MekPaths.h"
 #include "MessageBoxes.h"
 #include "Product.h"
 
@@ -19,19 +18,19 @@ bool DO_MechDoc::OnOpenDocument(const QString& path)
 {
     // The file is read into a variant of its own, which replaces the shown one only once it
     // has loaded: a file that fails leaves the document as it was.
+    // The reader judges the file (missing, a folder, too short, ...) and says why in one box.
     auto variant = std::make_unique<MechVariant>();
-    const bool opened = Document::OnOpenDocument(path);
     const QByteArray bytes = FilePaths::toNative(path);
-    const bool isMek = hasMekExtension(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (opened && isMek && variant->Load(bytes.constData()) == 1) {
+    if (variant->Open(bytes.constData()) == 1) {
         m_pVariant = std::move(variant);
         SetTitle(path);
         Q_EMIT variantChanged();
         return true;
     }
 
-    MessageBoxes::show({nullptr, tr("Unable to open %1").arg(FilePaths::display(path)), Product::errorCaption(),
-                        QMessageBox::Ok, QMessageBox::NoIcon});
+    const QString message =
+        QString::fromStdString(unableToOpenMessage(FilePaths::display(path).toStdString(), variant->m_refusal));
+    MessageBoxes::show({nullptr, message, Product::errorCaption(), QMessageBox::Ok, QMessageBox::NoIcon});
     return false;
 }
 

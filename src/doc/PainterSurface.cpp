@@ -24,7 +24,7 @@ void PainterSurface::tabbedTextOut(int x, int y, std::string_view text, std::spa
     // The text cell's top is at y, as with device-context text output; QPainter wants the baseline.
     const int baseline = y + m_metrics.ascent();
     forEachTabbedRun(
-        x, text, tabStops, tabOrigin, m_metrics.averageCharWidth(),
+        x, text, tabStops, tabOrigin, m_metrics.horizontalAdvance(QLatin1Char(' ')),
         [this](std::string_view run) { return m_metrics.horizontalAdvance(textOf(run)); },
         [this, baseline](int pen, std::string_view run) {
             if (!run.empty())
@@ -38,7 +38,7 @@ void ReportWidthSurface::tabbedTextOut(int x, int, std::string_view text, std::s
 {
     int right = x;
     forEachTabbedRun(
-        x, text, tabStops, tabOrigin, m_metrics.averageCharWidth(),
+        x, text, tabStops, tabOrigin, m_metrics.horizontalAdvance(QLatin1Char(' ')),
         [this](std::string_view run) { return m_metrics.horizontalAdvance(textOf(run)); },
         [this, &right](int pen, std::string_view run) {
             if (!run.empty())

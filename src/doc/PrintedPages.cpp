@@ -24,7 +24,7 @@ public:
     void tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops, int tabOrigin) override
     {
         forEachTabbedRun(
-            x, text, tabStops, tabOrigin, m_metrics.averageCharWidth(),
+            x, text, tabStops, tabOrigin, m_metrics.horizontalAdvance(QLatin1Char(' ')),
             [this](std::string_view run) { return m_metrics.horizontalAdvance(textOf(run)); },
             [this](int pen, std::string_view run) {
                 if (!run.empty())

@@ -49,14 +49,8 @@ QFontMetricsF metricsOf(const QFont& font, const QPaintDevice* device)
 }
 
 // Tenths of a ton as "12.5".
-QString tons(int tenths)
-{
-    const int magnitude = std::abs(tenths);
-    return QStringLiteral("%1%2.%3")
-        .arg(tenths < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 10)
-        .arg(magnitude % 10);
-}
+// Wide: a damaged file's unused weight may be the most negative 32-bit figure.
+QString tons(long long tenths) { return QString::fromStdString(tonsText(tenths)); }
 
 QString figure(const std::optional<int>& value) { return value ? QString::number(*value) : QStringLiteral("-"); }
 
@@ -266,7 +260,7 @@ void layOutInfo(SheetLayout& layout, const RecordSheet& sheet)
          {{tr("Tonnage"), tr("%1 t").arg(sheet.tonnage), false},
           {tr("Engine rating"), engine, false},
           {tr("Total"), tr("%1 t").arg(tons(sheet.totalTons)), over},
-          {over ? tr("Over by") : tr("Free"), tr("%1 t").arg(tons(std::abs(sheet.freeTons))), over},
+          {over ? tr("Over by") : tr("Free"), tr("%1 t").arg(tons(std::llabs(sheet.freeTons))), over},
           {tr("Slots used"), QString::number(sheet.totalSlots), false},
           {tr("Slots free"), QString::number(sheet.freeSlots), sheet.freeSlots < 0}}},
     };

@@ -6,8 +6,10 @@
 #include "Windows1252.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <ostream>
@@ -50,26 +52,33 @@ std::string_view fieldAt(const std::vector<std::string_view>& fields, std::size_
     return i < fields.size() ? fields[i] : std::string_view{};
 }
 
-// A figure the report printed with "%3d": empty when the line shows none there.
-std::optional<int> slotFigure(std::string_view text)
+// A whole number as the report printed it; empty when the text is none (or past 64 bits).
+std::optional<int64_t> integerFigure(std::string_view text)
 {
-    if (text.empty())
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
-    return std::atoi(std::string(text).c_str());
+    return value;
 }
 
+// A figure the report printed with "%3d": empty when the line shows none there.
+std::optional<int64_t> slotFigure(std::string_view text) { return integerFigure(text); }
+
 // A weight the report printed as whole.tenth ("19.0", "-0.5"), back in tenths.
-std::optional<int> weightFigure(std::string_view text)
+std::optional<int64_t> weightFigure(std::string_view text)
 {
-    if (text.empty())
-        return std::nullopt;
-    const bool negative = text.front() == '-';
+    const bool negative = text.starts_with('-');
     if (negative)
         text.remove_prefix(1);
     const std::size_t dot = text.find('.');
-    const int whole = std::atoi(std::string(text.substr(0, dot)).c_str());
-    const int tenths = dot == std::string_view::npos ? 0 : std::atoi(std::string(text.substr(dot + 1)).c_str());
-    const int value = whole * 10 + tenths;
+    const std::optional<int64_t> whole = integerFigure(text.substr(0, dot));
+    const std::optional<int64_t> tenths =
+        dot == std::string_view::npos ? std::optional<int64_t>(0) : integerFigure(text.substr(dot + 1));
+    // Every weight the report prints is within 32 bits, so neither step can overflow.
+    if (!whole || !tenths || *whole > INT32_MAX || *tenths < 0 || *tenths > 9)
+        return std::nullopt;
+    const int64_t value = *whole * 10 + *tenths;
     return negative ? -value : value;
 }
 
@@ -79,7 +88,8 @@ void splitGroupName(std::string_view text, std::string& name, int& count)
     count = 1;
     const std::size_t open = text.rfind(" (x");
     if (open != std::string_view::npos && text.back() == ')') {
-        count = std::atoi(std::string(text.substr(open + 3)).c_str());
+        // At most 32 members: a group is made of one list's entries.
+        count = static_cast<int>(integerFigure(text.substr(open + 3, text.size() - open - 4)).value_or(0));
         text = text.substr(0, open);
     }
     name = std::string(text);
@@ -113,8 +123,8 @@ ParsedReport parseReport(const CompareSource& source)
                                     + (sheet.run ? std::to_string(*sheet.run) : std::string("-")) + " / "
                                     + std::to_string(sheet.jump));
 
-    std::optional<int> freeTons;
-    std::optional<int> freeSlots;
+    std::optional<int64_t> freeTons;
+    std::optional<int64_t> freeSlots;
     bool pastEquipment = false;
     for (std::size_t i = 0; i < source.lines.size(); ++i) {
         const std::string_view line = source.lines[i];
@@ -192,9 +202,9 @@ ParsedReport parseReport(const CompareSource& source)
     return parsed;
 }
 
-std::string signedText(int value) { return joined({value > 0 ? "+" : "", std::to_string(value)}); }
+std::string signedText(int64_t value) { return joined({value > 0 ? "+" : "", std::to_string(value)}); }
 
-std::string slotsDifferenceText(int difference)
+std::string slotsDifferenceText(int64_t difference)
 {
     return signedText(difference) + (difference == 1 || difference == -1 ? " slot" : " slots");
 }
@@ -236,12 +246,13 @@ CompareRow compareRow(const ParsedRow* a, const ParsedRow* b)
         appendPart(row.difference,
                    (left.detail.empty() ? "-" : left.detail) + " → " + (right.detail.empty() ? "-" : right.detail));
     }
-    const int tons = right.tons.value_or(0) - left.tons.value_or(0);
+    // Each side is within 32 bits, so the difference is within 64.
+    const int64_t tons = right.tons.value_or(0) - left.tons.value_or(0);
     if (tons != 0) {
         row.tonsDiffers = true;
         appendPart(row.difference, tonsDifferenceText(tons));
     }
-    const int slots = right.slots.value_or(0) - left.slots.value_or(0);
+    const int64_t slots = right.slots.value_or(0) - left.slots.value_or(0);
     if (slots != 0) {
         row.slotsDiffers = true;
         appendPart(row.difference, slotsDifferenceText(slots));
@@ -320,14 +331,7 @@ CompareSource compareSourceOf(MechVariant& variant, std::string title)
     return source;
 }
 
-std::string tonsDifferenceText(int tenths)
-{
-    const int magnitude = std::abs(tenths);
-    return joined({tenths > 0   ? "+"
-                   : tenths < 0 ? "-"
-                                : "",
-                   std::to_string(magnitude / 10), ".", std::to_string(magnitude % 10)});
-}
+std::string tonsDifferenceText(int64_t tenths) { return joined({tenths > 0 ? "+" : "", tonsText(tenths)}); }
 
 bool VariantComparison::same() const
 {
@@ -393,12 +397,6 @@ std::string padded(std::string text, std::size_t width, bool right)
     return right ? fill + text : text + fill;
 }
 
-std::string weightText(int tenths)
-{
-    return joined(
-        {tenths < 0 ? "-" : "", std::to_string(std::abs(tenths) / 10), ".", std::to_string(std::abs(tenths) % 10)});
-}
-
 // detail (11), tons (6), crits (5), each followed by its mark.
 std::string cellText(const std::optional<CompareCell>& cell, const CompareRow& row)
 {
@@ -406,7 +404,7 @@ std::string cellText(const std::optional<CompareCell>& cell, const CompareRow& r
         return padded("-", 12, false) + padded("", 7, false) + padded("", 6, false);
     auto mark = [](bool differs) { return differs ? "*" : " "; };
     return padded(cell->detail + mark(row.detailDiffers), 12, false)
-           + padded(cell->tons ? weightText(*cell->tons) : "", 6, true) + (cell->tons ? mark(row.tonsDiffers) : " ")
+           + padded(cell->tons ? tonsText(*cell->tons) : "", 6, true) + (cell->tons ? mark(row.tonsDiffers) : " ")
            + padded(cell->slots ? std::to_string(*cell->slots) : "", 5, true)
            + (cell->slots ? mark(row.slotsDiffers) : " ");
 }

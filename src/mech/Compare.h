@@ -8,6 +8,7 @@
 #include "RecordSheet.h"
 
 #include <array>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -36,11 +37,12 @@ enum class CompareRowKind {
 };
 
 // One side's figures on a row. Tons are tenths of a ton; a figure the line does not show
-// is empty.
+// is empty. 64 bits: a damaged file's figures reach the ends of 32, and their differences
+// go past them.
 struct CompareCell {
     std::string detail; // a rating, an armour total, a group's "x2", a name
-    std::optional<int> tons;
-    std::optional<int> slots;
+    std::optional<int64_t> tons;
+    std::optional<int64_t> slots;
     int count = 0; // groups: the members; 0 on a side without the group
 };
 
@@ -91,7 +93,7 @@ struct VariantComparison {
 VariantComparison compareVariants(const CompareSource& a, const CompareSource& b);
 
 // A weight difference in tenths as the difference column shows it: "+1.0", "-0.5", "0.0".
-std::string tonsDifferenceText(int tenths);
+std::string tonsDifferenceText(int64_t tenths);
 
 // The comparison as aligned text: what `tallyscope-report --diff` prints. Differing figures
 // carry a '*', differing rows a '>' in the first column.

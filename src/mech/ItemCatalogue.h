@@ -60,6 +60,9 @@ inline constexpr std::array<ComponentSpec, 19> ComponentTable{{
 }};
 inline constexpr int kFirstSidedComponentRow = 6; // shoulder
 inline constexpr int kLastSidedComponentRow = 13; // foot
+// MASC through TAG: the special equipment a mech may carry in its slots, besides CASE.
+inline constexpr int kFirstSpecialComponentRow = 0;
+inline constexpr int kLastSpecialComponentRow = 5;
 
 inline constexpr std::array<EquipmentSpec, 5> EquipmentTable{{
     {"Heat Sink"},
@@ -140,6 +143,18 @@ inline constexpr int16_t FerroFibrous = equipmentCode(rowNamed(EquipmentTable, "
 inline constexpr int16_t Case = kCaseBase;          // the code the report names CASE by
 inline constexpr int16_t FirstCase = kCaseBase + 1; // one per location protected, head to left leg
 inline constexpr int16_t LastCase = kCaseBase + kLocationCount;
+
+// The special component row of a slot's code (MASC through TAG, whatever follows the row), or
+// -1 for any other code.
+constexpr int specialComponentRow(int code)
+{
+    if (code < kComponentBase || code >= kEquipmentBase)
+        return -1;
+    const int row = componentRow(code);
+    return row >= kFirstSpecialComponentRow && row <= kLastSpecialComponentRow ? row : -1;
+}
+static_assert(ComponentTable[kFirstSpecialComponentRow].name == "MASC");
+static_assert(ComponentTable[kLastSpecialComponentRow].name == "TAG");
 
 // Whether slots in a row holding the same code are one item over several slots (a weapon, the
 // engine, the gyro) rather than items of one slot each: the equipment rows (heat sinks, jump

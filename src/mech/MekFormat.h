@@ -75,6 +75,9 @@ inline constexpr std::size_t kMekFixedSize =
 static_assert(kMekFixedSize == 394);
 inline constexpr std::size_t kMekWeaponListOffset = sizeof(MekHeader) + kLocationCount * sizeof(MekLocation);
 static_assert(kMekWeaponListOffset == 344);
+// The fewest bytes that hold a variant: the header and the eight locations. A file that ends
+// earlier has no armour, slots or counts to show.
+inline constexpr std::size_t kMekMinimumSize = kMekWeaponListOffset;
 // The most bytes a record takes from a file: both lists full.
 inline constexpr std::size_t kMekMaxUsedSize = kMekFixedSize + 2 * kMaxListEntries * sizeof(MekItemEntry);
 static_assert(kMekMaxUsedSize == 906);

@@ -96,6 +96,38 @@ unsigned locationsHolding(const RecordSheet& sheet, int16_t code)
     return mask;
 }
 
+// MASC and CASE as the report weighs them, then every other special component in the slots.
+std::vector<SheetEquipment> specialEquipment(const LoadoutSummary& loadout, const RecordSheet& sheet)
+{
+    std::vector<SheetEquipment> equipment;
+    if (loadout.masc)
+        equipment.push_back({MechVariant::ItemName(ItemCode::Masc, 0), loadout.mascSlots, loadout.mascWeight,
+                             locationsHolding(sheet, ItemCode::Masc)});
+    if (loadout.caseFitted != 0) {
+        unsigned mask = 0;
+        for (int code = ItemCode::FirstCase; code <= ItemCode::LastCase; ++code)
+            mask |= locationsHolding(sheet, static_cast<int16_t>(code));
+        equipment.push_back({MechVariant::ItemName(ItemCode::Case, 0), loadout.caseFitted, loadout.caseWeight, mask});
+    }
+    for (int row = kFirstSpecialComponentRow; row <= kLastSpecialComponentRow; ++row) {
+        if (row == ItemCode::componentRow(ItemCode::Masc))
+            continue; // the report's own line, above
+        SheetEquipment item{MechVariant::ItemName(static_cast<int16_t>(ItemCode::componentCode(row)), 0), 0, {}, 0};
+        for (int i = 0; i < kLocationCount; ++i) {
+            const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
+            for (int slot = 0; slot < location.shownSlots; ++slot) {
+                if (ItemCode::specialComponentRow(location.slots[static_cast<std::size_t>(slot)]) == row) {
+                    ++item.slots;
+                    item.locationMask |= 1u << i;
+                }
+            }
+        }
+        if (item.slots > 0)
+            equipment.push_back(std::move(item));
+    }
+    return equipment;
+}
+
 SheetGroup sheetGroup(const LoadoutGroup& group, const RecordSheet& sheet)
 {
     SheetGroup out;
@@ -163,9 +195,7 @@ void noteOverTonnage(const LoadoutSummary& loadout, int32_t tons, NoteList& note
 
 void noteArmor(const RecordSheet& sheet, NoteList& notes)
 {
-    int points = 0;
-    for (const SheetLocation& location : sheet.locations)
-        points += location.armorFront + location.armorRear;
+    const int points = sheet.totalArmor;
     // The report sums armour in 16 bits: a total past that wraps, and so does its weight.
     if (points != static_cast<int16_t>(points))
         notes.add("armor-total-wraps", -1,
@@ -353,6 +383,17 @@ RecordSheet buildRecordSheet(const MechVariant& variant)
         for (int slot = 0; slot < to.shownSlots; ++slot)
             to.slots[static_cast<std::size_t>(slot)] = from.slots[slot];
     }
+
+    sheet.endoSteelSlots = loadout.endoSteelSlots;
+    sheet.ferroFibrousSlots = loadout.ferroFibrousSlots;
+    int maxTotal = 0;
+    for (const SheetLocation& location : sheet.locations) {
+        sheet.totalArmor += location.armorFront + location.armorRear;
+        maxTotal += location.maxArmor.value_or(0);
+    }
+    if (sheet.locations[HD].maxArmor)
+        sheet.maxTotalArmor = maxTotal; // every location has a maximum, or none has
+    sheet.equipment = specialEquipment(loadout, sheet);
 
     for (int i = 0; i < loadout.weaponGroups; ++i)
         sheet.weapons.push_back(sheetGroup(loadout.weapons[i], sheet));

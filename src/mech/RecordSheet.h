@@ -39,6 +39,16 @@ struct SheetGroup {
     unsigned locationMask = 0; // bit i: location i holds a member of the group
 };
 
+// A piece of special equipment: MASC or CASE as the report's lines give them, or another
+// special component (Targeting Computer, ECM, Artemis IV, Beagle Active Probe, TAG) found in
+// the slots.
+struct SheetEquipment {
+    std::string name;
+    int slots = 0;             // MASC, the others: the slots holding it; CASE: the locations protected
+    std::optional<int> tons;   // tenths of a ton; none for what the report does not weigh
+    unsigned locationMask = 0; // bit i: location i holds it
+};
+
 struct ConstructionNote {
     std::string_view id; // stable: "over-tonnage", "armor-over-max", ...
     int location = -1;   // MekLocationIndex, or -1 when the note has none
@@ -57,11 +67,16 @@ struct RecordSheet {
     bool engineXl = false;
     int heatSinkCount = 0; // as the report counts them
     bool doubleHeatSinks = false;
-    int heatDissipation = 0; // the file's figure: a double sink counts 2
+    int heatDissipation = 0;   // the file's figure: a double sink counts 2
+    int endoSteelSlots = 0;    // 0: standard internal structure
+    int ferroFibrousSlots = 0; // 0: standard armour
     std::array<SheetLocation, kLocationCount> locations{};
-    std::vector<SheetGroup> weapons; // report order
-    std::vector<SheetGroup> ammo;    // report order
-    int totalTons = 0;               // tenths of a ton
+    int totalArmor = 0;                    // front and rear over every location, as stored (never cut to 16 bits)
+    std::optional<int> maxTotalArmor;      // the locations' maximums together; none with structure
+    std::vector<SheetEquipment> equipment; // MASC, CASE, then the other special components by catalogue row
+    std::vector<SheetGroup> weapons;       // report order
+    std::vector<SheetGroup> ammo;          // report order
+    int totalTons = 0;                     // tenths of a ton
     int totalSlots = 0;
     int freeTons = 0; // tenths; negative when over
     int freeSlots = 0;

@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The screen's x of the column a run asked for at `x` units starts in.
+int columnStart(int x)
+{
+    return 10 + TerminalSurface::kCharWidth * std::max(0, (x - 10 + 7) / TerminalSurface::kCharWidth);
+}
+
+} // namespace
+
 std::string TerminalSurface::layoutLine(int x, std::string_view text, std::span<const int> tabStops, int tabOrigin)
 {
     std::string line;
@@ -9,11 +19,12 @@ std::string TerminalSurface::layoutLine(int x, std::string_view text, std::span<
         x, text, tabStops, tabOrigin, kCharWidth,
         [](std::string_view run) { return static_cast<int>(run.size()) * kCharWidth; },
         [&](int pen, std::string_view run) {
-            const int column = std::max(0, (pen - 10 + 7) / kCharWidth);
-            if (static_cast<int>(line.size()) < column)
-                line.resize(static_cast<std::size_t>(column), ' ');
+            const auto column = static_cast<std::size_t>((columnStart(pen) - 10) / kCharWidth);
+            if (line.size() < column)
+                line.resize(column, ' ');
             line.append(run);
-        });
+        },
+        columnStart);
     while (!line.empty() && line.back() == ' ')
         line.pop_back();
     return line;

@@ -20,9 +20,9 @@ public:
     // A new, empty document. True on success.
     virtual bool OnNewDocument();
 
-    // Opens the file and closes it again; reads nothing, since subclasses load their files
-    // themselves. When the file cannot be opened it tells the user which file and why and
-    // returns false. Never writes.
+    // Subclasses load their files themselves and tell the user, once, which file could not be
+    // opened and why (a second box from here said the same again); the base reads nothing
+    // and accepts. Never writes.
     virtual bool OnOpenDocument(const QString& path);
 
     // Stores the title and puts it on the captions of the document's frames.

@@ -4,6 +4,7 @@
 
 #include "FilePaths.h"
 #include "FileText.h"
+#include "RecordSheet.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -17,11 +18,8 @@
 namespace {
 
 // Tenths of a ton as the report writes them.
-QString tons(int tenths)
-{
-    const int magnitude = tenths < 0 ? -tenths : tenths;
-    return QStringLiteral("%1%2.%3").arg(tenths < 0 ? "-" : "").arg(magnitude / 10).arg(magnitude % 10);
-}
+// Wide: a damaged file's unused weight may be the most negative 32-bit figure.
+QString tons(long long tenths) { return QString::fromStdString(tonsText(tenths)); }
 
 QString criticals(int count)
 {
@@ -35,7 +33,7 @@ QString verdictOf(const VariantFacts& facts)
         return VariantLeafItem::tr("%1 tons and %2 unused").arg(tons(facts.freeTons), criticals(facts.freeSlots));
     QString verdict;
     if (facts.freeTons < 0)
-        verdict = VariantLeafItem::tr("over the tonnage by %1 tons").arg(tons(-facts.freeTons));
+        verdict = VariantLeafItem::tr("over the tonnage by %1 tons").arg(tons(-static_cast<long long>(facts.freeTons)));
     if (facts.freeSlots > 0) {
         const QString slots = VariantLeafItem::tr("%1 unused").arg(criticals(facts.freeSlots));
         verdict = verdict.isEmpty() ? slots : verdict + QStringLiteral(", ") + slots;
@@ -137,7 +135,7 @@ QString VariantLeafItem::toolTip() const
     if (!m_facts.known)
         return QString();
     if (!m_facts.loaded)
-        return tr("This file cannot be read as a variant.");
+        return tr("This file cannot be read as a variant: %1.").arg(QString::fromStdString(m_facts.refusal));
     QStringList lines;
     lines << tr("Tonnage: %1 tons").arg(m_facts.tonnage) << tr("Walk/jump: %1/%2").arg(m_facts.walk).arg(m_facts.jump)
           << tr("Total: %1 of %2 tons").arg(tons(m_facts.totalTons)).arg(m_facts.tonnage)

@@ -26,13 +26,6 @@ std::vector<unsigned char> bytesOf(const val& array)
     return emscripten::convertJSArrayToNumberVector<unsigned char>(array);
 }
 
-// Opens by the desktop's and the terminal's rule: a name that does not end in ".mek" (any
-// case) is refused before its bytes are read.
-bool load(MechVariant& variant, const std::string& name, const std::vector<unsigned char>& bytes)
-{
-    return hasMekExtension(name) && variant.Load(bytes, name.c_str()) == 1;
-}
-
 // Per location, per shown slot: whether it carries on the item of the slot before, as one
 // weapon, the engine or the gyro does over several slots. Equipment (heat sinks, jump jets,
 // structure and armour slots, CASE) and ammunition take a slot an item, so a row of them
@@ -52,7 +45,8 @@ val slotContinuations(const MechVariant& variant)
     return locations;
 }
 
-// {ok: false} for a file the core refuses; otherwise {ok: true, text: the terminal layout
+// {ok: false, message: "Unable to open NAME: <reason>"} for a file the core refuses (by the
+// desktop's and the terminal's open rule); otherwise {ok: true, text: the terminal layout
 // (what `tallyscope-report FILE` prints), lines: the drawn lines as `--raw` prints them but
 // decoded as the terminal layout is (a string holds characters, not the file's bytes),
 // json: the record sheet, report and notes as `tallyscope-report --json FILE` prints them,
@@ -61,8 +55,9 @@ val openVariant(const std::string& name, const val& data)
 {
     val result = val::object();
     MechVariant variant;
-    if (!load(variant, name, bytesOf(data))) {
+    if (variant.Open(bytesOf(data), name.c_str()) != 1) {
         result.set("ok", false);
+        result.set("message", validUtf8(unableToOpenMessage(name, variant.m_refusal)));
         return result;
     }
     std::ostringstream text;

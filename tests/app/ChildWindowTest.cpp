@@ -314,14 +314,16 @@ void TestChildWindow::failedOpenKeepsTheActiveWindow_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("missing file") << "gone.mek" << false;
-    QTest::newRow("damaged file") << "atl7.mek" << true;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "gone.mek" << false << "no such file";
+    QTest::newRow("damaged file") << "atl7.mek" << true << "its ammunition list claims 99 entries, at most 32";
 }
 
 void TestChildWindow::failedOpenKeepsTheActiveWindow()
 {
     QFETCH(QString, name);
     QFETCH(bool, exists);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     MekBuilder damaged;
     damaged.ammoCountOverride = 99;
@@ -335,7 +337,7 @@ void TestChildWindow::failedOpenKeepsTheActiveWindow()
 
     QVERIFY(!m_app.OpenDocumentFile(path));
 
-    QCOMPARE(m_messages->texts().last(), "Unable to open " + path);
+    QCOMPARE(m_messages->texts().last(), "Unable to open " + path + ": " + reason);
     QCOMPARE(children().size(), 3);
     QCOMPARE(activeChild(), reading);
     QCOMPARE(m_app.mainFrame()->mdiArea()->activeSubWindow(), reading);

@@ -292,7 +292,7 @@ void TestCompare::dropsOnEitherSideChangeThatSide()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QVERIFY(dropFiles(window->sideLabel(0), {text}));
-    QCOMPARE(m_messages->texts(), QStringList{"Unable to open " + text});
+    QCOMPARE(m_messages->texts(), QStringList{"Unable to open " + text + ": not a .mek file"});
     QCOMPARE(window->path(0), jen1);
 
     // The window now holds another pair: the first one opens a window of its own.

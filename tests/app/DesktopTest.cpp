@@ -233,7 +233,7 @@ void TestDesktop::recentFilesInTheMenuAcrossRestarts()
     QVERIFY(gone);
     gone->trigger();
     QCoreApplication::processEvents();
-    QCOMPARE(m_messages->texts().constLast(), "Unable to open " + paths[3]);
+    QCOMPARE(m_messages->texts().constLast(), "Unable to open " + paths[3] + ": no such file");
     const QStringList kept{paths[1], paths[4], paths[2]};
     QCOMPARE(m_app.recentFileList()->files(), kept);
     // Written at once, so a crash would lose nothing.
@@ -280,16 +280,16 @@ void TestDesktop::switchTable_data()
         << QStringList{atl1, atl2, kSamples + "/awe1.mek"} << true << false << true << 3 << QStringList{};
     QTest::newRow("a later file that fails is reported, the rest open")
         << QStringList{atl1, "/nowhere/x.mek", atl2} << true << false << true << 2
-        << QStringList{"Unable to open /nowhere/x.mek"};
+        << QStringList{"Unable to open /nowhere/x.mek: no such file"};
     QTest::newRow("a first file that fails is reported, the rest open")
         << QStringList{"/nowhere/x.mek", atl1, atl2} << true << false << true << 2
-        << QStringList{"Unable to open /nowhere/x.mek"};
+        << QStringList{"Unable to open /nowhere/x.mek: no such file"};
     QTest::newRow("no file opens: ends with failure")
         << QStringList{"/nowhere/x.mek", "/nowhere/y.mek"} << false << false << false << 0
-        << QStringList{"Unable to open /nowhere/y.mek"};
+        << QStringList{"Unable to open /nowhere/x.mek: no such file", "Unable to open /nowhere/y.mek: no such file"};
     QTest::newRow("no file opens, but the tree was asked for: it shows")
         << QStringList{"--tree-dir", kSamples, "/nowhere/x.mek"} << true << false << true << 0
-        << QStringList{"Unable to open /nowhere/x.mek"};
+        << QStringList{"Unable to open /nowhere/x.mek: no such file"};
     // No printer here (see main): the print switches say so, print nothing and end.
     QTest::newRow("p: hidden, no printer, ends")
         << QStringList{"-p", atl1} << false << false << false << 0
@@ -301,7 +301,7 @@ void TestDesktop::switchTable_data()
                        "pages to a file instead."};
     QTest::newRow("p with a file that fails: ends with failure")
         << QStringList{"-p", "/nowhere/x.mek"} << false << false << false << 0
-        << QStringList{"Unable to open /nowhere/x.mek"};
+        << QStringList{"Unable to open /nowhere/x.mek: no such file"};
     QTest::newRow("P is no print switch: the file opens")
         << QStringList{"-P", atl1} << true << false << true << 1 << QStringList{};
     QTest::newRow("Embedding and Automation: no effect")
@@ -325,11 +325,8 @@ void TestDesktop::switchTable()
     QCOMPARE(m_app.hasEnded(), ended);
     QCOMPARE(m_app.mainFrame() && m_app.mainFrame()->isVisible(), shown);
     QCOMPARE(int(this->documents().size()), documents);
-    // A file that is missing may be reported twice (why, then which); the last says which.
-    const QStringList texts = m_messages->texts();
-    QCOMPARE(texts.isEmpty(), messages.isEmpty());
-    if (!messages.isEmpty())
-        QCOMPARE(texts.constLast(), messages.constLast());
+    // One box for each file that fails, saying which and why.
+    QCOMPARE(m_messages->texts(), messages);
 }
 
 void TestDesktop::ddeStartWaitsAndTheFirstOpenShowsTheWindow()

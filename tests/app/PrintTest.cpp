@@ -801,16 +801,16 @@ void TestPrint::pdfProgramFailures_data()
 
     const QString atl1 = kSamples + "/atl1.mek";
     QTest::newRow("a missing file: the rest written")
-        << QStringList{"--pdf", "%1", "%2", atl1} << 1 << 1 << "Unable to open %2";
+        << QStringList{"--pdf", "%1", "%2", atl1} << 1 << 1 << "Unable to open %2: no such file\n";
     QTest::newRow("no file opened: nothing written")
-        << QStringList{"--pdf", "%1", "%2"} << 1 << -1 << "Unable to open %2";
+        << QStringList{"--pdf", "%1", "%2"} << 1 << -1 << "Unable to open %2: no such file\n";
     QTest::newRow("no file given") << QStringList{"--pdf", "%1"} << 2 << -1 << "tallyscope: no .mek file given";
     QTest::newRow("no output given") << QStringList{"--pdf"} << 2 << -1 << "tallyscope: '--pdf' needs";
     QTest::newRow("a .mek output") << QStringList{"--pdf", "%1.mek", atl1} << 2 << -1 << "tallyscope: will not write";
     QTest::newRow("a switch among the files") << QStringList{"--pdf", "%1", atl1, "--sheet"} << 2 << -1
                                               << "tallyscope: unknown switch '--sheet' among the files";
     QTest::newRow("after --, a file") << QStringList{"--pdf", "%1", "--", "-x.mek", atl1} << 1 << 1
-                                      << "Unable to open -x.mek";
+                                      << "Unable to open -x.mek: no such file\n";
     QTest::newRow("an output under a regular file")
         << QStringList{"--pdf", "%3/out.pdf", atl1} << 1 << -1 << "Unable to write %3/out.pdf: ";
 }

@@ -81,6 +81,17 @@ void doubleClick(WN_VariantTreeCtrl* tree, QTreeWidgetItem* item)
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, where);
 }
 
+// As the user sees it: the tooltip that hovering over the item shows.
+QString toolTipOf(WN_VariantTreeCtrl* tree, QTreeWidgetItem* item)
+{
+    const QPoint where = tree->visualItemRect(item).center();
+    QHelpEvent event(QEvent::ToolTip, where, tree->viewport()->mapToGlobal(where));
+    QApplication::sendEvent(tree->viewport(), &event);
+    const QString text = QToolTip::text();
+    QToolTip::hideText();
+    return text;
+}
+
 // The command `text` of the menu bar's menu `menu`, or null.
 QAction* menuCommand(QMainWindow* frame, const QString& menu, const QString& text)
 {
@@ -123,6 +134,7 @@ private Q_SLOTS:
     void directoryRemovedAndRecreated();
     void bigFolderIsListedInSlicesWithItsProgress();
     void tooltipsAndWarningMarks();
+    void damagedLeavesSayWhatIsWrong();
     void leafWhoseNameIsNotUtf8OpensByItsBytes();
 
 private:
@@ -732,24 +744,17 @@ void TestVariantTreePane::tooltipsAndWarningMarks()
     QTreeWidgetItem* atl2 = childNamed(atlas, "Atlas AS7-D Gauss refit (atl2.mek)");
     QVERIFY(atl1 && atl2);
 
-    // As the user sees it: the tooltip that hovering shows.
-    const auto toolTipOf = [tree](QTreeWidgetItem* item) {
-        const QPoint where = tree->visualItemRect(item).center();
-        QHelpEvent event(QEvent::ToolTip, where, tree->viewport()->mapToGlobal(where));
-        QApplication::sendEvent(tree->viewport(), &event);
-        const QString text = QToolTip::text();
-        QToolTip::hideText();
-        return text;
-    };
-    QCOMPARE(toolTipOf(atl1), QStringLiteral("Tonnage: 100 tons\nWalk/jump: 3/0\nTotal: 100.0 of 100 tons\n"
-                                             "Verdict: 11 criticals unused"));
-    QCOMPARE(toolTipOf(atl2), QStringLiteral("Tonnage: 100 tons\nWalk/jump: 3/0\nTotal: 101.0 of 100 tons\n"
-                                             "Verdict: over the tonnage by 1.0 tons, 14 criticals unused\n"
-                                             "Note: Total weight 101.0 tons is over the 100-ton limit by 1.0 tons"));
+    QCOMPARE(toolTipOf(tree, atl1), QStringLiteral("Tonnage: 100 tons\nWalk/jump: 3/0\nTotal: 100.0 of 100 tons\n"
+                                                   "Verdict: 11 criticals unused"));
+    QCOMPARE(toolTipOf(tree, atl2),
+             QStringLiteral("Tonnage: 100 tons\nWalk/jump: 3/0\nTotal: 101.0 of 100 tons\n"
+                            "Verdict: over the tonnage by 1.0 tons, 14 criticals unused\n"
+                            "Note: Total weight 101.0 tons is over the 100-ton limit by 1.0 tons"));
     QTreeWidgetItem* commando = childNamed(root(), "COMMANDO");
     tree->expandItem(commando);
-    QCOMPARE(toolTipOf(commando->child(0)), QStringLiteral("Tonnage: 25 tons\nWalk/jump: 6/0\nTotal: 24.0 of 25 tons\n"
-                                                           "Verdict: 1.0 tons and 41 criticals unused"));
+    QCOMPARE(toolTipOf(tree, commando->child(0)),
+             QStringLiteral("Tonnage: 25 tons\nWalk/jump: 6/0\nTotal: 24.0 of 25 tons\n"
+                            "Verdict: 1.0 tons and 41 criticals unused"));
 
     // The mark: painted on the leaf over its tonnage, an empty place on the other.
     const auto marked = [](QTreeWidgetItem* item) {
@@ -764,6 +769,33 @@ void TestVariantTreePane::tooltipsAndWarningMarks()
     QVERIFY(marked(atl2));
     QVERIFY(!marked(atl1));
     QVERIFY(!marked(commando->child(0)));
+}
+
+void TestVariantTreePane::damagedLeavesSayWhatIsWrong()
+{
+    QTemporaryDir dir;
+    QFile cut(dir.filePath("atl9.mek"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    QCOMPARE(cut.write(QByteArray(120, '\0')), 120);
+    cut.close();
+    // 10 x 644248011 less the total of 2916.6 tons is 2^31 + 2^32 tenths: the report's unused
+    // weight wraps to the most negative 32-bit figure.
+    MekBuilder wrap;
+    wrap.tonnage = 644248011;
+    wrap.heatSinks = 10;
+    wrap.armor(MekBuilder::HD, 8, 0);
+    QVERIFY(!writeMek(dir, QStringLiteral("atl8.mek"), wrap).isEmpty());
+    QVERIFY(start({"--tree-dir", dir.path()}));
+    QVERIFY(waitForListing());
+    QTreeWidgetItem* atlas = childNamed(root(), "ATLAS");
+    QVERIFY(atlas && atlas->childCount() == 2);
+    pane()->treeCtrl()->expandItem(atlas);
+    QCOMPARE(toolTipOf(pane()->treeCtrl(), atlas->child(1)),
+             QStringLiteral("This file cannot be read as a variant: it ends after 120 bytes; a variant needs at least "
+                            "344."));
+    const QString wrapped = toolTipOf(pane()->treeCtrl(), atlas->child(0));
+    QVERIFY2(wrapped.contains("\nVerdict: over the tonnage by 214748364.8 tons, 96 criticals unused\n"),
+             qPrintable(wrapped));
 }
 
 void TestVariantTreePane::leafWhoseNameIsNotUtf8OpensByItsBytes()

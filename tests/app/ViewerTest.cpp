@@ -175,15 +175,17 @@ void TestViewer::startWithFileShowsItsReport()
 void TestViewer::startWithFileThatCannotBeOpenedEnds_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("messageCount");
-    QTest::newRow("missing") << "gone.mek" << 2;
-    QTest::newRow("not a .mek") << "atl1.mek.bak" << 1;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "gone.mek"
+                             << "no such file";
+    QTest::newRow("not a .mek") << "atl1.mek.bak"
+                                << "not a .mek file";
 }
 
 void TestViewer::startWithFileThatCannotBeOpenedEnds()
 {
     QFETCH(QString, name);
-    QFETCH(int, messageCount);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     if (name.endsWith(QLatin1String(".bak")))
@@ -191,8 +193,8 @@ void TestViewer::startWithFileThatCannotBeOpenedEnds()
 
     QVERIFY(!start({path}));
 
-    QCOMPARE(m_messages->messages.size(), messageCount);
-    QCOMPARE(m_messages->texts().constLast(), "Unable to open " + path);
+    // One box: which file, and why.
+    QCOMPARE(m_messages->texts(), QStringList{"Unable to open " + path + ": " + reason});
     QVERIFY(!m_app.mainFrame()->isVisible());
     QVERIFY(children().isEmpty());
 }

@@ -57,9 +57,10 @@ TEST_P(EverySampleJson, HasEveryKeyAndTheReportAsRawPrintsIt)
 {
     const std::string path = kSamples + "/" + GetParam() + ".mek";
     const json object = onlyObject({"--json", path});
-    for (const char* key :
-         {"file", "chassis", "variant", "tonnage", "walk", "jump", "run", "sprint", "engine", "heatSinks", "locations",
-          "weapons", "ammo", "totalTons", "totalSlots", "freeTons", "freeSlots", "report", "notes"})
+    for (const char* key : {"file",       "chassis",       "variant",   "tonnage",   "walk",          "jump",
+                            "run",        "sprint",        "engine",    "heatSinks", "structureType", "armorType",
+                            "totalArmor", "maxTotalArmor", "locations", "equipment", "weapons",       "ammo",
+                            "totalTons",  "totalSlots",    "freeTons",  "freeSlots", "report",        "notes"})
         EXPECT_TRUE(object.contains(key)) << key;
     EXPECT_EQ(object["file"], path);
     EXPECT_EQ(object["report"].get<std::vector<std::string>>(), lines(runTool({"--raw", path}).out));
@@ -104,6 +105,11 @@ TEST(Json, AtlasFiguresAreTheReportsAndTheSheets)
     EXPECT_TRUE(atlas["sprint"].is_null());
     EXPECT_EQ(atlas["engine"], json::parse(R"({"rating": 300, "xl": false})"));
     EXPECT_EQ(atlas["heatSinks"], json::parse(R"({"count": 20, "double": false, "dissipation": 20})"));
+    EXPECT_EQ(atlas["structureType"], "standard");
+    EXPECT_EQ(atlas["armorType"], "standard");
+    EXPECT_EQ(atlas["totalArmor"], 304);
+    EXPECT_EQ(atlas["maxTotalArmor"], 307); // 9 for the head, twice the structure elsewhere
+    EXPECT_EQ(atlas["equipment"], json::array());
     EXPECT_EQ(atlas["locations"][2], json::parse(R"({"id": "CT", "armorFront": 47, "armorRear": 14,
         "structure": 31, "maxArmor": 62, "slotCount": 12, "slots": ["Engine", "Engine", "Engine", "Gyro", "Gyro",
         "Gyro", "Gyro", "Engine", "Engine", "Engine", "MLAS #3", "MLAS #4"]})"));
@@ -119,6 +125,32 @@ TEST(Json, AtlasFiguresAreTheReportsAndTheSheets)
     EXPECT_EQ(atlas["freeTons"], 0.0);
     EXPECT_EQ(atlas["freeSlots"], 11);
     EXPECT_EQ(atlas["notes"], json::array());
+}
+
+TEST(Json, StructureArmourAndSpecialEquipmentWithTheirLocations)
+{
+    TempDir dir;
+    MekBuilder mek;
+    mek.tonnage = 55;
+    mek.walkMP = 5;
+    mek.heatSinks = 10;
+    mek.slots(MekBuilder::HD, {7250, 9000});                        // TAG, endo steel
+    mek.slots(MekBuilder::RT, {7000, 7000, 9552, 9500});            // MASC over two slots, CASE, ferro-fibrous
+    mek.slots(MekBuilder::LT, {9554, 7100});                        // CASE, ECM
+    mek.slots(MekBuilder::RA, {7150, 7151});                        // Artemis IV, twice
+    mek.slots(MekBuilder::LA, {7150});                              // and once more
+    mek.armor(MekBuilder::CT, 30, 10).armor(MekBuilder::LL, -4, 0); // as stored, a negative figure too
+    const json object = onlyObject({"--json", dir.write("cmd1.mek", mek.bytes())});
+    EXPECT_EQ(object["structureType"], "endo-steel");
+    EXPECT_EQ(object["armorType"], "ferro-fibrous");
+    EXPECT_EQ(object["totalArmor"], 36);
+    EXPECT_EQ(object["maxTotalArmor"], 9 + 2 * (18 + 13 + 13 + 9 + 9 + 13 + 13)); // 55 tons
+    EXPECT_EQ(object["equipment"], json::parse(R"([
+        {"name": "MASC", "slots": 2, "tons": 2.0, "locations": ["RT"]},
+        {"name": "CASE", "slots": 2, "tons": 1.0, "locations": ["RT", "LT"]},
+        {"name": "ECM", "slots": 1, "tons": null, "locations": ["LT"]},
+        {"name": "Artemis IV", "slots": 3, "tons": null, "locations": ["RA", "LA"]},
+        {"name": "TAG", "slots": 1, "tons": null, "locations": ["HD"]}])"));
 }
 
 TEST(Json, NotesCarryIdLocationAndText)
@@ -168,7 +200,8 @@ TEST(Json, PathThatIsNotUtf8ShowsReplacementCharacters)
 
     const json missing = onlyObject({"--json", dir.path().string() + "/gone\xC3.mek"}, 1);
     EXPECT_EQ(missing, json({{"file", dir.path().string() + "/gone\uFFFD.mek"},
-                             {"error", "Unable to open " + dir.path().string() + "/gone\uFFFD.mek"}}));
+                             {"error", "Unable to open " + dir.path().string() + "/gone\uFFFD.mek"},
+                             {"reason", "no such file"}}));
 }
 
 TEST(Json, FilesThatCannotBeOpenedGiveErrorObjectsAmongTheOthers)
@@ -177,14 +210,23 @@ TEST(Json, FilesThatCannotBeOpenedGiveErrorObjectsAmongTheOthers)
     MekBuilder damaged;
     damaged.weaponCountOverride = 40; // no record holds 40 weapons
     const std::string bad = dir.write("atl9.mek", damaged.bytes());
-    const ToolRun result = runTool({"--json", bad, kSamples + "/jen1.mek", kSamples + "/descriptions/jen1.txt"});
+    std::vector<uint8_t> bytes = MekBuilder().bytes();
+    bytes.resize(240); // inside the left arm: no variant to show
+    const std::string cut = dir.write("atl8.mek", bytes);
+    const ToolRun result = runTool({"--json", bad, kSamples + "/jen1.mek", kSamples + "/descriptions/jen1.txt", cut});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "");
     const std::vector<json> objects = jsonLines(result.out);
-    ASSERT_EQ(objects.size(), 3u);
-    EXPECT_EQ(objects[0], json({{"file", bad}, {"error", "Unable to open " + bad}}));
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0], json({{"file", bad},
+                                {"error", "Unable to open " + bad},
+                                {"reason", "its weapon list claims 40 entries, at most 32"}}));
     EXPECT_EQ(objects[1]["variant"], "Jenner JR7-D");
     EXPECT_EQ(objects[2]["error"], "Unable to open " + kSamples + "/descriptions/jen1.txt");
+    EXPECT_EQ(objects[2]["reason"], "not a .mek file");
+    EXPECT_EQ(objects[3], json({{"file", cut},
+                                {"error", "Unable to open " + cut},
+                                {"reason", "it ends after 240 bytes; a variant needs at least 344"}}));
 }
 
 // Many files are made on several threads: each line must still be its own file's, in order.
@@ -214,15 +256,17 @@ TEST(Json, DamagedFilesStillGiveEveryKey)
     cut.slotCount(MekBuilder::RA, -2);
     cut.slotCount(MekBuilder::LA, 30);
     std::vector<uint8_t> bytes = cut.bytes();
-    bytes.resize(240); // inside the left arm
+    bytes.resize(350); // inside the trailer
     const json object = onlyObject({"--json", dir.write("atl1.mek", bytes)});
     for (const json& location : object["locations"]) {
         EXPECT_TRUE(location["structure"].is_null());
         EXPECT_TRUE(location["maxArmor"].is_null());
     }
+    EXPECT_TRUE(object["maxTotalArmor"].is_null()); // 37 tons: no structure is known
     EXPECT_EQ(object["locations"][4]["slotCount"], -2);
     EXPECT_EQ(object["locations"][4]["slots"], json::array());
-    EXPECT_EQ(object["locations"][5]["slotCount"], 0); // cut off before it
+    EXPECT_EQ(object["locations"][5]["slotCount"], 30);
+    EXPECT_EQ(object["locations"][5]["slots"].size(), 12u); // all a location holds
     std::vector<std::string> ids;
     for (const json& note : object["notes"])
         ids.push_back(note["id"]);

@@ -1,6 +1,7 @@
 // tallyscope-report as a Unix citizen: exit status, what goes to stdout and to stderr, and
 // how several reports are put together. Run through reportToolMain with string streams.
 #include "ReportTool.h"
+#include "MekBuilder.h"
 #include "ToolRun.h"
 #include "Version.h"
 
@@ -122,12 +123,13 @@ TEST(ReportTool, SeveralFilesAreHeadedAndSeparated)
     EXPECT_EQ(result.out, header(atlas) + golden("atl1.txt") + "\n" + header(jenner) + golden("jen1.txt"));
 }
 
-// A file the tool cannot use is named on stderr and turns the status to 1; the reports of
-// the other files still print, headed as usual.
+// A file the tool cannot use is named on stderr with the reason and turns the status to 1;
+// the reports of the other files still print, headed as usual.
 struct OpenFailureCase {
     const char* label;
     std::string (*badPath)();
     bool badFirst;
+    const char* reason;
 };
 
 void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.label; }
@@ -141,7 +143,7 @@ TEST_P(OpenFailures, ReportedAndTheOtherFileStillPrinted)
     const std::string good = sample("jen1.mek");
     const ToolRun result = c.badFirst ? runTool({bad, good}) : runTool({good, bad});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Unable to open " + bad + "\n");
+    EXPECT_EQ(result.err, "Unable to open " + bad + ": " + c.reason + "\n");
     EXPECT_EQ(result.out, header(good) + golden("jen1.txt"));
 }
 
@@ -154,13 +156,56 @@ std::string folderNamedMek()
     fs::create_directories(folder);
     return folder.string();
 }
+// The first bytes of a real variant: no figure after them could be shown.
+std::string cutShortOfAVariant()
+{
+    const std::string path = copyOfSample("jen1.mek", "jen3.mek");
+    fs::resize_file(path, 120);
+    return path;
+}
+std::string emptyFile()
+{
+    const std::string path = copyOfSample("jen1.mek", "jen4.mek");
+    fs::resize_file(path, 0);
+    return path;
+}
 
 INSTANTIATE_TEST_SUITE_P(ReportTool, OpenFailures,
-                         testing::Values(OpenFailureCase{"MissingFileFirst", missingFile, true},
-                                         OpenFailureCase{"MissingFileLast", missingFile, false},
-                                         OpenFailureCase{"TxtName", mekUnderATxtName, true},
-                                         OpenFailureCase{"FolderNamedMek", folderNamedMek, true}),
+                         testing::Values(OpenFailureCase{"MissingFileFirst", missingFile, true, "no such file"},
+                                         OpenFailureCase{"MissingFileLast", missingFile, false, "no such file"},
+                                         OpenFailureCase{"TxtName", mekUnderATxtName, true, "not a .mek file"},
+                                         OpenFailureCase{"FolderNamedMek", folderNamedMek, true,
+                                                         "it is a folder, not a file"},
+                                         OpenFailureCase{"CutShortOfAVariant", cutShortOfAVariant, true,
+                                                         "it ends after 120 bytes; a variant needs at least 344"},
+                                         OpenFailureCase{"EmptyFile", emptyFile, false, "the file is empty"}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// --check: every note with its location, the head's too; after "--" a name that starts with
+// a dash is a file.
+TEST(ReportTool, CheckNamesEveryNotesLocationAndTakesDashedNamesAfterTheEndOfOptions)
+{
+    MekBuilder mek;
+    mek.tonnage = 50;
+    mek.walkMP = 4;
+    mek.heatSinks = 10;
+    mek.slotCount(MekBuilder::HD, 6).slotCount(MekBuilder::RL, 6).slotCount(MekBuilder::LL, 6);
+    mek.armor(MekBuilder::HD, 10, 0).armor(MekBuilder::RA, 34, -2);
+    const fs::path folder = workFolder();
+    const std::vector<uint8_t> bytes = mek.bytes();
+    std::ofstream(folder / "-x.mek", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const ToolRun result = runTool({"--check", "--", "-x.mek"});
+    fs::current_path(before);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "-x.mek: HD: HD armour 10 is over its maximum 9 [armor-over-max]\n"
+                          "-x.mek: RA: RA armour is negative (front 34, rear -2); the report adds it as stored "
+                          "[armor-negative]\n"
+                          "-x.mek: RA: RA armour 32 is over its maximum 16 [armor-over-max]\n");
+}
 
 // The open rule goes by the name alone: a real .mek file named .txt is refused as well.
 TEST(ReportTool, GoodContentUnderATxtNameIsRefused)
@@ -169,7 +214,7 @@ TEST(ReportTool, GoodContentUnderATxtNameIsRefused)
     const ToolRun result = runTool({path});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Unable to open " + path + "\n");
+    EXPECT_EQ(result.err, "Unable to open " + path + ": not a .mek file\n");
 }
 
 // --raw prints each drawn line as the report builds it, tabs kept; the default layout

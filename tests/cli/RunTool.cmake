@@ -8,6 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 #   STDERR_REGEX   a regex stderr must match; without it stderr must be empty
 #   ACTUAL         where to leave stdout when it differs from EXPECT_STDOUT
 #   EMULATOR       what runs the program when it was cross-built (wine for the .exe), optional
+#   STDOUT_FILE    where stdout goes instead (/dev/full, say); stdout then reads as empty
 string(REPLACE "|" ";" arguments "${ARGS}")
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 # A Windows program run on another system without an emulator named goes through wine.
@@ -15,10 +16,18 @@ if(NOT emulator AND PROGRAM MATCHES "\\.exe$" AND NOT CMAKE_HOST_WIN32)
   find_program(wine wine REQUIRED)
   set(emulator ${wine})
 endif()
-execute_process(COMMAND ${emulator} "${PROGRAM}" ${arguments}
-                RESULT_VARIABLE status
-                OUTPUT_VARIABLE out
-                ERROR_VARIABLE err)
+if(DEFINED STDOUT_FILE)
+  execute_process(COMMAND ${emulator} "${PROGRAM}" ${arguments}
+                  RESULT_VARIABLE status
+                  OUTPUT_FILE "${STDOUT_FILE}"
+                  ERROR_VARIABLE err)
+  set(out "")
+else()
+  execute_process(COMMAND ${emulator} "${PROGRAM}" ${arguments}
+                  RESULT_VARIABLE status
+                  OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+endif()
 # A Windows program writes CRLF line ends; the expectations are written with LF.
 if(PROGRAM MATCHES "\\.exe$")
   string(REPLACE "\r\n" "\n" out "${out}")

@@ -42,15 +42,15 @@ windows_case(mixed_separators   0     "Z:${samplesDir}\\jen1.mek"              "
 windows_case(relative_backslash 0     "samples\\tbr1.mek"                      "${goldenDir}/tbr1.txt"    ""              "")
 windows_case(other_letter_case  0     "${winSamples}\\ATL1.MEK"                "${goldenDir}/atl1.txt"    ""              "")
 windows_case(raw_drive_letter   0     "--raw|${winSamples}\\atl1.mek"          "${goldenDir}/atl1.raw.txt" ""             "")
-windows_case(missing_backslash  1     "${winSamples}\\nosuchfile.mek"          ""                         "^$"            "^Unable to open ${winSamplesRegex}\\\\nosuchfile\\.mek\n$")
+windows_case(missing_backslash  1     "${winSamples}\\nosuchfile.mek"          ""                         "^$"            "^Unable to open ${winSamplesRegex}\\\\nosuchfile\\.mek: no such file\n$")
 windows_case(tree_backslash     0     "--tree|${winSamples}"                   ""                         "^${winSamplesRegex}\\\\\n  ATLAS\n    [^\n]+ \\(atl1\\.mek\\)\n" "")
 windows_case(tree_missing_drive 1     "--tree|Q:\\nowhere"                    ""                         "^$"            "^tallyscope-report: cannot list Q:\\\\nowhere: [^\n]+\n$")
 windows_case(wide_names         0     "${winWideDir}\\atlé-ж.mek"             "${goldenDir}/atl1.txt"    ""              "")
 windows_case(wide_names_tree    0     "--tree|${winWideDir}"                  ""                         "^${winWideDirRegex}\\\\\n  ATLAS\n    [^\n]+ \\(atlé-ж\\.mek\\)\n$" "")
-windows_case(wide_names_missing 1     "${winWideDir}\\nosuchfile.mek"       ""                         "^$"            "^Unable to open ${winWideDirRegex}\\\\nosuchfile\\.mek\n$")
+windows_case(wide_names_missing 1     "${winWideDir}\\nosuchfile.mek"       ""                         "^$"            "^Unable to open ${winWideDirRegex}\\\\nosuchfile\\.mek: no such file\n$")
 # A file another program holds open cannot be read: the report tool's open shares with nobody.
 windows_case(held_open          1     "${winSamples}\\atl1.mek|$<TARGET_FILE:tallyscope-report>|${winSamples}\\atl1.mek"
-                                      ""                         "^$"            "^Unable to open ${winSamplesRegex}\\\\atl1\\.mek\n$"
+                                      ""                         "^$"            "^Unable to open ${winSamplesRegex}\\\\atl1\\.mek: [^\n]+\n$"
                                       $<TARGET_FILE:hold-open>)
 # The same holder with the tool on another file: only the held file is refused.
 windows_case(held_open_other    0     "${winSamples}\\atl1.mek|$<TARGET_FILE:tallyscope-report>|${winSamples}\\jen1.mek"

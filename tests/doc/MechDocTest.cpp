@@ -8,8 +8,11 @@
 #include "MechVariant.h"
 #include "RecordingSurface.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,13 +34,14 @@ class TestMechDoc : public QObject {
 private Q_SLOTS:
     void opensByExtension_data();
     void opensByExtension();
-    void fileThatCannotBeOpenedIsReportedTwice();
+    void fileThatCannotBeOpenedIsReportedOnceWithItsReason_data();
+    void fileThatCannotBeOpenedIsReportedOnceWithItsReason();
     void failedOpenKeepsTheOldVariant_data();
     void failedOpenKeepsTheOldVariant();
     void titleRules_data();
     void titleRules();
     void newDocumentHoldsNothing();
-    void shortFileOpens();
+    void fileShortOfAVariantIsRefused();
 };
 
 void TestMechDoc::opensByExtension_data()
@@ -75,7 +79,7 @@ void TestMechDoc::opensByExtension()
         doc.DrawReport(surface);
         QVERIFY(!surface.lines.empty());
     } else {
-        QCOMPARE(messages.texts(), QStringList{"Unable to open " + path});
+        QCOMPARE(messages.texts(), QStringList{"Unable to open " + path + ": not a .mek file"});
         const MessageBoxes::Message& message = messages.messages.constFirst();
         QCOMPARE(message.caption, QStringLiteral("Tallyscope error"));
         QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -84,35 +88,53 @@ void TestMechDoc::opensByExtension()
     }
 }
 
-void TestMechDoc::fileThatCannotBeOpenedIsReportedTwice()
+void TestMechDoc::fileThatCannotBeOpenedIsReportedOnceWithItsReason_data()
 {
+    QTest::addColumn<QString>("name"); // made in the test's folder, or not at all
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "gone.mek"
+                             << "no such file";
+    QTest::newRow("a folder") << "folder.mek"
+                              << "it is a folder, not a file";
+    QTest::newRow("a FIFO") << "fifo.mek"
+                            << "it is not a plain file";
+}
+
+void TestMechDoc::fileThatCannotBeOpenedIsReportedOnceWithItsReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
-    const QString missing = dir.filePath(QStringLiteral("gone.mek"));
+    const QString path = dir.filePath(name);
+    if (name == "folder.mek")
+        QVERIFY(QDir().mkdir(path));
+    if (name == "fifo.mek")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     MessageRecorder messages;
     DO_MechDoc doc;
 
-    QVERIFY(!doc.OnOpenDocument(missing));
+    QVERIFY(!doc.OnOpenDocument(path));
 
-    // First the framework says which file and why, then the document's own message.
-    QCOMPARE(messages.messages.size(), 2);
-    QVERIFY2(messages.texts().at(0).contains(missing), qPrintable(messages.texts().at(0)));
-    QVERIFY2(messages.texts().at(0).contains(QStringLiteral("No such file")), qPrintable(messages.texts().at(0)));
-    QCOMPARE(messages.texts().at(1), "Unable to open " + missing);
+    // One box, which says which file and why.
+    QCOMPARE(messages.texts(), QStringList{"Unable to open " + path + ": " + reason});
 }
 
 void TestMechDoc::failedOpenKeepsTheOldVariant_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("weaponCount"); // as the file states it
-    QTest::newRow("refused by its extension") << "atl1.mek.bak" << 2;
-    QTest::newRow("weapon count over the list's room") << "atl2.mek" << 33;
-    QTest::newRow("negative weapon count") << "atl2.mek" << -1;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused by its extension") << "atl1.mek.bak" << 2 << "not a .mek file";
+    QTest::newRow("weapon count over the list's room")
+        << "atl2.mek" << 33 << "its weapon list claims 33 entries, at most 32";
+    QTest::newRow("negative weapon count") << "atl2.mek" << -1 << "its weapon list claims -1 entries, at least 0";
 }
 
 void TestMechDoc::failedOpenKeepsTheOldVariant()
 {
     QFETCH(QString, name);
     QFETCH(int, weaponCount);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString good = writeMek(dir, QStringLiteral("atl1.mek"), atlas());
     MekBuilder damaged = atlas();
@@ -131,7 +153,7 @@ void TestMechDoc::failedOpenKeepsTheOldVariant()
 
     QVERIFY(!doc.OnOpenDocument(refused));
 
-    QCOMPARE(messages.texts(), QStringList{"Unable to open " + refused});
+    QCOMPARE(messages.texts(), QStringList{"Unable to open " + refused + ": " + reason});
     QCOMPARE(doc.m_pVariant.get(), variant);
     QCOMPARE(doc.title(), title);
     QCOMPARE(changes.size(), 0);
@@ -182,7 +204,7 @@ void TestMechDoc::newDocumentHoldsNothing()
     QVERIFY(surface.lines.empty());
 }
 
-void TestMechDoc::shortFileOpens()
+void TestMechDoc::fileShortOfAVariantIsRefused()
 {
     QTemporaryDir dir;
     MekBuilder mek = atlas();
@@ -191,9 +213,10 @@ void TestMechDoc::shortFileOpens()
     MessageRecorder messages;
     DO_MechDoc doc;
 
-    QVERIFY(doc.OnOpenDocument(path));
-    QVERIFY(messages.messages.isEmpty());
-    QCOMPARE(doc.title(), " - " + path);
+    QVERIFY(!doc.OnOpenDocument(path));
+    QVERIFY(!doc.m_pVariant);
+    QCOMPARE(messages.texts(),
+             QStringList{"Unable to open " + path + ": it ends after 10 bytes; a variant needs at least 344"});
 }
 
 TALLY_GUI_TEST_MAIN(TestMechDoc)

@@ -70,11 +70,24 @@ int lastInkColumn(const QImage& image)
     return -1;
 }
 
-// A paint device that keeps the text drawn on it, in order, and draws nothing else.
+// A paint device that keeps each text drawn on it, in order, with where it starts, measured
+// as a QImage measures (the painter surface is run on it as on a screen), and draws nothing else.
 class TextRecorder : public QPaintDevice {
 public:
+    struct Drawn {
+        qreal x;
+        QString text;
+    };
+
     QPaintEngine* paintEngine() const override { return &m_engine; }
-    QString text() const { return m_engine.text; }
+    QString text() const
+    {
+        QString all;
+        for (const Drawn& item : drawn)
+            all += item.text;
+        return all;
+    }
+    std::vector<Drawn> drawn;
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -82,37 +95,51 @@ protected:
         switch (metric) {
         case PdmWidth:
         case PdmHeight:
-            return 2000;
+            return 2000; // room for a whole record sheet
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 2000 * 254 / (10 * m_like.logicalDpiX());
+        case PdmNumColors:
+            return m_like.colorCount();
         case PdmDepth:
-            return 32;
+            return m_like.depth();
         case PdmDpiX:
+            return m_like.logicalDpiX();
         case PdmDpiY:
+            return m_like.logicalDpiY();
         case PdmPhysicalDpiX:
+            return m_like.physicalDpiX();
         case PdmPhysicalDpiY:
-            return 96;
+            return m_like.physicalDpiY();
         case PdmDevicePixelRatio:
             return 1;
         case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return QPaintDevice::metric(metric);
+            return static_cast<int>(devicePixelRatioFScale());
         }
+        return 0;
     }
 
 private:
     class Engine : public QPaintEngine {
     public:
+        explicit Engine(TextRecorder& recorder) : QPaintEngine(AllFeatures), m_recorder(recorder) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
         void updateState(const QPaintEngineState&) override {}
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { text += item.text(); }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            m_recorder.drawn.push_back({at.x(), item.text()});
+        }
         Type type() const override { return User; }
 
-        QString text;
+    private:
+        TextRecorder& m_recorder;
     };
-    mutable Engine m_engine;
+
+    QImage m_like{1, 1, QImage::Format_RGB32};
+    mutable Engine m_engine{const_cast<TextRecorder&>(*this)};
 };
 
 // A shown view of `doc` whose viewport is exactly `size`.
@@ -140,6 +167,8 @@ private Q_SLOTS:
     void exposedStripDrawsTheLinesItCuts();
     void tabsPutColumnsAtTheStops_data();
     void tabsPutColumnsAtTheStops();
+    void headingsLeaveASpaceBeforeEachColumnTitle_data();
+    void headingsLeaveASpaceBeforeEachColumnTitle();
     void droppedFileReplacesTheVariant();
     void droppedFileThatCannotBeOpened_data();
     void droppedFileThatCannotBeOpened();
@@ -304,7 +333,7 @@ void TestMechView::tabsPutColumnsAtTheStops_data()
     QTest::newRow("third stop") << 10 << QByteArray("\t\t\tX") << 295;
     QTest::newRow("last stop") << 10 << QByteArray("\t\t\t\tX") << 350;
     QTest::newRow("a pen on a stop moves on") << 8 << (QByteArray(24, ' ') + "\tX") << 295;
-    QTest::newRow("past the last stop: eight characters") << 10 << QByteArray("\t\t\t\t\tX") << 384;
+    QTest::newRow("past the last stop: one space") << 10 << QByteArray("\t\t\t\t\tX") << 358;
 }
 
 void TestMechView::tabsPutColumnsAtTheStops()
@@ -328,6 +357,51 @@ void TestMechView::tabsPutColumnsAtTheStops()
     // The glyph may stand a pixel or two inside its cell.
     const int ink = firstInkColumn(image);
     QVERIFY2(ink >= column && ink <= column + 2, qPrintable(QString::number(ink)));
+}
+
+void TestMechView::headingsLeaveASpaceBeforeEachColumnTitle_data()
+{
+    // The heading "NAME (100 TONS):" of this many characters, and where TONS and CRITS stand
+    // in the report's 8-unit font: at a stop when one leaves a space, else a space on.
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("tons");
+    QTest::addColumn<int>("crits");
+    QTest::newRow("23: two tabs") << 23 << 295 << 350;
+    QTest::newRow("24: one tab") << 24 << 295 << 350;
+    QTest::newRow("34") << 34 << 295 << 350;
+    QTest::newRow("35: ends 5 units before 295") << 35 << 350 << 390;
+    QTest::newRow("36") << 36 << 350 << 390;
+    QTest::newRow("42: ends 4 units before 350") << 42 << 354 << 394;
+    QTest::newRow("43") << 43 << 362 << 402;
+}
+
+void TestMechView::headingsLeaveASpaceBeforeEachColumnTitle()
+{
+    QFETCH(int, length);
+    QFETCH(int, tons);
+    QFETCH(int, crits);
+    QTemporaryDir dir;
+    MekBuilder mek;
+    mek.tonnage = 100;
+    mek.variantName = std::string(static_cast<std::size_t>(length) - 12, 'N');
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl1.mek"), mek)));
+    VW_MechView view(&doc);
+    TextRecorder recorder;
+    QPainter painter(&recorder);
+    painter.setFont(*view.reportFont());
+    PainterSurface surface(painter, QRect(), MechVariant::kLinePitch);
+    doc.DrawReport(surface);
+    painter.end();
+
+    std::vector<TextRecorder::Drawn> heading;
+    for (const TextRecorder::Drawn& drawn : recorder.drawn)
+        if (drawn.text == "TONS" || drawn.text == "CRITS" || drawn.text.endsWith("TONS):"))
+            heading.push_back(drawn);
+    QCOMPARE(int(heading.size()), 3);
+    QCOMPARE(heading[0].x, 10.0);
+    QCOMPARE(heading[1].x, qreal(tons));
+    QCOMPARE(heading[2].x, qreal(crits));
 }
 
 void TestMechView::droppedFileReplacesTheVariant()
@@ -360,14 +434,17 @@ void TestMechView::droppedFileThatCannotBeOpened_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("weaponCount");
-    QTest::newRow("not a .mek name") << "notes.txt" << 0;
-    QTest::newRow("damaged: weapon count out of range") << "atl2.mek" << 40;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a .mek name") << "notes.txt" << 0 << "not a .mek file";
+    QTest::newRow("damaged: weapon count out of range")
+        << "atl2.mek" << 40 << "its weapon list claims 40 entries, at most 32";
 }
 
 void TestMechView::droppedFileThatCannotBeOpened()
 {
     QFETCH(QString, name);
     QFETCH(int, weaponCount);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     MekBuilder damaged;
     damaged.weaponCountOverride = weaponCount;
@@ -387,7 +464,7 @@ void TestMechView::droppedFileThatCannotBeOpened()
 
     QVERIFY(dropFiles(view.viewport(), {refused}));
 
-    QCOMPARE(messages.texts(), QStringList{"Unable to open " + refused});
+    QCOMPARE(messages.texts(), QStringList{"Unable to open " + refused + ": " + reason});
     QCOMPARE(doc.m_pVariant.get(), variant);
     QCOMPARE(doc.title(), title);
     QCOMPARE(doc.pathName(), atlas);

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void overMaximumLocationIsDrawnInTheWarningColour();
     void slotRowsFollowTheSlotCountAndItemsSpanTheirSlots();
     void longNameKeepsChassisAndTonnageInTheHeading();
+    void weightAtTheEndOf32BitsIsShownWhole();
     void emptyDocumentShowsNoSheet();
     void dropOnTheReportOrTheSheetRepaintsTheSheet();
     void samePageOnA600DpiDevice();
@@ -262,6 +263,26 @@ void TestRecordSheetView::longNameKeepsChassisAndTonnageInTheHeading()
     QCOMPARE(view.layout().heading, QStringLiteral("Heavy Chest \u2014 ATLAS, 100 tons"));
 }
 
+void TestRecordSheetView::weightAtTheEndOf32BitsIsShownWhole()
+{
+    // 10 x 644248011 less the total of 2916.6 tons is 2^31 + 2^32 tenths: the unused weight
+    // wraps to the most negative 32-bit figure.
+    QTemporaryDir dir;
+    MekBuilder mek;
+    mek.tonnage = 644248011;
+    mek.heatSinks = 10;
+    mek.armor(MekBuilder::HD, 8, 0);
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), mek)));
+    VW_RecordSheet view(&doc);
+    QStringList weight;
+    for (const SheetInfoSection& section : view.layout().infoSections)
+        for (const SheetLine& line : section.lines)
+            if (section.title == "Weight")
+                weight << line.label + ": " + line.value;
+    QCOMPARE(weight.mid(2, 2), (QStringList{"Total: 2916.6 t", "Over by: 214748364.8 t"}));
+}
+
 void TestRecordSheetView::emptyDocumentShowsNoSheet()
 {
     DO_MechDoc doc;
@@ -307,7 +328,8 @@ void TestRecordSheetView::dropOnTheReportOrTheSheetRepaintsTheSheet()
 
     // A file that fails changes nothing; one dropped on the sheet goes where the report's go.
     QVERIFY(dropFiles(sheet.viewport(), {damaged}));
-    QCOMPARE(messages.texts(), QStringList{"Unable to open " + damaged});
+    QCOMPARE(messages.texts(),
+             QStringList{"Unable to open " + damaged + ": its weapon list claims 40 entries, at most 32"});
     QCOMPARE(sheet.sheet().tonnage, 25);
     QCOMPARE(sheet.viewport()->grab().toImage(), commando);
     QVERIFY(dropFiles(sheet.viewport(), {kSamples + "/atl1.mek"}));

@@ -147,6 +147,23 @@ TEST_F(CompareTest, GroupsMatchedByNameWhateverTheirOrder)
     EXPECT_EQ(row(c, "LRM20 Ammo").kind, CompareRowKind::Ammo);
 }
 
+TEST_F(CompareTest, SameNamedGroupsPairInTheirOrder)
+{
+    // An entry whose 32-bit code is negative starts a group of its low 16 bits but joins
+    // none: MLAS x2 then a second MLAS on A, MLAS then a second MLAS on B.
+    constexpr int32_t kLoneMlas = static_cast<int32_t>(0xFFFF0000u | 5600u);
+    MekBuilder a = baselineMek();
+    a.weapons = {kLoneMlas, 5600, 5601, kLoneMlas};
+    MekBuilder b = baselineMek();
+    b.weapons = {kLoneMlas, 5600, kLoneMlas};
+    const VariantComparison c = compare(a, b);
+    std::vector<std::string> differences;
+    for (const CompareRow& r : c.rows)
+        if (r.kind == CompareRowKind::Weapon)
+            differences.push_back(r.label + ": " + r.difference);
+    EXPECT_EQ(differences, (std::vector<std::string>{"MLAS: MLAS x2 → x1, -1.0", "MLAS: "}));
+}
+
 TEST_F(CompareTest, AWeaponMovedToAnotherLocationIsADifferenceInTheSlotsAlone)
 {
     MekBuilder a = baselineMek();
@@ -165,12 +182,31 @@ TEST_F(CompareTest, AWeaponMovedToAnotherLocationIsADifferenceInTheSlotsAlone)
     EXPECT_EQ(c.slots[1].location, LA);
 }
 
+TEST_F(CompareTest, DifferencesOfFiguresNearTheEndsOf32BitsAreExact)
+{
+    // Tonnages whose tenths sit near either end of 32 bits: one side's unused weight wraps
+    // over its limit, the other's under, and their difference is past what 32 bits hold.
+    MekBuilder a = baselineMek();
+    a.tonnage = 214748364;
+    a.walkMP = 0;
+    MekBuilder b = a;
+    b.tonnage = -214748364;
+    const VariantComparison c = compare(a, b);
+    const CompareRow& unused = row(c, "Unused tons, crits");
+    ASSERT_TRUE(unused.sides[0] && unused.sides[1]);
+    EXPECT_EQ(unused.sides[0]->tons, -2147470578);
+    EXPECT_EQ(unused.sides[1]->tons, 2147470518);
+    EXPECT_EQ(unused.difference, "+429494109.6");
+    EXPECT_EQ(row(c, "Total").difference, "+2621.6");
+}
+
 TEST(CompareText, TonsDifference)
 {
     EXPECT_EQ(tonsDifferenceText(10), "+1.0");
     EXPECT_EQ(tonsDifferenceText(-5), "-0.5");
     EXPECT_EQ(tonsDifferenceText(-125), "-12.5");
     EXPECT_EQ(tonsDifferenceText(0), "0.0");
+    EXPECT_EQ(tonsDifferenceText(-4294967296), "-429496729.6");
 }
 
 } // namespace

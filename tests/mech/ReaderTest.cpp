@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <functional>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // True when every byte of the record after chassisName is zero.
@@ -97,26 +102,50 @@ TEST_F(MechTest, FullListsOf32AreRead)
     EXPECT_STREQ(record().variantName(), "FULL");
 }
 
-TEST_F(MechTest, EmptyFileLoadsAsAnAllZeroRecordWithItsChassis)
-{
-    MekBuilder mek;
-    mek.truncateTo = 0;
-    ASSERT_EQ(load(mek, "ATL1.MEK"), 1);
-    EXPECT_TRUE(zeroApartFromChassis(record()));
-    EXPECT_STREQ(record().chassisName, "ATLAS");
-}
+// A file that ends before its eight locations are whole holds no variant; from there on a
+// cut file loads with the rest zero.
+struct ShortCase {
+    const char* label;
+    std::size_t size;
+    LoadRefusal::Kind refusal;
+    const char* reason;
+};
 
-TEST_F(MechTest, ShortFileKeepsWhatWasThereAndZeroesTheRest)
+class ShortFiles : public MechTest, public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(ShortFiles, AreRefusedWithTheirLength)
 {
     MekBuilder mek = baselineMek();
     mek.armor(HD, 9, 0);
-    mek.truncateTo = 26; // the header and the head's first armour count
+    mek.truncateTo = GetParam().size;
+    EXPECT_EQ(load(mek), 0);
+    EXPECT_EQ(variant.m_refusal.kind, GetParam().refusal);
+    EXPECT_EQ(refusalReason(variant.m_refusal), GetParam().reason);
+    EXPECT_TRUE(allZero(record()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, ShortFiles,
+                         ::testing::Values(ShortCase{"Empty", 0, LoadRefusal::Kind::Empty, "the file is empty"},
+                                           ShortCase{"OneByte", 1, LoadRefusal::Kind::EndsEarly,
+                                                     "it ends after 1 byte; a variant needs at least 344"},
+                                           ShortCase{"InsideTheHeadArmour", 26, LoadRefusal::Kind::EndsEarly,
+                                                     "it ends after 26 bytes; a variant needs at least 344"},
+                                           ShortCase{"OneByteBeforeTheLists", 343, LoadRefusal::Kind::EndsEarly,
+                                                     "it ends after 343 bytes; a variant needs at least 344"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MechTest, FileOfTheHeaderAndLocationsAloneLoadsWithTheRestZero)
+{
+    MekBuilder mek = baselineMek();
+    mek.armor(HD, 9, 0);
+    mek.truncateTo = 344;
     ASSERT_EQ(load(mek), 1);
+    EXPECT_EQ(variant.m_refusal.kind, LoadRefusal::Kind::None);
+    EXPECT_EQ(variant.m_nBytesRead, 344);
     EXPECT_EQ(record().header.tonnage, 50);
     EXPECT_EQ(record().header.heatSinks, 10);
     EXPECT_EQ(record().locations[HD].armorA, 9);
-    EXPECT_EQ(record().locations[HD].slotCount, 0);
-    EXPECT_EQ(record().locations[RT].slotCount, 0);
+    EXPECT_EQ(record().locations[LL].slotCount, 12);
     EXPECT_STREQ(record().variantName(), "");
 }
 
@@ -147,18 +176,60 @@ TEST_F(MechTest, BytesAfterTheTrailerChangeNothing)
     EXPECT_EQ(std::memcmp(&plain, &record(), sizeof plain), 0);
 }
 
-TEST_F(MechTest, MissingFileFailsWithAZeroRecord)
-{
-    ASSERT_EQ(variant.Load((dir.path() / "atl-none.mek").string().c_str()), 0);
-    ASSERT_NE(variant.m_pRecord, nullptr);
-    EXPECT_TRUE(allZero(record()));
-}
-
-TEST_F(MechTest, DirectoryIsNoFile)
+// What is not a readable file is refused before a byte is read, each with its reason.
+TEST_F(MechTest, WhatIsNoFileIsRefusedWithItsReason)
 {
     std::filesystem::create_directory(dir.path() / "atl.mek");
-    EXPECT_EQ(variant.Load((dir.path() / "atl.mek").string().c_str()), 0);
+    std::filesystem::create_symlink("gone.mek", dir.path() / "dangling.mek");
+    struct Case {
+        std::string path;
+        LoadRefusal::Kind refusal;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {(dir.path() / "atl-none.mek").string(), LoadRefusal::Kind::NoSuchFile, "no such file"},
+        {(dir.path() / "dangling.mek").string(), LoadRefusal::Kind::NoSuchFile, "no such file"},
+        {(dir.path() / "atl.mek").string(), LoadRefusal::Kind::Folder, "it is a folder, not a file"},
+        {(dir.path() / "atl-none.mek" / "x.mek").string(), LoadRefusal::Kind::NoSuchFile, "no such file"},
+    };
+#ifndef _WIN32
+    const std::string fifo = (dir.path() / "fifo.mek").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({fifo, LoadRefusal::Kind::NotPlainFile, "it is not a plain file"});
+    const std::string locked = dir.write("locked.mek", baselineMek().bytes());
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    if (geteuid() != 0) // root reads it all the same
+        cases.push_back({locked, LoadRefusal::Kind::CannotOpen, "permission denied"});
+#endif
+#ifdef __linux__
+    // A plain file whose read fails: offset 0 of the process's memory is never mapped.
+    cases.push_back({"/proc/self/mem", LoadRefusal::Kind::ReadError, "it could not be read: input/output error"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_EQ(variant.Load(c.path.c_str()), 0);
+        ASSERT_NE(variant.m_pRecord, nullptr);
+        EXPECT_TRUE(allZero(record()));
+        EXPECT_EQ(variant.m_refusal.kind, c.refusal);
+        EXPECT_EQ(refusalReason(variant.m_refusal), c.reason);
+        EXPECT_EQ(unableToOpenMessage("x.mek", variant.m_refusal), "Unable to open x.mek: " + c.reason);
+    }
+}
+
+TEST_F(MechTest, OpenRefusesANameThatIsNotMekUnread)
+{
+    const std::vector<uint8_t> bytes = baselineMek().bytes();
+    const std::string path = dir.write("atl1.txt", bytes);
+    ASSERT_EQ(variant.Open(path.c_str()), 0);
+    EXPECT_EQ(refusalReason(variant.m_refusal), "not a .mek file");
     EXPECT_TRUE(allZero(record()));
+    ASSERT_EQ(variant.Open(bytes, "atl1.txt"), 0);
+    EXPECT_EQ(refusalReason(variant.m_refusal), "not a .mek file");
+
+    // A name that passes the rule is read, and a refusal from before is forgotten.
+    ASSERT_EQ(variant.Open(dir.write("atl1.MEK", bytes).c_str()), 1);
+    EXPECT_FALSE(variant.m_refusal.refused());
+    EXPECT_EQ(unableToOpenMessage("x.mek", variant.m_refusal), "Unable to open x.mek");
 }
 
 TEST_F(MechTest, LoadingAgainReusesTheRecordAndStartsFromZero)
@@ -170,9 +241,8 @@ TEST_F(MechTest, LoadingAgainReusesTheRecordAndStartsFromZero)
     ASSERT_EQ(load(full), 1);
     const MechRecord* first = variant.m_pRecord.get();
 
-    MekBuilder empty;
-    empty.truncateTo = 0;
-    ASSERT_EQ(load(empty, "zzz.mek"), 1);
+    // The shortest file that loads, all zero.
+    ASSERT_EQ(variant.Load(dir.write("zzz.mek", std::vector<uint8_t>(kMekMinimumSize, 0)).c_str()), 1);
     EXPECT_EQ(variant.m_pRecord.get(), first);
     EXPECT_TRUE(zeroApartFromChassis(record()));
     EXPECT_STREQ(record().chassisName, "(UNKNOWN CHASSIS)");
@@ -224,6 +294,7 @@ TEST_F(MechTest, FiftyCharacterNameRunsOverTheHeatSinkField)
 struct CountCase {
     int32_t weaponCount;
     int32_t ammoCount;
+    const char* reason; // the weapon list's count is judged first
 };
 
 class ListCounts : public MechTest, public ::testing::WithParamInterface<CountCase> {};
@@ -237,12 +308,19 @@ TEST_P(ListCounts, OutOfRangeCountFailsAndLeavesTheRecordZero)
     mek.junk = std::vector<uint8_t>(600, 0x01);
     EXPECT_EQ(load(mek), 0);
     EXPECT_TRUE(allZero(record()));
+    EXPECT_EQ(refusalReason(variant.m_refusal), GetParam().reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reader, ListCounts,
-                         ::testing::Values(CountCase{-1, 0}, CountCase{33, 0}, CountCase{0, -1}, CountCase{0, 33},
-                                           CountCase{INT_MIN, 0}, CountCase{0, INT_MAX}, CountCase{32, 33},
-                                           CountCase{-1, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Reader, ListCounts,
+    ::testing::Values(CountCase{-1, 0, "its weapon list claims -1 entries, at least 0"},
+                      CountCase{33, 0, "its weapon list claims 33 entries, at most 32"},
+                      CountCase{0, -1, "its ammunition list claims -1 entries, at least 0"},
+                      CountCase{0, 33, "its ammunition list claims 33 entries, at most 32"},
+                      CountCase{INT_MIN, 0, "its weapon list claims -2147483648 entries, at least 0"},
+                      CountCase{0, INT_MAX, "its ammunition list claims 2147483647 entries, at most 32"},
+                      CountCase{32, 33, "its ammunition list claims 33 entries, at most 32"},
+                      CountCase{-1, -1, "its weapon list claims -1 entries, at least 0"}));
 
 // The file reader and the reader of bytes are one parse: on the same bytes they agree on the
 // result, every record byte and the count of bytes taken.
@@ -269,6 +347,8 @@ TEST_P(FileAndBuffer, AgreeOnTheSameBytes)
     MechVariant fromBytes;
     ASSERT_EQ(fromBytes.Load(bytes, path.c_str()), GetParam().result);
     EXPECT_EQ(std::memcmp(fromBytes.m_pRecord.get(), variant.m_pRecord.get(), sizeof(MechRecord)), 0);
+    EXPECT_EQ(fromBytes.m_refusal.kind, variant.m_refusal.kind);
+    EXPECT_EQ(fromBytes.m_refusal.figure, variant.m_refusal.figure);
     EXPECT_EQ(variant.m_nBytesRead, GetParam().bytesRead);
     EXPECT_EQ(fromBytes.m_nBytesRead, GetParam().bytesRead);
     if (GetParam().result == 1) {
@@ -280,8 +360,9 @@ TEST_P(FileAndBuffer, AgreeOnTheSameBytes)
 INSTANTIATE_TEST_SUITE_P(
     Reader, FileAndBuffer,
     ::testing::Values(BufferCase{"Whole", [](MekBuilder&) {}, 1, 450},
-                      BufferCase{"Empty", [](MekBuilder& m) { m.truncateTo = 0; }, 1, 0},
-                      BufferCase{"InsideTheHeader", [](MekBuilder& m) { m.truncateTo = 13; }, 1, 13},
+                      BufferCase{"Empty", [](MekBuilder& m) { m.truncateTo = 0; }, 0, 0},
+                      BufferCase{"InsideTheHeader", [](MekBuilder& m) { m.truncateTo = 13; }, 0, 13},
+                      BufferCase{"HeaderAndLocationsAlone", [](MekBuilder& m) { m.truncateTo = 344; }, 1, 344},
                       BufferCase{"InsideTheWeaponList", [](MekBuilder& m) { m.truncateTo = 350; }, 1, 350},
                       BufferCase{"InsideTheTrailer", [](MekBuilder& m) { m.truncateTo = 449; }, 1, 449},
                       BufferCase{"BytesAfterTheTrailer", [](MekBuilder& m) { m.junk.assign(900, 0x55); }, 1, 450},
@@ -307,9 +388,10 @@ TEST_F(MechTest, BufferLoadStartsFromAZeroRecordEachTime)
     const std::vector<uint8_t> bytes = full.bytes();
     ASSERT_EQ(variant.Load(bytes, "atl1.mek"), 1);
     const MechRecord* first = variant.m_pRecord.get();
-    ASSERT_EQ(variant.Load(std::span<const unsigned char>(), "zzz.mek"), 1);
+    const std::vector<unsigned char> zeros(kMekMinimumSize, 0);
+    ASSERT_EQ(variant.Load(zeros, "zzz.mek"), 1);
     EXPECT_EQ(variant.m_pRecord.get(), first);
-    EXPECT_EQ(variant.m_nBytesRead, 0);
+    EXPECT_EQ(variant.m_nBytesRead, 344);
     EXPECT_TRUE(zeroApartFromChassis(record()));
     EXPECT_STREQ(record().chassisName, "(UNKNOWN CHASSIS)");
 }

@@ -104,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"armor-negative"},
                  LL,
                  "LL armour is negative (front -4, rear 0); the report adds it as stored"},
+        NoteCase{"NegativeRearArmor",
+                 [](MekBuilder& m) { m.armor(RA, 34, -2); },
+                 {"armor-negative", "armor-over-max"},
+                 RA,
+                 "RA armour is negative (front 34, rear -2); the report adds it as stored"},
         NoteCase{"TonnageNotAStep",
                  [](MekBuilder& m) { m.tonnage = 37; },
                  {"tonnage-odd", "structure-unknown"},
@@ -284,13 +289,17 @@ TEST_F(SheetTest, SlotsOverCountsOnlyTheSlotsRead)
     EXPECT_TRUE(sheet.notes.empty()) << sheet.notes.front().text;
 }
 
-TEST_F(SheetTest, EmptyFileSaysSoAmongItsNotes)
+TEST_F(SheetTest, ShortestFileThatLoadsSaysSoAmongItsNotes)
 {
+    // The header and the eight locations, all zero, and nothing after them.
     MekBuilder mek;
-    mek.truncateTo = 0;
-    const std::vector<std::string> ids = noteIds(sheetOf(mek));
+    mek.truncateTo = kMekMinimumSize;
+    const RecordSheet sheet = sheetOf(mek);
+    const std::vector<std::string> ids = noteIds(sheet);
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.front(), "file-short");
+    EXPECT_EQ(sheet.notes.front().text,
+              "The file ends after 344 of its 394 bytes, so every figure after that point reads as zero");
     EXPECT_NE(std::find(ids.begin(), ids.end(), "structure-unknown"), ids.end());
 }
 
@@ -525,6 +534,16 @@ TEST_F(SheetTest, TextCountsOneSlotAsOne)
     std::ostringstream over;
     writeSheetText(sheet, over);
     EXPECT_NE(over.str().find("Over the tonnage by 0.5 tons; 1 slot free\n"), std::string::npos) << over.str();
+
+    // Every slot filled: none free, in the plural.
+    MekBuilder full = legalMek();
+    for (int i = 0; i < 8; ++i)
+        fillSlots(full, i, 0, 12, 8001);
+    const RecordSheet fullSheet = sheetOf(full);
+    ASSERT_EQ(fullSheet.freeSlots, 0);
+    std::ostringstream none;
+    writeSheetText(fullSheet, none);
+    EXPECT_NE(none.str().find("Free: 31.5 tons, 0 slots\n"), std::string::npos) << none.str();
 }
 
 TEST_F(SheetTest, TextSaysWhenThereAreNoNotes)

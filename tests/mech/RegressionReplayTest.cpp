@@ -1,6 +1,8 @@
 // Replays, through the fuzz targets' own checks, every kept crash input
 // (tests/data/regressions/TARGET/) and every committed seed (fuzz/corpus/TARGET/), so the
 // ordinary and the sanitizer builds keep proving what the fuzzers once found.
+#include "ArgumentChecks.h"
+#include "CompareChecks.h"
 #include "FuzzChecks.h"
 #include "MekBuilder.h"
 
@@ -43,11 +45,15 @@ std::vector<Input> inputsOf(const std::string& target)
     return inputs;
 }
 
+constexpr const char* kTargets[] = {"load_report", "item_name", "compare", "report_arguments"};
+
 std::vector<Input> allInputs()
 {
-    std::vector<Input> inputs = inputsOf("load_report");
-    std::vector<Input> names = inputsOf("item_name");
-    inputs.insert(inputs.end(), names.begin(), names.end());
+    std::vector<Input> inputs;
+    for (const char* target : kTargets) {
+        const std::vector<Input> more = inputsOf(target);
+        inputs.insert(inputs.end(), more.begin(), more.end());
+    }
     return inputs;
 }
 
@@ -70,6 +76,10 @@ TEST_P(RegressionReplay, PassesTheFuzzTargetsChecks)
         // The fuzz target loads its input under this name, and the name picks the chassis.
         TempDir dir;
         fault = fuzzchecks::checkLoadAndReport(dir.write("atl1.mek", bytes).c_str());
+    } else if (input.target == "compare") {
+        fault = comparechecks::checkComparison(bytes.data(), bytes.size());
+    } else if (input.target == "report_arguments") {
+        fault = argumentchecks::checkArguments(bytes.data(), bytes.size());
     } else {
         fault = fuzzchecks::checkItemNames(bytes.data(), bytes.size());
     }
@@ -79,8 +89,8 @@ TEST_P(RegressionReplay, PassesTheFuzzTargetsChecks)
 TEST(RegressionReplayInputs, EveryTargetHasInputsToReplay)
 {
     // An empty list would let the replay pass without looking at anything.
-    EXPECT_FALSE(inputsOf("load_report").empty());
-    EXPECT_FALSE(inputsOf("item_name").empty());
+    for (const char* target : kTargets)
+        EXPECT_FALSE(inputsOf(target).empty()) << target;
 }
 
 std::string caseName(const ::testing::TestParamInfo<Input>& info)

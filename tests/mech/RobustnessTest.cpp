@@ -31,7 +31,8 @@ int expectedLoad(const std::vector<uint8_t>& bytes, const char* path, MechRecord
     const int32_t weapons = expected.header.weaponCount;
     const int32_t ammo = expected.header.ammoCount;
     used = at;
-    if (weapons < 0 || weapons > 32 || ammo < 0 || ammo > 32) {
+    // Short of the header and the eight locations, or a list over its room: no variant.
+    if (at < 344 || weapons < 0 || weapons > 32 || ammo < 0 || ammo > 32) {
         std::memset(&expected, 0, sizeof expected);
         return 0;
     }

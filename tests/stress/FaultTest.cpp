@@ -109,7 +109,8 @@ TEST(ChangedBetweenListingAndOpening, OpeningReadsWhatIsThereNowOrFails)
              fs::create_symlink(p.filename(), p);
          },
          0, ""},
-        {"cut short", [](const fs::path& p) { fs::resize_file(p, 30); }, 1, ""},
+        {"cut short of a variant", [](const fs::path& p) { fs::resize_file(p, 30); }, 0, ""},
+        {"cut after its locations", [](const fs::path& p) { fs::resize_file(p, kMekMinimumSize); }, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,8 +167,10 @@ TEST(GrowingFile, LoadSeesOneOfTheFilesPrefixesNeverAMixture)
     for (std::size_t length = 0; length <= full.size(); ++length) {
         MechVariant prefix;
         const std::string path = dir.write("atl-prefix.mek", std::vector<uint8_t>(full.begin(), full.begin() + length));
-        ASSERT_EQ(prefix.Load(path.c_str()), 1);
-        prefixRecords.insert(recordBytes(prefix));
+        // A prefix short of the eight locations holds no variant.
+        ASSERT_EQ(prefix.Load(path.c_str()), length >= kMekMinimumSize ? 1 : 0);
+        if (length >= kMekMinimumSize)
+            prefixRecords.insert(recordBytes(prefix));
     }
     MechVariant whole;
     ASSERT_EQ(whole.Load(dir.write("atl-whole.mek", full).c_str()), 1);
@@ -203,7 +206,10 @@ TEST(GrowingFile, LoadSeesOneOfTheFilesPrefixesNeverAMixture)
             MechVariant variant;
             ++loads;
             if (variant.Load(path.c_str()) != 1) {
-                ++mixtures; // a plain file of any length loads
+                // Only a prefix short of the locations may be refused, and only for that.
+                const LoadRefusal::Kind kind = variant.m_refusal.kind;
+                if (pastTheTrailer || (kind != LoadRefusal::Kind::Empty && kind != LoadRefusal::Kind::EndsEarly))
+                    ++mixtures;
                 continue;
             }
             const std::vector<uint8_t> record = recordBytes(variant);

@@ -199,28 +199,35 @@ QStringList TestViewerFaults::forbiddenWrites(const TreeStamp& before, const Tre
 void TestViewerFaults::listedFileChangesBeforeItIsOpened_data()
 {
     QTest::addColumn<Change>("change");
-    QTest::addColumn<QString>("title"); // of the window that opens, "" when none may
+    QTest::addColumn<QString>("title");  // of the window that opens, "" when none may
+    QTest::addColumn<QString>("reason"); // the refusal's, when none opens
     const auto replaceWith = [](const QString& sample) {
         return [sample](const QString& path) { return QFile::remove(path) && QFile::copy(kSamples + sample, path); };
     };
-    QTest::newRow("deleted") << Change([](const QString& p) { return QFile::remove(p); }) << QString();
+    QTest::newRow("deleted") << Change([](const QString& p) { return QFile::remove(p); }) << QString()
+                             << "no such file";
     QTest::newRow("replaced by another variant")
-        << Change(replaceWith("/jen1.mek")) << QStringLiteral("Jenner JR7-D - atl1.mek");
+        << Change(replaceWith("/jen1.mek")) << QStringLiteral("Jenner JR7-D - atl1.mek") << QString();
     QTest::newRow("replaced by a directory")
-        << Change([](const QString& p) { return QFile::remove(p) && QDir().mkdir(p); }) << QString();
+        << Change([](const QString& p) { return QFile::remove(p) && QDir().mkdir(p); }) << QString()
+        << "it is a folder, not a file";
     QTest::newRow("replaced by a dangling link")
-        << Change([](const QString& p) { return QFile::remove(p) && QFile::link(p + ".gone", p); }) << QString();
+        << Change([](const QString& p) { return QFile::remove(p) && QFile::link(p + ".gone", p); }) << QString()
+        << "no such file";
     QTest::newRow("replaced by a FIFO") << Change([](const QString& p) {
         return QFile::remove(p) && mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
-    }) << QString();
-    QTest::newRow("cut short") << Change([](const QString& p) { return QFile::resize(p, 30); })
-                               << QStringLiteral(" - atl1.mek");
+    }) << QString() << "it is not a plain file";
+    QTest::newRow("cut short of a variant") << Change([](const QString& p) { return QFile::resize(p, 30); })
+                                            << QString() << "it ends after 30 bytes; a variant needs at least 344";
+    QTest::newRow("cut after its locations")
+        << Change([](const QString& p) { return QFile::resize(p, 344); }) << QStringLiteral(" - atl1.mek") << QString();
 }
 
 void TestViewerFaults::listedFileChangesBeforeItIsOpened()
 {
     QFETCH(Change, change);
     QFETCH(QString, title);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(QFile::copy(kSamples + "/atl1.mek", dir.filePath("atl1.mek")));
     QVERIFY(QFile::copy(kSamples + "/awe1.mek", dir.filePath("awe1.mek")));
@@ -239,8 +246,7 @@ void TestViewerFaults::listedFileChangesBeforeItIsOpened()
     }
     if (title.isEmpty()) {
         QCOMPARE(documents().size(), 1); // the start's empty one
-        QVERIFY(!m_messages->messages.isEmpty());
-        QCOMPARE(m_messages->texts().last(), "Unable to open " + path);
+        QCOMPARE(m_messages->texts(), QStringList{"Unable to open " + path + ": " + reason});
     } else {
         QCOMPARE(documents().size(), 2);
         QCOMPARE(m_app.mainFrame()->activeChild()->windowTitle(), title);
@@ -263,7 +269,10 @@ void TestViewerFaults::entriesThatAreNoPlainFilesAreRefusedEveryWay()
     QVERIFY(frame);
     QCOMPARE(leafCount(pane()), 2);
 
-    for (const QString& name : {QStringLiteral("atl1.mek"), QStringLiteral("awe1.mek")}) {
+    const std::pair<QString, QString> entries[] = {
+        {QStringLiteral("atl1.mek"), QStringLiteral("it is a folder, not a file")},
+        {QStringLiteral("awe1.mek"), QStringLiteral("it is not a plain file")}};
+    for (const auto& [name, reason] : entries) {
         const QString path = dir.filePath(name);
         FifoUnblocker unblocker(dir.filePath("awe1.mek"));
         // By the Open road, by a drop on the main window, and from the tree.
@@ -273,7 +282,7 @@ void TestViewerFaults::entriesThatAreNoPlainFilesAreRefusedEveryWay()
         pane()->treeCtrl()->setCurrentItem(leafNamed(pane(), name));
         pane()->OpenSelected();
         QVERIFY2(!unblocker.waited(), qPrintable(name + " made the viewer wait for a writer"));
-        QCOMPARE(m_messages->texts().count("Unable to open " + path), 3);
+        QCOMPARE(m_messages->texts(), QStringList(3, "Unable to open " + path + ": " + reason));
         QCOMPARE(documents().size(), 1);
     }
     // Nor may such a file be the one of a start: the program ends at once.
@@ -334,7 +343,7 @@ void TestViewerFaults::pathPastTheLimitIsRefused()
     QVERIFY(start({QStringLiteral("--tree-dir"), QString::fromStdString(deep.path())}));
     QCOMPARE(leafCount(pane()), 0);
     QVERIFY(!m_app.OpenDocumentFile(path));
-    QCOMPARE(m_messages->texts().last(), "Unable to open " + path);
+    QCOMPARE(m_messages->texts().last(), "Unable to open " + path + ": file name too long");
     QCOMPARE(documents().size(), 1);
 }
 

@@ -167,12 +167,9 @@ void TestViewerStress::dropsOnTheMainWindowAndOnAView()
     }
     QCOMPARE(view->GetDocument(), document);
     QVERIFY(document->title().endsWith(QFileInfo(files[40]).fileName()));
-    // The folder alone is refused: the framework's words first, then the program's own.
+    // The folder alone is refused, in one box that says why.
     const QString folder = dir.filePath(QStringLiteral("folder.mek"));
-    QVERIFY(!m_messages->messages.isEmpty());
-    QCOMPARE(m_messages->texts().last(), "Unable to open " + folder);
-    for (const QString& text : m_messages->texts())
-        QVERIFY2(text.contains(folder), qPrintable(text));
+    QCOMPARE(m_messages->texts(), QStringList{"Unable to open " + folder + ": it is a folder, not a file"});
     QCOMPARE(children().size(), 31);
 }
 

@@ -54,7 +54,12 @@ test('the wasm core gives what the native tool prints, on every property-test in
     const where = `round ${round} (${name})`;
     const result = core.openVariant(name, bytes);
     assert.equal(result.ok, modes.text.status === 0, `${where}: opened`);
-    if (!result.ok) return;
+    if (!result.ok) {
+      // The page says why as the terminal does.
+      const refused = JSON.parse(modes.json.out.toString('utf8'));
+      assert.equal(result.message, `${refused.error}: ${refused.reason}`, `${where}: refusal`);
+      return;
+    }
     ++opened;
     // The terminal's layout is UTF-8; --raw keeps the file's bytes, which the page decodes.
     assert.equal(result.text, modes.text.out.toString('utf8'), `${where}: terminal layout`);

@@ -20,7 +20,7 @@ const samples = fs.readdirSync(samplesDir).filter((name) => name.endsWith('.mek'
 // What the terminal tool prints, in UTF-8.
 function native(...args) {
   const run = spawnSync(reportTool, args, {encoding: 'utf8'});
-  return {status: run.status, out: run.stdout};
+  return {status: run.status, out: run.stdout, err: run.stderr};
 }
 
 let browser;
@@ -285,8 +285,13 @@ describe('the page from file://', () => {
     const page = await openPage(fileUrl);
     await pick(page, '#file-input', damaged, random, misnamed, path.join(samplesDir, 'hch1.mek'));
     await page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
-    assert.deepEqual(await messages(page),
-                     ['Unable to open damaged.mek', 'Unable to open random.mek', 'Unable to open atl1.txt']);
+    // Each with the reason the native tool gives.
+    const reason = (file) => native(file).err.trim().replace(/^Unable to open .*?: /, '');
+    assert.deepEqual(await messages(page), [
+      'Unable to open damaged.mek: its weapon list claims 99 entries, at most 32',
+      `Unable to open random.mek: ${reason(random)}`,
+      'Unable to open atl1.txt: not a .mek file',
+    ]);
     // The file that opens still does, and each message goes away when dismissed.
     assert.equal(await report(page), native(path.join(samplesDir, 'hch1.mek')).out);
     await page.click('#messages .dismiss');

@@ -145,6 +145,20 @@ Json groupsJson(const std::vector<SheetGroup>& groups)
     return out;
 }
 
+Json equipmentJson(const RecordSheet& sheet)
+{
+    Json out = stringArray(sheet.equipment.size());
+    for (const SheetEquipment& item : sheet.equipment) {
+        Json& entry = out.emplace_back();
+        ObjectBuilder(entry, 4)
+            .add("name", windows1252ToUtf8(item.name))
+            .add("slots", item.slots)
+            .add("tons", item.tons ? Json(*item.tons / 10.0) : Json(nullptr))
+            .add("locations", locationIds(item.locationMask));
+    }
+    return out;
+}
+
 Json locationsJson(const RecordSheet& sheet)
 {
     Json out = stringArray(kLocationCount);
@@ -219,7 +233,7 @@ std::string variantJson(MechVariant& variant, std::string_view path)
         .add("double", sheet.doubleHeatSinks)
         .add("dissipation", sheet.heatDissipation);
     Json object;
-    ObjectBuilder(object, 19)
+    ObjectBuilder(object, 24)
         .add("file", validUtf8(path))
         .add("chassis", windows1252ToUtf8(sheet.chassisName))
         .add("variant", windows1252ToUtf8(sheet.variantName))
@@ -230,7 +244,12 @@ std::string variantJson(MechVariant& variant, std::string_view path)
         .add("sprint", optionalNumber(sheet.sprint))
         .add("engine", std::move(engine))
         .add("heatSinks", std::move(heatSinks))
+        .add("structureType", sheet.endoSteelSlots != 0 ? "endo-steel" : "standard")
+        .add("armorType", sheet.ferroFibrousSlots != 0 ? "ferro-fibrous" : "standard")
+        .add("totalArmor", sheet.totalArmor)
+        .add("maxTotalArmor", optionalNumber(sheet.maxTotalArmor))
         .add("locations", locationsJson(sheet))
+        .add("equipment", equipmentJson(sheet))
         .add("weapons", groupsJson(sheet.weapons))
         .add("ammo", groupsJson(sheet.ammo))
         .add("totalTons", sheet.totalTons / 10.0)
@@ -242,9 +261,13 @@ std::string variantJson(MechVariant& variant, std::string_view path)
     return withLineSafeEscapes(object.dump());
 }
 
-std::string unopenedJson(std::string_view path)
+std::string unopenedJson(std::string_view path, const LoadRefusal& refusal)
 {
     const std::string file = validUtf8(path);
-    const Json object = {{"file", file}, {"error", "Unable to open " + file}};
+    Json object;
+    ObjectBuilder(object, 3)
+        .add("file", file)
+        .add("error", "Unable to open " + file) // as before the reason had a key of its own
+        .add("reason", validUtf8(refusalReason(refusal)));
     return withLineSafeEscapes(object.dump());
 }

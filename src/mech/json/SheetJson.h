@@ -8,14 +8,15 @@
 #include <string_view>
 
 class MechVariant;
+struct LoadRefusal;
 
 // The object of a variant whose Load succeeded, without a line end. `path` is shown as given
 // in "file" (bytes that are not UTF-8 become U+FFFD). Draws the report, so it takes the
 // variant as DrawReport does.
 std::string variantJson(MechVariant& variant, std::string_view path);
 
-// {"file": path, "error": "Unable to open <path>"}, without a line end.
-std::string unopenedJson(std::string_view path);
+// {"file": path, "error": "Unable to open <path>", "reason": why}, without a line end.
+std::string unopenedJson(std::string_view path, const LoadRefusal& refusal);
 
 // The text with every byte that is not part of a well-formed UTF-8 sequence replaced by
 // U+FFFD, one for each such byte.

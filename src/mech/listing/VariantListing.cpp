@@ -95,8 +95,10 @@ VariantFacts factsOf(const MechVariant& variant, int loaded)
 {
     VariantFacts facts;
     facts.known = true;
-    if (!loaded || !variant.m_pRecord)
+    if (!loaded || !variant.m_pRecord) {
+        facts.refusal = refusalReason(variant.m_refusal);
         return facts;
+    }
     RecordSheet sheet = buildRecordSheet(variant);
     facts.loaded = true;
     facts.tonnage = sheet.tonnage;

@@ -24,6 +24,7 @@ inline constexpr std::string_view kNoDirectorySet = "(no directory set)";
 struct VariantFacts {
     bool known = false;  // false: not worked out (a listing without facts)
     bool loaded = false; // false: the file could not be read; the rest is zero
+    std::string refusal; // why it could not be read (refusalReason), when not loaded
     int32_t tonnage = 0;
     int32_t walk = 0;
     int32_t jump = 0;

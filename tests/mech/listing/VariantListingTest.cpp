@@ -223,7 +223,7 @@ TEST(VariantListing, LeavesCarryTheFactsOfTheirRecordSheet)
     TempDir dir;
     for (const Case& c : cases)
         fs::copy_file(fs::path(TALLY_SAMPLES_DIR) / c.sample, dir.path() / c.sample);
-    dir.write("jen1.mek", std::vector<uint8_t>(3, 0)); // short: read, with a file-short note
+    dir.write("jen1.mek", std::vector<uint8_t>(3, 0)); // short of a variant: refused by its length
     fs::create_directory(dir.path() / "x.mek");        // cannot be read at all
 
     const VariantListing listing = listVariants(directoryOf(dir), true);
@@ -248,10 +248,11 @@ TEST(VariantListing, LeavesCarryTheFactsOfTheirRecordSheet)
         EXPECT_EQ(f.warns(), c.warns) << c.sample;
     }
     ASSERT_TRUE(leafOf("jen1.mek") && leafOf("x.mek"));
-    EXPECT_TRUE(leafOf("jen1.mek")->facts.loaded);
-    EXPECT_FALSE(leafOf("jen1.mek")->facts.notes.empty());
+    EXPECT_FALSE(leafOf("jen1.mek")->facts.loaded);
+    EXPECT_EQ(leafOf("jen1.mek")->facts.refusal, "it ends after 3 bytes; a variant needs at least 344");
     EXPECT_TRUE(leafOf("jen1.mek")->facts.warns());
     EXPECT_FALSE(leafOf("x.mek")->facts.loaded);
+    EXPECT_EQ(leafOf("x.mek")->facts.refusal, "it is a folder, not a file");
     EXPECT_TRUE(leafOf("x.mek")->facts.warns());
 
     // Without facts (as the terminal lists) nothing warns.
