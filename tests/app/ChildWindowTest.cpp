@@ -23,8 +23,8 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTest>
 #include <QtMath>
-#include <QtTest>
 
 namespace {
 

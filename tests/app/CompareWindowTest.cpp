@@ -24,8 +24,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
-#include <QtTest>
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>

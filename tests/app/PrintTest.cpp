@@ -35,10 +35,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QXmlStreamReader>
-#include <QtTest>
 
 #include <memory>
 

@@ -31,9 +31,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTest>
 #include <QToolTip>
 #include <QTreeWidgetItem>
-#include <QtTest>
 
 #include <filesystem>
 #include <memory>

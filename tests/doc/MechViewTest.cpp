@@ -17,7 +17,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QtTest>
+#include <QTest>
 
 class TestMdiArrange : public QObject {
     Q_OBJECT

@@ -20,8 +20,8 @@
 #include "WN_VariantTreeCtrl.h"
 
 #include <QMdiArea>
+#include <QTest>
 #include <QTreeWidgetItem>
-#include <QtTest>
 
 #include <atomic>
 #include <climits>

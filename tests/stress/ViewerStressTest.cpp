@@ -22,8 +22,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTreeWidgetItem>
-#include <QtTest>
 
 namespace {
 
