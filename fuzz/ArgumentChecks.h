@@ -46,6 +46,8 @@ inline const char* modeOption(ReportMode mode)
         return "--tree";
     case ReportMode::Diff:
         return "--diff";
+    case ReportMode::Link:
+        return "--link";
     }
     return nullptr;
 }
@@ -58,6 +60,11 @@ inline std::vector<std::string> canonicalArguments(const ReportOptions& options)
         arguments.emplace_back(option);
     if (options.mode == ReportMode::Tree)
         arguments.push_back(options.treeDirectory);
+    // Kept without --link too, where --help or --version excuses it.
+    if (!options.linkBase.empty()) {
+        arguments.emplace_back("--link-base");
+        arguments.push_back(options.linkBase);
+    }
     if (options.help)
         arguments.emplace_back("--help");
     if (options.version)
@@ -70,7 +77,7 @@ inline std::vector<std::string> canonicalArguments(const ReportOptions& options)
 inline bool sameOptions(const ReportOptions& a, const ReportOptions& b)
 {
     return a.mode == b.mode && a.help == b.help && a.version == b.version && a.treeDirectory == b.treeDirectory
-           && a.files == b.files;
+           && a.linkBase == b.linkBase && a.files == b.files;
 }
 
 inline const char* checkArguments(const uint8_t* data, std::size_t size)

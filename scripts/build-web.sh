@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web page with Debian's emscripten into build/web/: index.html, its stylesheet
-# and script, and tallyscope-core.js (the core as WebAssembly, embedded). Prints the sizes.
+# and script, tallyscope-core.js (the core as WebAssembly, embedded), the app's manifest and
+# icons, its offline worker sw.js and the samples. Prints the sizes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${TALLY_JOBS:-$(nproc)}
@@ -10,12 +11,14 @@ build=build/web-build
 # here. Its system libraries come prebuilt with the package (a frozen cache): nothing to build.
 export NODE_PATH=/usr/share/nodejs
 
-emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+# -O2, not -Os: at -Os the core took four times as long over a big folder's listing, for 11 KB
+# less to download (gzipped).
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O2 \
   -DTALLY_GUI=OFF -DTALLY_TESTS=OFF -DTALLY_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target site
 
-mkdir -p build/web/samples && cp samples/*.mek build/web/samples/
 cd build/web
-for file in tallyscope-core.js tallyscope.js index.html tallyscope.css; do
+for file in tallyscope-core.js tallyscope.js index.html tallyscope.css manifest.webmanifest sw.js; do
   printf '%-20s %8d bytes, %7d gzipped\n' "$file" "$(stat -c %s "$file")" "$(gzip -9c "$file" | wc -c)"
 done

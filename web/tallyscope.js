@@ -1,6 +1,7 @@
-// The Tallyscope page: opens .mek files the user picks or drops, shows each one's report,
-// record sheet and notes, and lists a picked folder in the Variant Tree. Every figure, text
-// and order comes from the core (tallyscope-core.js); this script only lays it out.
+// The Tallyscope page: opens .mek files the user picks, drops, links to or launches the
+// installed app with, shows each one's report, record sheet and notes, and lists a picked
+// folder in the Variant Tree. Every figure, text, order and link comes from the core
+// (tallyscope-core.js); this script only lays it out.
 'use strict';
 
 (() => {
@@ -16,15 +17,20 @@
     RA: [14, 58, 44, 128], LA: [242, 58, 44, 128], RL: [88, 176, 58, 136], LL: [154, 176, 58, 136],
   };
 
-  const READS_AT_ONCE = 32; // a folder's files are read this many at a time
+  const READS_AT_ONCE = 64; // a folder's files are read this many at a time
+  // A folder's tree is first drawn this soon, then again this often while it fills: each
+  // drawing costs the reading more than the one before.
+  const TREE_FIRST_DRAW_MS = 250;
+  const TREE_REDRAW_MS = 1000;
   const $ = (id) => document.getElementById(id);
   const state = {
     core: null,
     waiting: [],     // what was asked for before the core was ready
-    documents: [],   // {key, name, result}
+    documents: [],   // {key, name, bytes, result}: bytes, the file's first bytes, make its link
     current: -1,
-    folderFiles: new Map(), // a listed folder's files by name
+    folderFiles: new Map(), // a listed folder's files' first bytes by name
     folderName: '',
+    listing: 0,      // the folder listing under way; an older one stops when this changes
   };
 
   function element(tag, attributes = {}, ...children) {
@@ -58,10 +64,37 @@
     $('messages').append(item);
   }
 
+  // Each new opening clears what the last one said.
+  function clearMessages() {
+    $('messages').replaceChildren();
+  }
+
   function whenReady(action) {
     if (state.core) action();
     else state.waiting.push(action);
   }
+
+  // The first bytes of a stream, all the reader takes from a file; the rest is left unread,
+  // so a big file is never read whole.
+  async function readStreamHead(stream) {
+    const limit = state.core.mekMaxUsedSize;
+    const head = new Uint8Array(limit);
+    let size = 0;
+    const reader = stream.getReader();
+    while (size < limit) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      const n = Math.min(value.length, limit - size);
+      head.set(value.subarray(0, n), size);
+      size += n;
+    }
+    reader.cancel().catch(() => {});
+    return head.slice(0, size);
+  }
+
+  // A file's stream, not a slice of it: a slice needs the file's size, which chromium asks
+  // for one file at a time, and that alone made a big folder three times slower to read.
+  const readHead = (file) => readStreamHead(file.stream());
 
   // ---- documents ----------------------------------------------------------------------
 
@@ -75,10 +108,10 @@
     // One window per file: opening it again shows it again, read afresh.
     let index = state.documents.findIndex((doc) => doc.key === key);
     if (index < 0) {
-      state.documents.push({key, name, result});
+      state.documents.push({key, name, bytes, result});
       index = state.documents.length - 1;
     } else {
-      state.documents[index].result = result;
+      Object.assign(state.documents[index], {bytes, result});
     }
     select(index);
     if (!performance.getEntriesByName('tallyscope-first-report').length)
@@ -90,9 +123,9 @@
     for (const file of files) {
       let bytes;
       try {
-        bytes = new Uint8Array(await file.arrayBuffer());
+        bytes = await readHead(file);
       } catch (error) {
-        showMessage(`Unable to open ${file.name}`);
+        showMessage(`Unable to open ${file.name}: the browser cannot read it`);
         continue;
       }
       openBytes(`file:${file.name}`, file.name, bytes);
@@ -112,6 +145,7 @@
     $('welcome').hidden = !!doc;
     $('variant').hidden = !doc;
     $('copy-report').disabled = !doc;
+    $('copy-link').disabled = !doc;
     $('print').disabled = !doc;
     if (doc) renderDocument(doc);
   }
@@ -274,62 +308,111 @@
 
   // ---- the Variant Tree ---------------------------------------------------------------
 
-  // A folder's own files (not those of its subfolders), as {name, file}.
+  // A folder's own files (not those of its subfolders), as {name, file}: their first bytes
+  // read many at a time in the listing's own order and handed to the core as they come, the
+  // tree drawn while it fills.
   async function listFolder(folderName, entries) {
-    // Marks for bench/web/first-report.js: reading the files, listing them, drawing the tree.
+    // Marks for bench/web/first-report.js: the start, the first tree drawn, the whole tree.
     performance.mark('tallyscope-folder-start');
-    const picked = entries.filter((entry) => state.core.isListedName(entry.name));
-    const names = picked.map((entry) => entry.name);
-    const bytes = new Array(picked.length);
-    // Many reads at once: one after the other, a browser takes about a millisecond a file.
+    const generation = ++state.listing;
+    const names = entries.map((entry) => entry.name);
+    const listing = new state.core.FolderListing(folderName, names);
+    const order = listing.order();
+    const files = new Map();
+    state.folderFiles = files;
+    state.folderName = folderName;
+    const tree = startTree(listing.rootText());
+    const total = order.length;
+    const current = () => generation === state.listing;
+
+    const heads = new Array(total);
+    let added = 0;
+    let lastDrawn = performance.now();
+    let wait = TREE_FIRST_DRAW_MS;
+    const draw = () => {
+      drawTreeChanges(tree, listing.changes());
+      lastDrawn = performance.now();
+      if (added < total) setStatus(`Listing… ${added} of ${total}`);
+    };
     let next = 0;
     const reader = async () => {
-      for (let i = next++; i < picked.length; i = next++) {
+      for (let i = next++; i < total && current(); i = next++) {
+        const entry = entries[order[i]];
         try {
-          bytes[i] = new Uint8Array(await picked[i].file.arrayBuffer());
+          heads[i] = await readHead(entry.file);
         } catch (error) {
-          bytes[i] = new Uint8Array(0); // listed all the same, as an unreadable file is
+          heads[i] = new Uint8Array(0); // listed all the same, as an unreadable file is
+        }
+        if (!current()) return;
+        for (; added < total && heads[added]; ++added) {
+          listing.add(heads[added]);
+          files.set(entries[order[added]].name, heads[added]);
+          heads[added] = null;
+        }
+        if (performance.now() - lastDrawn >= wait) {
+          draw();
+          wait = TREE_REDRAW_MS;
+          if (!performance.getEntriesByName('tallyscope-folder-first-shown').length)
+            performance.mark('tallyscope-folder-first-shown');
         }
       }
     };
-    await Promise.all(Array.from({length: READS_AT_ONCE}, reader));
-    const files = new Map(names.map((name, i) => [name, bytes[i]]));
-    performance.mark('tallyscope-folder-read');
-    const listing = state.core.listVariants(folderName, names, bytes);
-    performance.mark('tallyscope-folder-listed');
-    state.folderFiles = files;
-    state.folderName = folderName;
-    renderTree(listing);
+    try {
+      await Promise.all(Array.from({length: Math.min(READS_AT_ONCE, total)}, reader));
+      if (!current()) return;
+      draw();
+    } finally {
+      listing.delete();
+    }
+    if (!total)
+      tree.nodes.append(element('li', {class: 'empty'}, 'No .mek files here'));
     performance.mark('tallyscope-folder-shown');
-    setStatus(`${names.length} variant${names.length === 1 ? '' : 's'} in ${folderName}`);
+    setStatus(`${total} variant${total === 1 ? '' : 's'} in ${folderName}`);
   }
 
-  function renderTree(listing) {
-    const tree = $('tree');
+  // The tree's root, emptied, with no chassis yet.
+  function startTree(rootText) {
     const root = element('ul', {class: 'root', role: 'tree'});
     const rootItem = element('li', {role: 'treeitem', 'aria-expanded': 'true'},
-                             element('span', {class: 'root-text'}, listing.rootText));
+                             element('span', {class: 'root-text'}, rootText));
     const nodes = element('ul', {role: 'group'});
-    for (const node of listing.nodes) {
-      const details = element('details', {class: 'node', open: ''}, element('summary', {}, node.text));
-      const leaves = element('ul', {role: 'group'});
-      for (const leaf of node.leaves) {
-        const button = element('button', {type: 'button', class: 'leaf', 'data-file': leaf.fileName}, leaf.text);
-        button.addEventListener('click', () => {
-          const bytes = state.folderFiles.get(leaf.fileName);
-          if (bytes) openBytes(`folder:${state.folderName}/${leaf.fileName}`, leaf.fileName, bytes);
-        });
-        leaves.append(element('li', {role: 'treeitem'}, button));
-      }
-      details.append(leaves);
-      nodes.append(element('li', {role: 'treeitem'}, details));
-    }
-    if (!listing.nodes.length)
-      nodes.append(element('li', {class: 'empty'}, 'No .mek files here'));
     rootItem.append(nodes);
     root.append(rootItem);
-    tree.replaceChildren(root);
+    $('tree').replaceChildren(root);
     $('tree-pane').hidden = false;
+    return {nodes, places: [], leaves: new Map()};
+  }
+
+  // Draws the chassis nodes the core says changed, each whole; a leaf already drawn is kept.
+  function drawTreeChanges(tree, changes) {
+    for (const change of changes) {
+      let place = tree.places[change.place];
+      if (!place) {
+        const details = element('details', {class: 'node', open: ''}, element('summary', {}, change.text));
+        const leaves = element('ul', {role: 'group'});
+        details.append(leaves);
+        tree.nodes.append(element('li', {role: 'treeitem'}, details));
+        place = tree.places[change.place] = leaves;
+      }
+      place.replaceChildren(...change.leaves.map((leaf) => {
+        let item = tree.leaves.get(leaf.fileName);
+        if (!item) {
+          // The mark flags a file over its tonnage, with construction notes, or unreadable.
+          const button = element('button', {type: 'button', class: leaf.warns ? 'leaf warns' : 'leaf',
+                                            'data-file': leaf.fileName, title: leaf.tip}, leaf.text);
+          item = element('li', {role: 'treeitem'}, button);
+          tree.leaves.set(leaf.fileName, item);
+        }
+        return item;
+      }));
+    }
+  }
+
+  function openLeaf(fileName) {
+    const bytes = state.folderFiles.get(fileName);
+    if (!bytes) return;
+    clearMessages();
+    openBytes(`folder:${state.folderName}/${fileName}`, fileName, bytes);
   }
 
   // The folder input gives every file below the folder; the tree lists the folder's own.
@@ -398,44 +481,126 @@
     fetch(url, {credentials: 'same-origin', redirect: 'error', cache: 'no-cache'})
       .then((response) => {
         if (!response.ok) throw new Error(String(response.status));
-        return response.arrayBuffer();
+        return new Promise((resolve, reject) => whenReady(() => readStreamHead(response.body).then(resolve, reject)));
       })
-      .then((buffer) => whenReady(() => openBytes(`url:${url.pathname}`, name, new Uint8Array(buffer))))
+      .then((bytes) => openBytes(`url:${url.pathname}`, name, bytes))
       .catch(() => showMessage(`Unable to open ${name}`));
+  }
+
+  // Puts text on the clipboard, through a selection where the page may not write to it.
+  function copyText(text, copiedText, failedText) {
+    const fallback = () => {
+      const field = element('textarea', {readonly: '', class: 'copy-field'});
+      field.value = text;
+      document.body.append(field);
+      field.select();
+      const copied = document.execCommand('copy');
+      field.remove();
+      setStatus(copied ? copiedText : failedText);
+    };
+    if (navigator.clipboard && window.isSecureContext)
+      navigator.clipboard.writeText(text).then(() => setStatus(copiedText), fallback);
+    else
+      fallback();
   }
 
   function copyReport() {
     const doc = state.documents[state.current];
     if (!doc) return;
-    const text = doc.result.text;
-    const fallback = () => {
-      const range = document.createRange();
-      range.selectNodeContents($('report'));
-      const selection = getSelection();
-      selection.removeAllRanges();
-      selection.addRange(range);
-      const copied = document.execCommand('copy');
-      selection.removeAllRanges();
-      setStatus(copied ? 'Report copied' : 'Select the report and copy it');
-    };
-    if (navigator.clipboard && window.isSecureContext)
-      navigator.clipboard.writeText(text).then(() => setStatus('Report copied'), fallback);
+    copyText(doc.result.text, 'Report copied', 'Select the report and copy it');
+  }
+
+  // ---- links ----------------------------------------------------------------------------
+
+  // This page's address with the variant in its fragment, which no browser sends to a server.
+  function linkOf(doc) {
+    const made = state.core.makeLink(doc.name, doc.bytes);
+    if (!made.fragment) return {refusal: made.refusal};
+    const url = new URL(location.href);
+    url.search = '';
+    url.hash = made.fragment;
+    return {link: url.href};
+  }
+
+  function copyLink() {
+    const doc = state.documents[state.current];
+    if (!doc) return;
+    const {link, refusal} = linkOf(doc);
+    if (!link) {
+      showMessage(`Cannot link ${doc.name}: ${refusal}`);
+      return;
+    }
+    copyText(link, 'Link copied', `Copy this link: ${link}`);
+  }
+
+  // index.html#v1:NAME:DATA opens the variant the link carries, as a dropped file of that
+  // name would; a fragment that is no link is left alone.
+  function openLinkFromAddress() {
+    const read = state.core.readLink(location.hash);
+    if (read.status === 'none') return;
+    clearMessages();
+    if (read.status === 'variant')
+      openBytes(`file:${read.fileName}`, read.fileName, read.bytes);
     else
-      fallback();
+      showMessage(`Unable to open the link: ${read.reason}`);
+  }
+
+  // ---- the installed app ------------------------------------------------------------------
+
+  // Served, the page can be installed and kept for use without a network; from the disk it
+  // stays a plain page (a manifest there only logs errors, and no worker may run).
+  function becomeInstallable() {
+    if (location.protocol !== 'http:' && location.protocol !== 'https:') return;
+    document.head.append(element('link', {rel: 'manifest', href: 'manifest.webmanifest'}));
+    // Browsers allow a worker over https and on this machine's own addresses only.
+    if (!('serviceWorker' in navigator)) return;
+    const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+    if (document.readyState === 'complete') register();
+    else addEventListener('load', register, {once: true});
+  }
+
+  // The installed app opened with files (a .mek double-clicked once the browser was allowed
+  // to): each is a file handle, read as a picked file is. Without the API nothing happens.
+  function takeLaunchedFiles() {
+    if (!('launchQueue' in window)) return;
+    window.launchQueue.setConsumer((params) => {
+      const handles = [...(params.files || [])];
+      if (!handles.length) return;
+      whenReady(async () => {
+        clearMessages();
+        const files = [];
+        for (const handle of handles) {
+          try {
+            files.push(await handle.getFile());
+          } catch (error) {
+            showMessage(`Unable to open ${handle.name}: the browser cannot read it`);
+          }
+        }
+        await openFiles(files);
+      });
+    });
   }
 
   function wireEvents() {
     $('file-input').addEventListener('change', (event) => {
       const files = [...event.target.files];
       event.target.value = '';
+      clearMessages();
       whenReady(() => openFiles(files));
     });
     $('folder-input').addEventListener('change', (event) => {
       const {folderName, entries} = ownFiles(event.target.files);
       event.target.value = '';
+      clearMessages();
       if (folderName) whenReady(() => listFolder(folderName, entries));
     });
+    $('tree').addEventListener('click', (event) => {
+      const leaf = event.target.closest('.leaf');
+      if (leaf) openLeaf(leaf.dataset.file);
+    });
     $('copy-report').addEventListener('click', copyReport);
+    $('copy-link').addEventListener('click', copyLink);
+    addEventListener('hashchange', () => whenReady(openLinkFromAddress));
     $('print').addEventListener('click', () => window.print());
 
     // Files dropped anywhere on the page open; a dropped folder fills the Variant Tree.
@@ -468,6 +633,7 @@
         (file) => !folders.some((folder) => folder.name === file.name));
       // The folders are read at once: what a drop hands over may not outlive the event.
       const folderFiles = folders.map((folder) => readDroppedFolder(folder).then((entries) => [folder.name, entries]));
+      clearMessages();
       whenReady(async () => {
         await openFiles(files);
         for (const pending of folderFiles) {
@@ -480,7 +646,10 @@
   }
 
   wireEvents();
+  becomeInstallable();
+  takeLaunchedFiles();
   mekFromQuery();
+  whenReady(openLinkFromAddress);
   TallyscopeCore().then((core) => {
     state.core = core;
     performance.mark('tallyscope-core-ready');

@@ -1,8 +1,9 @@
 // The web page's figures: the size of what a browser downloads (gzipped, as a server sends
 // it), and the time from opening the page to its first report in headless chromium, from a
-// web server (index.html?mek=samples/atl1.mek) and from the disk (a file picked at once), and
-// a folder of 10,000 variants into the Variant Tree.
-//   node first-report.js SITE_DIR ROUNDS
+// web server (index.html?mek=samples/atl1.mek, and a link that carries the sample), from the
+// disk (until a file can be shown), and offline (a reload the worker serves with the server
+// gone), and a folder of 10,000 variants into the Variant Tree.
+//   node --no-experimental-fetch first-report.js SITE_DIR ROUNDS
 'use strict';
 const fs = require('node:fs');
 const http = require('node:http');
@@ -19,19 +20,26 @@ const gzipped = (data) => zlib.gzipSync(data, {level: 9}).length;
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
 function sizes() {
+  // The page's own files, then what its worker keeps besides (listed in sw.js).
+  const page = ['tallyscope-core.js', 'tallyscope.js', 'index.html', 'tallyscope.css'];
+  const worker = fs.readFileSync(path.join(siteDir, 'sw.js'), 'utf8');
+  const kept = JSON.parse(worker.match(/const FILES = (\[[^\]]+\])/)[1].replace(/'/g, '"'));
+  let pageTotal = 0;
   let total = 0;
-  for (const file of ['tallyscope-core.js', 'tallyscope.js', 'index.html', 'tallyscope.css']) {
+  for (const file of [...page, 'sw.js', ...kept.filter((name) => !page.includes(name))]) {
     const data = fs.readFileSync(path.join(siteDir, file));
     total += gzipped(data);
-    console.log(`${file.padEnd(20)} ${kb(data.length).padStart(10)}, gzipped ${kb(gzipped(data)).padStart(9)}`);
+    if (page.includes(file)) pageTotal += gzipped(data);
+    console.log(`${file.padEnd(32)} ${kb(data.length).padStart(10)}, gzipped ${kb(gzipped(data)).padStart(9)}`);
   }
   // The .wasm travels inside tallyscope-core.js as base64; alone it would be this.
   const core = fs.readFileSync(path.join(siteDir, 'tallyscope-core.js'), 'latin1');
   const wasm = Buffer.from(core.match(/data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/)[1], 'base64');
   const glue = core.replace(/data:application\/octet-stream;base64,[A-Za-z0-9+/=]+/, '');
-  console.log(`${'  its .wasm alone'.padEnd(20)} ${kb(wasm.length).padStart(10)}, gzipped ${kb(gzipped(wasm)).padStart(9)}`);
-  console.log(`${'  its JS glue alone'.padEnd(20)} ${kb(glue.length).padStart(10)}, gzipped ${kb(gzipped(Buffer.from(glue))).padStart(9)}`);
-  console.log(`everything a browser downloads, gzipped: ${kb(total)} (goal: under 300 KB)`);
+  console.log(`${'  the core\'s .wasm alone'.padEnd(32)} ${kb(wasm.length).padStart(10)}, gzipped ${kb(gzipped(wasm)).padStart(9)}`);
+  console.log(`${'  the core\'s JS glue alone'.padEnd(32)} ${kb(glue.length).padStart(10)}, gzipped ${kb(gzipped(Buffer.from(glue))).padStart(9)}`);
+  console.log(`the page's own files, gzipped: ${kb(pageTotal)}`);
+  console.log(`everything a browser downloads, the worker's whole site with it, gzipped: ${kb(total)} (goal: under 200 KB)`);
 }
 
 async function main() {
@@ -40,7 +48,8 @@ async function main() {
     const file = path.join(siteDir, path.normalize(new URL(request.url, 'http://x').pathname));
     if (!file.startsWith(siteDir) || !fs.existsSync(file) || !fs.statSync(file).isFile())
       return response.writeHead(404).end();
-    const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css'};
+    const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
+                   '.webmanifest': 'application/manifest+json'};
     response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
     fs.createReadStream(file).pipe(response);
   });
@@ -54,7 +63,11 @@ async function main() {
 
   const mark = (page, name) => page.waitForFunction(
     (wanted) => performance.getEntriesByName(wanted)[0]?.startTime, {}, name).then((handle) => handle.jsonValue());
+  // The sample's link, made by the site's own core (node runs it as the page does).
+  const core = await require(path.join(siteDir, 'tallyscope-core.js'))();
+  const link = `#${core.makeLink('atl1.mek', fs.readFileSync(path.join(siteDir, 'samples', 'atl1.mek'))).fragment}`;
   const served = [];
+  const linked = [];
   const fromDisk = [];
   for (let round = 0; round < rounds + 1; ++round) {
     // A fresh page with no cache each time: the first visit, not a reload.
@@ -63,14 +76,39 @@ async function main() {
     await page.setCacheEnabled(false);
     await page.goto(`${origin}/index.html?mek=samples/atl1.mek`);
     const first = await mark(page, 'tallyscope-first-report');
+    const other = await context.newPage();
+    await other.setCacheEnabled(false);
+    await other.goto(`${origin}/index.html${link}`);
+    const fromLink = await mark(other, 'tallyscope-first-report');
     await page.goto(pathToFileURL(path.join(siteDir, 'index.html')).href);
     const ready = await mark(page, 'tallyscope-core-ready');
     if (round > 0) { // the first round warms the browser itself up
       served.push(first);
+      linked.push(fromLink);
       fromDisk.push(ready);
     }
     await context.close();
   }
+
+  // Offline: one visit installs the worker, the server goes, each reload is served by it.
+  const offlineServer = http.createServer(server.listeners('request')[0]);
+  await new Promise((resolve) => offlineServer.listen(0, '127.0.0.1', resolve));
+  const offlineContext = await browser.createBrowserContext();
+  const offlinePage = await offlineContext.newPage();
+  await offlinePage.goto(`http://127.0.0.1:${offlineServer.address().port}/index.html?mek=samples/atl1.mek`);
+  await offlinePage.evaluate(() => new Promise((resolve) => {
+    if (navigator.serviceWorker.controller) resolve();
+    else navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true});
+  }));
+  offlineServer.closeAllConnections();
+  await new Promise((resolve) => offlineServer.close(resolve));
+  const offline = [];
+  for (let round = 0; round < rounds + 1; ++round) {
+    await offlinePage.reload();
+    const first = await mark(offlinePage, 'tallyscope-first-report');
+    if (round > 0) offline.push(first);
+  }
+  await offlineContext.close();
   // A folder of 10,000 variants (copies of the samples) picked with Open folder.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tallyscope-folder-'));
   const samples = fs.readdirSync(path.join(siteDir, 'samples')).filter((name) => name.endsWith('.mek'));
@@ -82,15 +120,18 @@ async function main() {
   await mark(page, 'tallyscope-core-ready');
   await (await page.$('#folder-input')).uploadFile(folder);
   await mark(page, 'tallyscope-folder-shown');
-  const [start, read, listed, shown] = await page.evaluate(() => ['start', 'read', 'listed', 'shown'].map(
-    (step) => performance.getEntriesByName(`tallyscope-folder-${step}`)[0].startTime));
+  const [start, firstShown, shown] = await page.evaluate(() => ['start', 'first-shown', 'shown'].map(
+    (step) => performance.getEntriesByName(`tallyscope-folder-${step}`)[0]?.startTime));
   const leaves = await page.$$eval('#tree .leaf', (items) => items.length);
-  console.log(`a folder of ${leaves} variants into the Variant Tree: reading the files ${(read - start).toFixed(0)} ms, ` +
-              `listing ${(listed - read).toFixed(0)} ms, drawing the tree ${(shown - listed).toFixed(0)} ms`);
+  console.log(`a folder of ${leaves} variants into the Variant Tree: listed and drawn in ${(shown - start).toFixed(0)} ms ` +
+              `(goal: under 1 s), the tree first drawn after ${firstShown ? (firstShown - start).toFixed(0) : '-'} ms`);
   fs.rmSync(folder, {recursive: true, force: true});
 
-  console.log(`opening the page to its first report, served, ?mek=samples/atl1.mek: median ${median(served).toFixed(0)} ms, ` +
-              `slowest ${Math.max(...served).toFixed(0)} ms of ${rounds} (goal: under 200 ms)`);
+  const figure = (values) => `median ${median(values).toFixed(0)} ms, slowest ${Math.max(...values).toFixed(0)} ms of ${rounds}`;
+  console.log(`opening the page to its first report, served, ?mek=samples/atl1.mek: ${figure(served)} (goal: under 100 ms)`);
+  console.log(`opening the page to its first report, served, from a link that carries atl1.mek: ${figure(linked)} ` +
+              '(goal: under 100 ms)');
+  console.log(`reloading the page offline to its first report, ?mek=samples/atl1.mek: ${figure(offline)} (goal: under 150 ms)`);
   console.log(`opening the page from the disk until it can show a file: median ${median(fromDisk).toFixed(0)} ms, ` +
               `slowest ${Math.max(...fromDisk).toFixed(0)} ms of ${rounds}`);
   await browser.close();

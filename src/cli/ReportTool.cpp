@@ -2,6 +2,8 @@
 
 #include "Compare.h"
 #include "MechVariant.h"
+#include "MekLink.h"
+#include "MekPaths.h"
 #include "RecordSheet.h"
 #include "SheetJson.h"
 #include "TerminalSurface.h"
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <ostream>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -24,6 +27,7 @@ constexpr const char* kUsage =
     "Usage: tallyscope-report [--raw | --sheet | --check | --json] FILE...\n"
     "       tallyscope-report --tree DIR\n"
     "       tallyscope-report --diff A.mek B.mek\n"
+    "       tallyscope-report --link [--link-base URL] FILE...\n"
     "Print the loadout report of each MW2 Mercenaries .mek file.\n"
     "\n"
     "  --raw        print each report line's exact text: tab characters kept, a name's\n"
@@ -38,6 +42,9 @@ constexpr const char* kUsage =
     "  --tree DIR   list the .mek files of DIR grouped by chassis\n"
     "  --diff A B   compare two variants row by row, differing figures marked '*'; exit\n"
     "               status 0 when they are the same (names aside), 3 when they differ\n"
+    "  --link       print a link per file that carries the variant itself\n"
+    "               (#v1:NAME:DATA), as the web page's Copy link makes it; with\n"
+    "               --link-base URL, after the page's address URL\n"
     "The options above pick what is printed: give at most one of them.\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
@@ -62,6 +69,7 @@ struct ModeOption {
 constexpr ModeOption kModeOptions[] = {
     {"--raw", ReportMode::Raw},   {"--sheet", ReportMode::Sheet}, {"--check", ReportMode::Check},
     {"--json", ReportMode::Json}, {"--tree", ReportMode::Tree},   {"--diff", ReportMode::Diff},
+    {"--link", ReportMode::Link},
 };
 
 const ModeOption* findModeOption(std::string_view argument)
@@ -92,6 +100,7 @@ ParseResult parseReportArguments(const std::vector<std::string>& arguments)
     ReportOptions& options = result.options;
     std::string_view modeOption; // the mode option given, if any
     bool endOfOptions = false;
+    bool linkBaseGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (endOfOptions || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -102,6 +111,17 @@ ParseResult parseReportArguments(const std::vector<std::string>& arguments)
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--link-base") {
+            if (i + 1 >= arguments.size()) {
+                result.error = "option '--link-base' needs an address";
+                return result;
+            }
+            options.linkBase = arguments[++i];
+            linkBaseGiven = true;
+            if (options.linkBase.find('#') != std::string::npos) {
+                result.error = "the address of '--link-base' must not hold a '#': the link's own part follows it";
+                return result;
+            }
         } else if (const ModeOption* mode = findModeOption(argument)) {
             if (!modeOption.empty()) {
                 result.error = "options '" + std::string(modeOption) + "' and '" + argument + "' exclude each other";
@@ -122,7 +142,9 @@ ParseResult parseReportArguments(const std::vector<std::string>& arguments)
         }
     }
     if (!options.help && !options.version) {
-        if (options.mode == ReportMode::Tree && !options.files.empty())
+        if (linkBaseGiven && options.mode != ReportMode::Link)
+            result.error = "'--link-base' goes with '--link'";
+        else if (options.mode == ReportMode::Tree && !options.files.empty())
             result.error = "'--tree' takes a directory, not files";
         else if (options.mode == ReportMode::Diff && options.files.size() != 2)
             result.error = "'--diff' compares exactly two files";
@@ -165,6 +187,35 @@ int printDiff(const ReportOptions& options, std::ostream& out, std::ostream& err
         compareVariants(compareSourceOf(variants[0], options.files[0]), compareSourceOf(variants[1], options.files[1]));
     writeComparisonText(comparison, out);
     return comparison.same() ? 0 : 3;
+}
+
+// --link: one line per file, the base and the fragment that carries the file's bytes. The
+// file must open, as it must for the page that reads the link.
+int printLinks(const ReportOptions& options, std::ostream& out, std::ostream& err)
+{
+    bool failed = false;
+    for (const std::string& path : options.files) {
+        if (!out)
+            break; // the rest could not be written either (reportToolMain says why)
+        // Read once: the bytes that are linked are the bytes that were opened.
+        unsigned char bytes[kMekMaxUsedSize];
+        MechVariant variant;
+        const long size = MechVariant::readHead(path.c_str(), bytes, variant.m_refusal);
+        const std::span<const unsigned char> head(bytes, size < 0 ? 0 : std::size_t(size));
+        if (size < 0 || variant.Open(head, path.c_str()) != 1) {
+            err << unableToOpenMessage(path, variant.m_refusal) << '\n';
+            failed = true;
+            continue;
+        }
+        const MekLinkMade link = makeMekLink(fileNameOf(path), head);
+        if (link.fragment.empty()) {
+            err << "tallyscope-report: cannot link " << path << ": " << link.refusal << '\n';
+            failed = true;
+            continue;
+        }
+        out << options.linkBase << '#' << link.fragment << '\n';
+    }
+    return failed ? 1 : 0;
 }
 
 // Prints the construction notes of one file; returns how many.
@@ -277,6 +328,8 @@ int runReportTool(const ReportOptions& options, std::ostream& out, std::ostream&
         return listTree(options, out, err);
     case ReportMode::Diff:
         return printDiff(options, out, err);
+    case ReportMode::Link:
+        return printLinks(options, out, err);
     case ReportMode::Report:
     case ReportMode::Raw:
     case ReportMode::Sheet:

@@ -14,6 +14,7 @@ enum class ReportMode {
     Json,   // --json: one JSON object per file, one a line
     Tree,   // --tree DIR: list a directory by chassis
     Diff,   // --diff A B: two variants compared
+    Link,   // --link: each file as a link that carries it
 };
 
 struct ReportOptions {
@@ -21,6 +22,7 @@ struct ReportOptions {
     bool help = false;
     bool version = false;
     std::string treeDirectory; // --tree DIR
+    std::string linkBase;      // --link-base URL: what the links' fragments follow
     std::vector<std::string> files;
 };
 

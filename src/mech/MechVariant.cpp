@@ -101,6 +101,20 @@ long readUpTo(std::FILE* file, unsigned char* into, std::size_t size)
     return std::ferror(file) != 0 ? -1 : static_cast<long>(n);
 }
 
+// The first kMekMaxUsedSize bytes of a plain file: no record uses more, bytes after the
+// trailer are never read. -1 when it cannot be read, with the reason in `refusal`.
+long readFileHead(const char* path, std::span<unsigned char, kMekMaxUsedSize> into, LoadRefusal& refusal)
+{
+    refusal = {};
+    FileHandle file = openForReading(path, refusal);
+    if (!file)
+        return -1;
+    const long size = readUpTo(file.get(), into.data(), into.size());
+    if (size < 0)
+        refusal = {LoadRefusal::Kind::ReadError, 0, lastError()};
+    return size;
+}
+
 bool isTrimmedSpace(char c)
 {
     // The six C white-space characters; bytes of 0x80 and above never count.
@@ -191,15 +205,20 @@ int MechVariant::Load(const char* path)
     m_nBytesRead = 0;
     m_refusal = {};
 
-    FileHandle file = openForReading(path, m_refusal);
-    if (!file)
-        return 0;
-    // No record uses more than this; bytes after the trailer are never read.
     unsigned char bytes[kMekMaxUsedSize];
-    const long size = readUpTo(file.get(), bytes, sizeof bytes);
+    const long size = readFileHead(path, bytes, m_refusal);
     if (size < 0)
-        return refuse(*this, {LoadRefusal::Kind::ReadError, 0, lastError()});
+        return refuse(*this, m_refusal);
     return Load(std::span<const unsigned char>(bytes, static_cast<std::size_t>(size)), path);
+}
+
+long MechVariant::readHead(const char* path, std::span<unsigned char, kMekMaxUsedSize> into, LoadRefusal& refusal)
+{
+    if (!hasMekExtension(path)) {
+        refusal = {LoadRefusal::Kind::NotMekName, 0, {}};
+        return -1;
+    }
+    return readFileHead(path, into, refusal);
 }
 
 int MechVariant::Load(std::span<const unsigned char> bytes, const char* path)

@@ -69,6 +69,10 @@ public:
     // that ends later leaves the rest zero; the name is trimmed. `path` names the chassis, as
     // the file's path does.
     int Load(std::span<const unsigned char> bytes, const char* path);
+    // Reads the first kMekMaxUsedSize bytes of a plain file (all of a shorter one), what Load
+    // reads, into `into`, by the open rule of Open. Returns how many, or -1 when the name is
+    // refused or the file cannot be read, with the reason in `refusal` (Kind::None otherwise).
+    static long readHead(const char* path, std::span<unsigned char, kMekMaxUsedSize> into, LoadRefusal& refusal);
 
     // The open rule of every surface: a name whose extension is not "mek" (any case) is
     // refused before its contents are read, then Load.

@@ -4,7 +4,6 @@
 
 #include "FilePaths.h"
 #include "FileText.h"
-#include "RecordSheet.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -16,30 +15,6 @@
 #include <string_view>
 
 namespace {
-
-// Tenths of a ton as the report writes them.
-// Wide: a damaged file's unused weight may be the most negative 32-bit figure.
-QString tons(long long tenths) { return QString::fromStdString(tonsText(tenths)); }
-
-QString criticals(int count)
-{
-    return count == 1 ? VariantLeafItem::tr("1 critical") : VariantLeafItem::tr("%1 criticals").arg(count);
-}
-
-// The report's last line in words.
-QString verdictOf(const VariantFacts& facts)
-{
-    if (facts.freeTons > 0)
-        return VariantLeafItem::tr("%1 tons and %2 unused").arg(tons(facts.freeTons), criticals(facts.freeSlots));
-    QString verdict;
-    if (facts.freeTons < 0)
-        verdict = VariantLeafItem::tr("over the tonnage by %1 tons").arg(tons(-static_cast<long long>(facts.freeTons)));
-    if (facts.freeSlots > 0) {
-        const QString slots = VariantLeafItem::tr("%1 unused").arg(criticals(facts.freeSlots));
-        verdict = verdict.isEmpty() ? slots : verdict + QStringLiteral(", ") + slots;
-    }
-    return verdict.isEmpty() ? VariantLeafItem::tr("no tonnage and no criticals left") : verdict;
-}
 
 // The small mark of a leaf to look at: a yellow triangle with an exclamation mark.
 QIcon warningMark(int size)
@@ -132,15 +107,8 @@ const QString& VariantLeafItem::filterText() const
 
 QString VariantLeafItem::toolTip() const
 {
-    if (!m_facts.known)
-        return QString();
-    if (!m_facts.loaded)
-        return tr("This file cannot be read as a variant: %1.").arg(QString::fromStdString(m_facts.refusal));
     QStringList lines;
-    lines << tr("Tonnage: %1 tons").arg(m_facts.tonnage) << tr("Walk/jump: %1/%2").arg(m_facts.walk).arg(m_facts.jump)
-          << tr("Total: %1 of %2 tons").arg(tons(m_facts.totalTons)).arg(m_facts.tonnage)
-          << tr("Verdict: %1").arg(verdictOf(m_facts));
-    for (const std::string& note : m_facts.notes)
-        lines << tr("Note: %1").arg(fromFileText(note));
+    for (const std::string& line : describeFacts(m_facts))
+        lines << QString::fromStdString(line);
     return lines.join(QLatin1Char('\n'));
 }

@@ -1,9 +1,10 @@
-// The core for the web page, through embind: a variant's report from its bytes, and the
-// Variant Tree's listing of picked files. The page does no arithmetic and no ordering of its
+// The core for the web page, through embind: a variant's report from its bytes, the Variant
+// Tree's listing of picked files, and links that carry a variant. The page does no arithmetic and no ordering of its
 // own: everything it shows comes from here, from the same code the terminal runs.
 #include "ItemCatalogue.h"
 #include "MechVariant.h"
-#include "MekPaths.h"
+#include "MekFormat.h"
+#include "MekLink.h"
 #include "RecordSheet.h"
 #include "SheetJson.h"
 #include "TerminalSurface.h"
@@ -21,9 +22,12 @@ using emscripten::val;
 
 namespace {
 
+// A Uint8Array's bytes, copied in one go rather than element by element.
 std::vector<unsigned char> bytesOf(const val& array)
 {
-    return emscripten::convertJSArrayToNumberVector<unsigned char>(array);
+    std::vector<unsigned char> bytes(array["length"].as<std::size_t>());
+    val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
+    return bytes;
 }
 
 // Per location, per shown slot: whether it carries on the item of the slot before, as one
@@ -80,54 +84,137 @@ val openVariant(const std::string& name, const val& data)
     return result;
 }
 
-// The Variant Tree's listing of picked files: `names` and `files` (their bytes) side by side.
-// {text: what `tallyscope-report --tree` prints, nodes: [{text, leaves: [{text, fileName}]}]}.
-val listPicked(const std::string& rootText, const val& names, const val& files)
+// A leaf's text is the variant name (from the file) and the file name (UTF-8).
+std::string leafText(const VariantLeaf& leaf)
 {
-    const std::vector<std::string> nameList = emscripten::vecFromJSArray<std::string>(names);
-    const VariantListing listing =
-        groupVariants(withTrailingSeparator(rootText), nameList, [&](MechVariant& variant, std::size_t entry) {
-            return variant.Load(bytesOf(files[entry]), nameList[entry].c_str());
-        });
+    const std::string_view text(leaf.text);
+    return windows1252ToUtf8(text.substr(0, leaf.variantNameLength)) + std::string(text.substr(leaf.variantNameLength));
+}
 
-    // A leaf's text is the variant name (from the file) and the file name (UTF-8).
-    const auto leafText = [](const VariantLeaf& leaf) {
-        const std::string_view text(leaf.text);
-        return windows1252ToUtf8(text.substr(0, leaf.variantNameLength))
-               + std::string(text.substr(leaf.variantNameLength));
-    };
+val leafObject(const VariantLeaf& leaf)
+{
+    val item = val::object();
+    item.set("text", leafText(leaf));
+    item.set("fileName", leaf.fileName);
+    item.set("warns", leaf.facts.warns());
+    std::string tip;
+    for (const std::string& line : describeFacts(leaf.facts))
+        tip.append(tip.empty() ? "" : "\n").append(line);
+    item.set("tip", tip);
+    return item;
+}
 
-    val nodes = val::array();
-    for (const ChassisNode& node : listing.nodes) {
-        val leaves = val::array();
-        for (const VariantLeaf& leaf : node.leaves) {
-            val item = val::object();
-            item.set("text", leafText(leaf));
-            item.set("fileName", leaf.fileName);
-            leaves.call<void>("push", item);
-        }
-        val entry = val::object();
-        entry.set("text", node.text);
-        entry.set("leaves", leaves);
-        nodes.call<void>("push", entry);
+// The Variant Tree's listing of picked files, filled as the page reads them so the tree can
+// be drawn while a big folder is still being read. The page reads the files in order() and
+// hands each one's first bytes to add() in that order; changes() gives the chassis nodes that
+// changed since it was last called, by their place, each whole and sorted.
+class FolderListing {
+public:
+    FolderListing(const std::string& rootText, const val& names)
+        : m_names(emscripten::vecFromJSArray<std::string>(names)), m_order(walkOrder(m_names)),
+          m_builder(withTrailingSeparator(rootText), true)
+    {
     }
+
+    // Indices into the names: the "*.mek" ones, in the order the listing walks them.
+    val order() const
+    {
+        val order = val::array();
+        for (const std::size_t entry : m_order)
+            order.call<void>("push", entry);
+        return order;
+    }
+
+    // The next file in order(); an empty array for one that could not be read.
+    void add(const val& bytes)
+    {
+        if (m_added >= m_order.size())
+            return;
+        const std::string& name = m_names[m_order[m_added++]];
+        const std::vector<unsigned char> data = bytesOf(bytes);
+        const int loaded = m_variant.Load(data, name.c_str());
+        m_builder.add(name, m_variant, loaded);
+    }
+
+    // [{place, text, leaves: [{text, fileName, warns, tip}]}]
+    val changes()
+    {
+        val nodes = val::array();
+        for (const std::size_t place : m_builder.sortChangedNodes()) {
+            const ChassisNode& node = m_builder.listing().nodes[place];
+            val leaves = val::array();
+            for (const VariantLeaf& leaf : node.leaves)
+                leaves.call<void>("push", leafObject(leaf));
+            val entry = val::object();
+            entry.set("place", place);
+            entry.set("text", node.text);
+            entry.set("leaves", leaves);
+            nodes.call<void>("push", entry);
+        }
+        return nodes;
+    }
+
+    std::string rootText() const { return m_builder.listing().rootText; }
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<std::size_t> m_order;
+    VariantListingBuilder m_builder;
+    MechVariant m_variant; // one record for the whole listing, as the desktop's
+    std::size_t m_added = 0;
+};
+
+// {fragment: "v1:NAME:DATA", refusal: ""} or {fragment: "", refusal: why no link is made}.
+val makeLink(const std::string& fileName, const val& data)
+{
+    const MekLinkMade made = makeMekLink(fileName, bytesOf(data));
     val result = val::object();
-    result.set("rootText", listing.rootText);
-    result.set("nodes", nodes);
-    std::ostringstream text;
-    writeVariantListing(listing, text);
-    result.set("text", text.str());
+    result.set("fragment", made.fragment);
+    result.set("refusal", made.refusal);
     return result;
 }
 
-// The names a listing takes ("*.mek"), so the page reads no other file of a folder.
-bool isListedName(const std::string& name) { return matchesMekPattern(name); }
+// {status: "none" | "variant" | "newer" | "damaged", fileName, bytes (a Uint8Array), reason}.
+val readLink(const std::string& fragment)
+{
+    const MekLinkRead read = readMekLink(fragment);
+    val result = val::object();
+    switch (read.status) {
+    case MekLinkStatus::NotALink:
+        result.set("status", "none");
+        break;
+    case MekLinkStatus::Variant:
+        result.set("status", "variant");
+        break;
+    case MekLinkStatus::Newer:
+        result.set("status", "newer");
+        break;
+    case MekLinkStatus::Damaged:
+        result.set("status", "damaged");
+        break;
+    }
+    // A name's bytes need not be UTF-8 (an old game folder's Latin-1): shown with U+FFFD.
+    result.set("fileName", validUtf8(read.fileName));
+    result.set(
+        "bytes",
+        val::global("Uint8Array").new_(val(emscripten::typed_memory_view(read.bytes.size(), read.bytes.data()))));
+    result.set("reason", read.reason);
+    return result;
+}
 
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tallyscope)
 {
+    // All the reader takes from a file: the page reads no more of any.
+    emscripten::constant("mekMaxUsedSize", kMekMaxUsedSize);
     emscripten::function("openVariant", &openVariant);
-    emscripten::function("listVariants", &listPicked);
-    emscripten::function("isListedName", &isListedName);
+    emscripten::function("makeLink", &makeLink);
+    emscripten::function("readLink", &readLink);
+    emscripten::class_<FolderListing>("FolderListing")
+        .constructor<std::string, val>()
+        .function("order", &FolderListing::order)
+        .function("add", &FolderListing::add)
+        .function("changes", &FolderListing::changes)
+        .function("rootText", &FolderListing::rootText);
 }

@@ -2,6 +2,7 @@
 // how several reports are put together. Run through reportToolMain with string streams.
 #include "ReportTool.h"
 #include "MekBuilder.h"
+#include "MekLink.h"
 #include "ToolRun.h"
 #include "Version.h"
 
@@ -85,7 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOptionBeforeAFile", {"-x", sample("atl1.mek")}, "unknown option '-x'"},
         UsageCase{"TwoModes", {"--raw", "--tree", kSamples}, "options '--raw' and '--tree' exclude each other"},
         UsageCase{
-            "OneModeTwice", {"--raw", sample("atl1.mek"), "--raw"}, "options '--raw' and '--raw' exclude each other"}),
+            "OneModeTwice", {"--raw", sample("atl1.mek"), "--raw"}, "options '--raw' and '--raw' exclude each other"},
+        UsageCase{"LinkBaseWithoutLink",
+                  {"--link-base", "https://a.example/", sample("atl1.mek")},
+                  "'--link-base' goes with '--link'"},
+        UsageCase{"LinkBaseWithoutAddress",
+                  {"--link", sample("atl1.mek"), "--link-base"},
+                  "option '--link-base' needs an address"},
+        UsageCase{"LinkBaseWithAFragment",
+                  {"--link", "--link-base", "https://a.example/#x", sample("atl1.mek")},
+                  "must not hold a '#'"},
+        UsageCase{"LinkAndJson", {"--link", "--json", sample("atl1.mek")}, "options '--link' and '--json' exclude"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReportTool, HelpAndVersionGoToStdoutWithStatusZero)
@@ -94,7 +105,7 @@ TEST(ReportTool, HelpAndVersionGoToStdoutWithStatusZero)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: tallyscope-report", 0), 0u) << help.out;
-    for (const char* option : {"--raw", "--sheet", "--check", "--json", "--tree", "U+FFFD"})
+    for (const char* option : {"--raw", "--sheet", "--check", "--json", "--tree", "U+FFFD", "--link", "--link-base"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const ToolRun version = runTool({"--version"});
@@ -240,3 +251,53 @@ INSTANTIATE_TEST_SUITE_P(ReportTool, EverySample,
                          testing::Values("atl1", "atl2", "awe1", "cmd1", "drw1", "hch1", "jen1", "mdg1", "tbr1",
                                          "xyz1"),
                          [](const auto& info) { return std::string(info.param); });
+
+// --link: a line per file, the base given and the fragment that carries the file's bytes under
+// its own name (never its folder's). A file that does not open (with the reason every surface
+// gives), or ends before its variant does, is named on stderr and turns the status to 1; the
+// others are still linked.
+TEST(ReportTool, LinksCarryEachFileUnderItsName)
+{
+    const auto linked = [](const std::string& line, const std::string& path) {
+        const MekLinkRead read = readMekLink(line.substr(line.find('#')));
+        EXPECT_EQ(read.status, MekLinkStatus::Variant) << line;
+        EXPECT_EQ(read.fileName, fs::path(path).filename().string());
+        const std::string bytes = readFile(path);
+        EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), bytes) << path;
+    };
+    const std::string atlas = sample("atl1.mek");
+    const std::string renamed = copyOfSample("tbr1.mek", "My Timber:Wolf.MEK");
+    const ToolRun plain = runTool({"--link", atlas, renamed});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
+    const std::string first = plain.out.substr(0, plain.out.find('\n'));
+    const std::string second = plain.out.substr(first.size() + 1);
+    EXPECT_EQ(first.rfind("#v1:atl1.mek:", 0), 0u) << first;
+    EXPECT_EQ(second.rfind("#v1:My%20Timber%3AWolf.MEK:", 0), 0u) << second;
+    linked(first, atlas);
+    linked(second.substr(0, second.size() - 1), renamed);
+
+    const ToolRun based = runTool({"--link-base", "https://mechs.example/tallyscope/", "--link", atlas});
+    EXPECT_EQ(based.status, 0);
+    EXPECT_EQ(based.out, "https://mechs.example/tallyscope/" + first + "\n");
+
+    // A file that ends one byte early, one that is not there, one under another name and one
+    // that ends inside its locations.
+    std::string cut = readFile(atlas);
+    cut.pop_back();
+    const std::string cutPath = (workFolder() / "atl9.mek").string();
+    std::ofstream(cutPath, std::ios::binary) << cut;
+    const std::string missing = sample("nosuchfile.mek");
+    const std::string misnamed = copyOfSample("atl1.mek", "atl1-link.txt");
+    const std::string shortPath = copyOfSample("atl1.mek", "atl8.mek");
+    fs::resize_file(shortPath, 120);
+    const ToolRun failed = runTool({"--link", cutPath, missing, atlas, misnamed, shortPath});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, first + "\n");
+    EXPECT_EQ(failed.err, "tallyscope-report: cannot link " + cutPath
+                              + ": it ends after 489 of the 490 bytes its variant takes, and a link carries whole "
+                                "variants only\nUnable to open "
+                              + missing + ": no such file\nUnable to open " + misnamed
+                              + ": not a .mek file\nUnable to open " + shortPath
+                              + ": it ends after 120 bytes; a variant needs at least 344\n");
+}

@@ -4,6 +4,7 @@
 #include "ArgumentChecks.h"
 #include "CompareChecks.h"
 #include "FuzzChecks.h"
+#include "LinkChecks.h"
 #include "MekBuilder.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ std::vector<Input> inputsOf(const std::string& target)
     return inputs;
 }
 
-constexpr const char* kTargets[] = {"load_report", "item_name", "compare", "report_arguments"};
+constexpr const char* kTargets[] = {"load_report", "item_name", "compare", "report_arguments", "read_link"};
 
 std::vector<Input> allInputs()
 {
@@ -80,6 +81,8 @@ TEST_P(RegressionReplay, PassesTheFuzzTargetsChecks)
         fault = comparechecks::checkComparison(bytes.data(), bytes.size());
     } else if (input.target == "report_arguments") {
         fault = argumentchecks::checkArguments(bytes.data(), bytes.size());
+    } else if (input.target == "read_link") {
+        fault = fuzzchecks::checkLink(bytes.data(), bytes.size());
     } else {
         fault = fuzzchecks::checkItemNames(bytes.data(), bytes.size());
     }

@@ -1,13 +1,15 @@
-// web-corpus OUT WORKDIR: the core's property-test inputs, each with what the native
-// tallyscope-report prints for it, so the web build's core can be held to exactly that.
-// Each input is written to WORKDIR under its file name and the tool is run there on that
-// name. OUT holds, per input, length-prefixed fields (32-bit little-endian lengths): the file
-// name, its bytes, then for each mode (the terminal layout, --raw, --json) the exit status as
-// text and stdout.
+// web-corpus OUT WORKDIR [ROUNDS]: the core's property-test inputs (the first ROUNDS of them,
+// all by default), each with what the native tallyscope-report prints for it, so the web
+// build's core and the page can be held to exactly that. Each input is written to WORKDIR
+// under its file name and the tool is run there on that name. OUT holds, per input,
+// length-prefixed fields (32-bit little-endian lengths): the file name, its bytes, then for
+// each mode (the terminal layout, --raw, --json, --link) the exit status as text and stdout.
 #include "RandomMek.h"
 #include "ReportTool.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,17 +32,19 @@ void writeField(std::ofstream& out, const std::string& text) { writeField(out, t
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: web-corpus OUT WORKDIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: web-corpus OUT WORKDIR [ROUNDS]\n");
         return 2;
     }
+    const int rounds =
+        argc == 4 ? std::min(std::atoi(argv[3]), randommek::kPropertyRounds) : randommek::kPropertyRounds;
     std::ofstream out(argv[1], std::ios::binary);
     std::filesystem::create_directories(argv[2]);
     std::filesystem::current_path(argv[2]);
 
     using namespace randommek;
     Random random(kPropertySeed);
-    for (int round = 0; round < kPropertyRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const std::vector<uint8_t> bytes = propertyInput(random, round);
         const std::string name = propertyFileName(round);
         std::ofstream(name, std::ios::binary | std::ios::trunc)
@@ -48,7 +52,7 @@ int main(int argc, char** argv)
 
         writeField(out, name);
         writeField(out, bytes.data(), bytes.size());
-        for (const char* mode : {"", "--raw", "--json"}) {
+        for (const char* mode : {"", "--raw", "--json", "--link"}) {
             std::vector<std::string> arguments;
             if (*mode)
                 arguments.push_back(mode);

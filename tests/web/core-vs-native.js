@@ -1,13 +1,13 @@
 // The web build's core against the native tallyscope-report on the core's property-test
 // inputs (random, damaged and truncated files): the same verdict, the same terminal layout,
-// the same report lines and the same JSON, so the page can never show another figure.
+// the same report lines, the same JSON and the same link, so the page can never show another
+// figure or share another design.
 //   node --no-experimental-fetch core-vs-native.js WEB_CORPUS_PROGRAM TALLYSCOPE_CORE_JS WORKDIR
 'use strict';
 const assert = require('node:assert/strict');
-const {execFileSync} = require('node:child_process');
-const fs = require('node:fs');
 const path = require('node:path');
 const test = require('node:test');
+const {makeCorpus} = require('./corpus');
 
 const [corpusProgram, coreScript, workDir] = process.argv.slice(2);
 
@@ -20,40 +20,28 @@ const FROM_0X80 = '\u20AC?\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160
 const decodedRaw = (bytes) => Array.from(bytes, (byte) =>
   (byte >= 0x80 && byte < 0xA0 ? FROM_0X80[byte - 0x80] : String.fromCharCode(byte))).join('');
 
-function readCorpus(file) {
-  const data = fs.readFileSync(file);
-  let at = 0;
-  const field = () => {
-    const length = data.readUInt32LE(at);
-    const value = data.subarray(at + 4, at + 4 + length);
-    at += 4 + length;
-    return value;
-  };
-  const cases = [];
-  while (at < data.length) {
-    const name = field().toString('latin1');
-    const bytes = new Uint8Array(field());
-    const modes = {};
-    for (const mode of ['text', 'raw', 'json'])
-      modes[mode] = {status: Number(field().toString()), out: field()};
-    cases.push({name, bytes, modes});
-  }
-  return cases;
-}
-
 test('the wasm core gives what the native tool prints, on every property-test input', async () => {
-  fs.mkdirSync(workDir, {recursive: true});
-  const corpusFile = path.join(workDir, 'corpus.bin');
-  execFileSync(corpusProgram, [corpusFile, path.join(workDir, 'files')]);
-  const cases = readCorpus(corpusFile);
+  const cases = makeCorpus(corpusProgram, workDir);
   assert.equal(cases.length, 3000);
 
   const core = await require(path.resolve(coreScript))();
   let opened = 0;
+  let linked = 0;
   cases.forEach(({name, bytes, modes}, round) => {
     const where = `round ${round} (${name})`;
     const result = core.openVariant(name, bytes);
     assert.equal(result.ok, modes.text.status === 0, `${where}: opened`);
+    // The link the page's Copy link makes, read back; none where the tool makes none.
+    const made = core.makeLink(name, bytes.subarray(0, core.mekMaxUsedSize));
+    if (modes.link.status === 0) {
+      ++linked;
+      assert.equal(`#${made.fragment}\n`, modes.link.out.toString('latin1'), `${where}: link`);
+      const read = core.readLink(`#${made.fragment}`);
+      assert.deepEqual([read.status, read.fileName, [...read.bytes]],
+                       ['variant', name, [...bytes.subarray(0, core.mekMaxUsedSize)]], `${where}: link read back`);
+    } else {
+      assert.ok(!made.fragment || !result.ok, `${where}: a link the tool does not make`);
+    }
     if (!result.ok) {
       // The page says why as the terminal does.
       const refused = JSON.parse(modes.json.out.toString('utf8'));
@@ -71,4 +59,5 @@ test('the wasm core gives what the native tool prints, on every property-test in
   // Both verdicts were exercised.
   assert.ok(opened > 1000, `${opened} opened`);
   assert.ok(cases.length - opened > 100, `${cases.length - opened} refused`);
+  assert.ok(linked > 500 && linked < opened, `${linked} of ${opened} linked`);
 });

@@ -113,7 +113,40 @@ VariantFacts factsOf(const MechVariant& variant, int loaded)
     return facts;
 }
 
+std::string criticalsText(int count) { return count == 1 ? "1 critical" : std::to_string(count) + " criticals"; }
+
+// The report's last line in words.
+std::string verdictText(const VariantFacts& facts)
+{
+    if (facts.freeTons > 0)
+        return tonsText(facts.freeTons) + " tons and " + criticalsText(facts.freeSlots) + " unused";
+    std::string verdict;
+    if (facts.freeTons < 0)
+        // Wide: a damaged file's unused weight may be the most negative 32-bit figure.
+        verdict = "over the tonnage by " + tonsText(-static_cast<long long>(facts.freeTons)) + " tons";
+    if (facts.freeSlots > 0)
+        verdict += (verdict.empty() ? "" : ", ") + criticalsText(facts.freeSlots) + " unused";
+    return verdict.empty() ? "no tonnage and no criticals left" : verdict;
+}
+
 } // namespace
+
+std::vector<std::string> describeFacts(const VariantFacts& facts)
+{
+    if (!facts.known)
+        return {};
+    if (!facts.loaded)
+        return {"This file cannot be read as a variant: " + facts.refusal + "."};
+    std::vector<std::string> lines{
+        "Tonnage: " + std::to_string(facts.tonnage) + " tons",
+        "Walk/jump: " + std::to_string(facts.walk) + "/" + std::to_string(facts.jump),
+        "Total: " + tonsText(facts.totalTons) + " of " + std::to_string(facts.tonnage) + " tons",
+        "Verdict: " + verdictText(facts),
+    };
+    for (const std::string& note : facts.notes)
+        lines.push_back("Note: " + windows1252ToUtf8(note));
+    return lines;
+}
 
 bool lessIgnoringCase(std::string_view a, std::string_view b) { return lessFolded<upperAsciiByte>(a, b); }
 
@@ -209,13 +242,35 @@ void VariantListingBuilder::add(const std::string& fileName, const MechVariant& 
         m_listing.nodes.push_back(chassisNode(chassis));
     }
     m_listing.nodes[static_cast<std::size_t>(node)].leaves.push_back(makeLeaf(fileName, variant, loaded, m_withFacts));
+    m_nodeChanged.resize(m_listing.nodes.size(), 0);
+    m_nodeChanged[static_cast<std::size_t>(node)] = 1;
     ++m_leafCount;
+}
+
+namespace {
+
+// Stable, so leaves alike in every way (picked files of one name) keep the order they came in.
+void sortLeaves(ChassisNode& node) { std::stable_sort(node.leaves.begin(), node.leaves.end(), leafBefore); }
+
+} // namespace
+
+std::vector<std::size_t> VariantListingBuilder::sortChangedNodes()
+{
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < m_nodeChanged.size(); ++i) {
+        if (m_nodeChanged[i]) {
+            sortLeaves(m_listing.nodes[i]);
+            m_nodeChanged[i] = 0;
+            changed.push_back(i);
+        }
+    }
+    return changed;
 }
 
 VariantListing VariantListingBuilder::finish() &&
 {
     for (ChassisNode& node : m_listing.nodes)
-        std::stable_sort(node.leaves.begin(), node.leaves.end(), leafBefore);
+        sortLeaves(node);
     sortNodes(m_listing);
     return std::move(m_listing);
 }

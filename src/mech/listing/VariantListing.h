@@ -38,6 +38,12 @@ struct VariantFacts {
     bool warns() const { return known && (!loaded || overTonnage() || !notes.empty()); }
 };
 
+// A leaf's facts in words, one line each, as its tooltip shows them: the tonnage, walk/jump,
+// the total against the tonnage, the verdict and each construction note; a single line for a
+// file that cannot be read, with why. UTF-8, the notes decoded from the file's code page;
+// nothing when not worked out.
+std::vector<std::string> describeFacts(const VariantFacts& facts);
+
 struct VariantLeaf {
     std::string text;     // "%s (%s)": the variant name and the file name in lower case
     std::string fileName; // the entry's name as the directory holds it; opening uses this
@@ -118,12 +124,18 @@ public:
     void add(const std::string& fileName, const MechVariant& variant, int loaded);
 
     std::size_t leafCount() const { return m_leafCount; }
+    // For a listing shown as it fills: sorts the leaves of the nodes added to since the last
+    // call and returns those nodes' places in listing().nodes (new nodes come last, in walk
+    // order). What has been sorted so is what finish() would give for the files added so far.
+    std::vector<std::size_t> sortChangedNodes();
+    const VariantListing& listing() const { return m_listing; }
     VariantListing finish() &&;
 
 private:
     VariantListing m_listing;
     std::array<int, kUnknownChassis + 1> m_nodeOfChassis; // position in m_listing.nodes, or -1
     std::size_t m_leafCount = 0;
+    std::vector<char> m_nodeChanged; // by place in m_listing.nodes: added to since sortChangedNodes
     bool m_withFacts;
 };
 

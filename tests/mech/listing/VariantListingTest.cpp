@@ -159,6 +159,46 @@ TEST(VariantListing, GroupingAListOfNamesGivesWhatTheDirectoryGives)
     EXPECT_TRUE(std::all_of(variants.begin(), variants.end(), [&](const MechVariant* v) { return v == variants[0]; }));
 }
 
+TEST(VariantListing, AListingShownAsItFillsIsAtEachStepTheListingOfWhatWasAdded)
+{
+    // Files added one at a time in walk order, the changed nodes sorted after each: every step
+    // shows what listing the files so far would give, and names the one node it touched. Two
+    // leaves of one text (names equal but for case) keep their walk order through the resorts.
+    const std::vector<std::string> names = {"atl2.mek", "ATL1.MEK", "atl1.mek", "awe1.mek",
+                                            "atl3.mek", "hch1.mek", "awe0.mek"};
+    const std::vector<std::string> variantNames = {"Same", "Same", "Same", "V", "A", "V", "V"};
+    const auto bytesOf = [&](std::size_t entry) { return variantNamed(variantNames[entry]); };
+    const auto load = [&](MechVariant& variant, std::size_t entry) {
+        const std::vector<uint8_t> bytes = bytesOf(entry);
+        return variant.Load(std::span<const unsigned char>(bytes), names[entry].c_str());
+    };
+    const std::vector<std::size_t> order = walkOrder(names);
+    VariantListingBuilder builder("/v/");
+    MechVariant variant;
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        const std::size_t entry = order[step];
+        builder.add(names[entry], variant, load(variant, entry));
+        const std::vector<std::size_t> changed = builder.sortChangedNodes();
+        ASSERT_EQ(changed.size(), 1u) << names[entry];
+        EXPECT_EQ(builder.listing().nodes[changed[0]].chassisIndex, listedChassisOf(names[entry])) << names[entry];
+
+        std::vector<std::string> sofar;
+        for (std::size_t i = 0; i <= step; ++i)
+            sofar.push_back(names[order[i]]);
+        const VariantListing expected = groupVariants("/v/", sofar, [&](MechVariant& v, std::size_t i) {
+            const std::size_t original = order[i];
+            const std::vector<uint8_t> bytes = bytesOf(original);
+            return v.Load(std::span<const unsigned char>(bytes), names[original].c_str());
+        });
+        EXPECT_EQ(outline(builder.listing()), outline(expected)) << "after " << names[entry];
+        EXPECT_EQ(fileNames(builder.listing()), fileNames(expected)) << "after " << names[entry];
+    }
+    EXPECT_TRUE(builder.sortChangedNodes().empty());
+    EXPECT_EQ(
+        fileNames(std::move(builder).finish()),
+        (std::vector<std::string>{"atl3.mek", "ATL1.MEK", "atl1.mek", "atl2.mek", "awe0.mek", "awe1.mek", "hch1.mek"}));
+}
+
 TEST(VariantListing, GroupingKeepsTheOrderWhenLoadsFail)
 {
     // Nothing on disk: every load fails, so the nodes are named from the table and the leaves
