@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 CCompareDialog::CCompareDialog(const QList<Document*>& documents, const Document* current,
@@ -40,17 +41,23 @@ CCompareDialog::CCompareDialog(const QList<Document*>& documents, const Document
             box->setEditText(QString());
         m_boxes[static_cast<std::size_t>(side)] = box;
 
-        auto* browse = new QPushButton(tr("&Browse..."), this);
+        // Keys of their own: Alt+B is B's box, Alt+C compares.
+        auto* browse = new QPushButton(side == 0 ? tr("B&rowse...") : tr("Br&owse..."), this);
         browse->setObjectName(side == 0 ? QStringLiteral("browseA") : QStringLiteral("browseB"));
         connect(browse, &QPushButton::clicked, this, [this, side] { this->browse(side); });
         auto* row = new QHBoxLayout;
         row->addWidget(box, 1);
         row->addWidget(browse);
-        form->addRow(side == 0 ? tr("Variant &A:") : tr("Variant &B:"), row);
+        // A label with its box as buddy, so that its key moves there (and no '&' shows).
+        auto* label = new QLabel(side == 0 ? tr("Variant &A:") : tr("Variant &B:"), this);
+        label->setBuddy(box);
+        form->addRow(label, row);
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Compare"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Compare"));
+    // Some desktops' "&Cancel" would share Compare's key; Esc cancels.
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -134,6 +135,46 @@ void CMainFrame::createMdiArea()
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::onActiveChildChanged);
+
+    m_pOpenHint = new QLabel(
+        tr("Open a variant with Ctrl+O, by dropping a .mek file here, or by double-clicking it in the Variant Tree."),
+        m_pMdiArea->viewport());
+    m_pOpenHint->setObjectName(QStringLiteral("openHint"));
+    m_pOpenHint->setAlignment(Qt::AlignCenter);
+    m_pOpenHint->setWordWrap(true);
+    // The window's ink on the area's grey: dark on a light desktop, light on a dark one.
+    m_pOpenHint->setForegroundRole(QPalette::WindowText);
+    // Drops and clicks go to the area as if the line were not there.
+    m_pOpenHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pMdiArea->viewport()->installEventFilter(this);
+}
+
+void CMainFrame::updateOpenHint()
+{
+    if (!m_pOpenHint)
+        return;
+    const QRect area = m_pMdiArea->viewport()->rect();
+    m_pOpenHint->setGeometry(area.adjusted(area.width() / 10, 0, -area.width() / 10, 0));
+    m_pOpenHint->setVisible(m_pMdiArea->subWindowList().isEmpty());
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_pMdiArea && watched == m_pMdiArea->viewport()) {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+            // The area lists its windows only once it has seen the event itself.
+            QMetaObject::invokeMethod(this, &CMainFrame::updateOpenHint, Qt::QueuedConnection);
+            break;
+        case QEvent::Resize:
+            updateOpenHint();
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::createActions()
@@ -253,7 +294,7 @@ QWidget* CMainFrame::dialogParent() { return isVisible() ? this : nullptr; }
 void CMainFrame::bindCommands()
 {
     onCommand(ID_WINDOW_NEW, [this] { OnWindowNew(); });
-    onCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
+    onCommand(ID_WINDOW_CASCADE, [this] { MdiArrange::cascade(m_pMdiArea); });
     onCommand(ID_WINDOW_TILE_HORZ, [this] { MdiArrange::tileHorizontally(m_pMdiArea); });
     onCommand(ID_WINDOW_ARRANGE, [this] { MdiArrange::arrangeIcons(m_pMdiArea); });
     onCommand(

@@ -16,6 +16,7 @@ class CChildFrame;
 class CViewerApp;
 class CommandRouter;
 class Document;
+class QLabel;
 class QMdiArea;
 class QMenu;
 class WN_CompareWindow;
@@ -29,6 +30,8 @@ public:
     ~CMainFrame() override;
 
     QMdiArea* mdiArea() const { return m_pMdiArea; }
+    // The line the empty area shows, saying how to open a variant; hidden while a window is open.
+    QLabel* openHint() const { return m_pOpenHint; }
     QToolBar* toolBar() { return &m_wndToolBar; }
     CommandRouter* commandRouter() const { return m_pRouter; }
     // Null when the pane could not be made.
@@ -65,9 +68,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createMdiArea();
+    void updateOpenHint();
     void createActions();
     void createMenus();
     void createToolBar();
@@ -85,6 +90,7 @@ private:
 
     CViewerApp* m_pApp;
     QMdiArea* m_pMdiArea = nullptr;
+    QLabel* m_pOpenHint = nullptr;
     QToolBar m_wndToolBar;
     CommandRouter* m_pRouter = nullptr;
     WN_VariantTree* m_pVariantTree = nullptr; // a dock widget of this window, deleted with it

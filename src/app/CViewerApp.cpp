@@ -18,6 +18,7 @@
 #include "VW_MechView.h"
 #include "Version.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <utility>
@@ -95,7 +96,16 @@ QString CViewerApp::instanceServerName() const
     if (m_options.serverName)
         return *m_options.serverName;
     const QString fromEnvironment = qEnvironmentVariable(CommandLine::socketVariable);
-    return fromEnvironment.isEmpty() ? SingleInstance::defaultServerName() : fromEnvironment;
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    // One program per user, display and settings: a start on another display, or with other
+    // settings, is a program of its own. Main has made DISPLAY say what Qt's -display said.
+    const QString display = SingleInstance::displayOf(
+        QGuiApplication::platformName(), qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    if (display.isEmpty())
+        return QString();
+    const QString settings = QFileInfo(m_settings.location()).absolutePath();
+    return SingleInstance::defaultServerName(SingleInstance::instanceKey(display, settings));
 }
 
 bool CViewerApp::startSingleInstance()
@@ -207,7 +217,9 @@ bool CViewerApp::processShellCommand()
 {
     switch (m_cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
-        return m_pDocManager->OnFileNew() != nullptr;
+        // A viewer makes no variant: a start without files opens nothing, and the empty area
+        // says how to open one.
+        return true;
     case CCommandLineInfo::FileOpen: {
         // A launcher passes every selected file; one that fails is reported and the rest open.
         bool anyOpened = OpenDocumentFile(m_cmdInfo.m_strFileName) != nullptr;
@@ -312,13 +324,29 @@ void CViewerApp::OnShellCommand(const DdeCommand& command)
     if (!m_pMainWnd)
         return;
     m_ddeWait.stop();
+    // A failure is told in a box that waits for nobody: a modal box's own event loop would
+    // read the socket and carry out the next hand-over inside it, box within box, until
+    // the stack ran out. A burst of failures shares the one box that is open.
+    MessageBoxes::Collector failures;
     if (command.verb == DdeCommand::Open) {
         bringMainWindowForward();
         OpenDocumentFile(command.path);
-        return;
+    } else {
+        // Print and print-to: what the print switches do, without showing the window.
+        printFile(command.path, command.verb == DdeCommand::PrintTo ? command.printer : QString());
     }
-    // Print and print-to: what the print switches do, without showing the window.
-    printFile(command.path, command.verb == DdeCommand::PrintTo ? command.printer : QString());
+    if (failures.messages.isEmpty())
+        return;
+    // One hand-over, one entry: its messages (why, then which) read as one.
+    MessageBoxes::Message told = failures.messages.constLast();
+    QStringList texts;
+    for (const MessageBoxes::Message& message : std::as_const(failures.messages))
+        if (!texts.contains(message.text))
+            texts << message.text;
+    told.text = texts.join(u'\n');
+    if (!told.owner)
+        told.owner = m_pMainWnd;
+    MessageBoxes::notify(told);
 }
 
 void CViewerApp::openRecentFile(const QString& path)

@@ -3,7 +3,9 @@
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "PdfExport.h"
+#include "SingleInstance.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -32,6 +34,14 @@ int pdfToolMain(int argc, char** argv)
     // Nothing is shown, so no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's start-up looks into the runtime directory (for a Wayland socket) and, with
+    // XDG_RUNTIME_DIR unset, warns on stderr and falls back to one it makes under /tmp. The
+    // user's own private directory, the one the viewer's socket lives in, answers it quietly.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = SingleInstance::privateDirectory();
+        if (!runtime.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
     if (argc < 4)
         return usage(argc < 3 ? QStringLiteral("'--pdf' needs an output file and at least one .mek file")
                               : QStringLiteral("no .mek file given"));

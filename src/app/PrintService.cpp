@@ -259,7 +259,14 @@ bool PrintService::exportPdf(Document* document, QWidget* parent)
             showError(parent, tr("%1 never writes a .mek file. Choose a name ending in .pdf.").arg(Product::name));
             continue;
         }
-        if (QFileInfo::exists(chosen)) {
+        // Judged before asking to replace it: a FIFO, a device or a link to a .mek is refused.
+        QString refusal;
+        const QString target = writableOutputPath(chosen, &refusal);
+        if (target.isEmpty()) {
+            showError(parent, tr("Unable to write %1: %2").arg(chosen, refusal));
+            continue;
+        }
+        if (QFileInfo::exists(target)) {
             const QMessageBox::StandardButton answer = MessageBoxes::show(
                 {parent, tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(chosen).fileName()),
                  tr("Export as PDF"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning});

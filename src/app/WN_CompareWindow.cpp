@@ -10,11 +10,14 @@
 #include "FileText.h"
 #include "Product.h"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -74,17 +77,39 @@ WN_CompareWindow::WN_CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window
                           this);
     m_pSlots = makeTable({tr("Critical slot"), tr("A"), tr("B")}, this);
 
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(m_pRows);
-    splitter->addWidget(m_pArmour);
-    splitter->addWidget(m_pSlots);
-    splitter->setStretchFactor(0, 4);
-    splitter->setStretchFactor(1, 0);
-    splitter->setStretchFactor(2, 1);
-    layout->addWidget(splitter, 1);
+    // The tables above take what their rows need (fillRows, fillArmour), no more, and share
+    // the rest with the slots.
+    m_pSplitter = new QSplitter(Qt::Vertical, this);
+    m_pSplitter->addWidget(m_pRows);
+    m_pSplitter->addWidget(m_pArmour);
+    m_pSplitter->addWidget(m_pSlots);
+    m_pSplitter->setStretchFactor(0, 1);
+    m_pSplitter->setStretchFactor(1, 0);
+    m_pSplitter->setStretchFactor(2, 1);
+    layout->addWidget(m_pSplitter, 1);
 
     m_pVerdict = new QLabel(this);
     layout->addWidget(m_pVerdict);
+
+    // Closed as a dialog or a document window is.
+    auto* closing = new QAction(this);
+    closing->setShortcuts(
+        {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+    closing->setShortcutContext(Qt::WindowShortcut);
+    connect(closing, &QAction::triggered, this, &QWidget::close);
+    addAction(closing);
+}
+
+QColor WN_CompareWindow::markColour(const QPalette& palette)
+{
+    // Amber laid over the table's own ground: not the selection's colour, and the palette's
+    // text stays readable on it, light or dark.
+    const QColor base = palette.color(QPalette::Base);
+    const QColor amber(255, 179, 0);
+    const bool dark = base.lightnessF() < 0.5;
+    const double share = dark ? 0.35 : 0.45;
+    const auto mix = [share](int from, int to) { return int(from + (to - from) * share + 0.5); };
+    return QColor(mix(base.red(), amber.red()), mix(base.green(), amber.green()), mix(base.blue(), amber.blue()));
 }
 
 WN_CompareWindow::~WN_CompareWindow() = default;
@@ -135,6 +160,7 @@ void WN_CompareWindow::fill()
     fillRows();
     fillArmour();
     fillSlots();
+    shareHeight();
 }
 
 QTableWidgetItem* WN_CompareWindow::cell(QTableWidget* table, int row, int column, const QString& text, bool differs,
@@ -144,8 +170,8 @@ QTableWidgetItem* WN_CompareWindow::cell(QTableWidget* table, int row, int colum
     item->setTextAlignment(alignment);
     item->setData(kDiffersRole, differs);
     if (differs) {
-        item->setBackground(palette().brush(QPalette::Highlight));
-        item->setForeground(palette().brush(QPalette::HighlightedText));
+        item->setBackground(markColour(palette()));
+        item->setForeground(palette().brush(QPalette::Text));
     }
     table->setItem(row, column, item);
     return item;
@@ -199,6 +225,8 @@ void WN_CompareWindow::fillRows()
         difference->setFont(font);
     }
     m_pRows->resizeColumnsToContents();
+    // As tall as its rows and no taller, so that what is left goes to the slots.
+    m_pRows->setMaximumHeight(neededHeight(m_pRows));
 }
 
 void WN_CompareWindow::fillArmour()
@@ -222,9 +250,10 @@ void WN_CompareWindow::fillArmour()
         ++at;
     }
     m_pArmour->resizeColumnsToContents();
-    // Eight locations: all of them in view, no room wasted under them.
-    m_pArmour->setMaximumHeight(m_pArmour->horizontalHeader()->height() + m_pArmour->verticalHeader()->length()
-                                + 2 * m_pArmour->frameWidth());
+    // Eight locations: all of them in view, no room wasted under them (a fixed height, so that
+    // the splitter leaves no gap beside it either).
+    m_pArmour->setFixedHeight(m_pArmour->horizontalHeader()->height() + m_pArmour->verticalHeader()->length()
+                              + 2 * m_pArmour->frameWidth());
 }
 
 void WN_CompareWindow::fillSlots()
@@ -250,6 +279,41 @@ void WN_CompareWindow::fillSlots()
         }
     }
     m_pSlots->resizeColumnsToContents();
+}
+
+int WN_CompareWindow::neededHeight(const QTableWidget* table)
+{
+    return table->horizontalHeader()->height() + table->verticalHeader()->length() + 2 * table->frameWidth()
+           + table->horizontalScrollBar()->sizeHint().height();
+}
+
+void WN_CompareWindow::shareHeight()
+{
+    // The armour its eight rows; of the rest, each table what it needs when both fit, else the
+    // one that needs less its need (when that is under half), the other the remainder.
+    QList<int> sizes = m_pSplitter->sizes();
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    if (total <= 0)
+        return;
+    const int rest = total - m_pArmour->height();
+    const int rows = neededHeight(m_pRows);
+    const int slots = neededHeight(m_pSlots);
+    int rowsShare = rest / 2;
+    if (rows + slots <= rest || rows < rest / 2)
+        rowsShare = std::min(rows, rest);
+    else if (slots < rest / 2)
+        rowsShare = rest - slots;
+    m_pSplitter->setSizes({rowsShare, m_pArmour->height(), rest - rowsShare});
+}
+
+void WN_CompareWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Only now has the splitter its height.
+    if (!event->spontaneous() && m_documents[0] && m_documents[1])
+        shareHeight();
 }
 
 void WN_CompareWindow::changeEvent(QEvent* event)

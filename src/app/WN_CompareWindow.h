@@ -4,6 +4,8 @@
 // right half variant B.
 #pragma once
 
+#include <QColor>
+#include <QPalette>
 #include <QWidget>
 
 #include <array>
@@ -12,6 +14,7 @@
 class DO_MechDoc;
 struct VariantComparison;
 class QLabel;
+class QSplitter;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -43,9 +46,12 @@ public:
 
     // Whether a cell is drawn highlighted as a differing figure.
     static bool isHighlighted(const QTableWidgetItem* item);
+    // The ground a differing figure is drawn on, under the palette's text colour.
+    static QColor markColour(const QPalette& palette);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -55,6 +61,9 @@ private:
     ~WN_CompareWindow() override;
 
     void fill();
+    void shareHeight();
+    // The height that shows every row of the table, and a sideways scroll bar.
+    static int neededHeight(const QTableWidget* table);
     void fillRows();
     void fillArmour();
     void fillSlots();
@@ -70,4 +79,5 @@ private:
     QTableWidget* m_pRows = nullptr;
     QTableWidget* m_pArmour = nullptr;
     QTableWidget* m_pSlots = nullptr;
+    QSplitter* m_pSplitter = nullptr;
 };

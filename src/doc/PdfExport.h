@@ -8,8 +8,15 @@
 #include <QPageLayout>
 #include <QString>
 
-// Writes the pages of `sources` to `path` on paper of `layout`. Never writes a file whose
-// name ends in ".mek". False on failure, with the reason in `error`.
+// The file that writing `path` would create or replace: every link on the way followed
+// (at most 40 of them, as the kernel allows; a loop is refused), so that the file judged is
+// the one written. Empty, with the reason in `reason`, when it may not be written: a name
+// ending in ".mek" at either end, or an existing file that is not a regular one (a device,
+// a FIFO, a socket, a directory), which replacing would destroy or hang on.
+QString writableOutputPath(const QString& path, QString* reason);
+
+// Writes the pages of `sources` to writableOutputPath(path) on paper of `layout`. False on
+// failure, with the reason in `error`.
 bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const QPageLayout& layout, QString* error);
 
 // The paper the pages go on when nothing chose one: A4 or Letter as the locale measures,

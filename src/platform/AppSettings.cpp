@@ -6,15 +6,59 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
 QString key(const QString& section, const QString& entry) { return section + u'/' + entry; }
 
+#ifdef Q_OS_UNIX
+// The first file QSettings would read that is not a regular file, or empty. QSettings reads
+// the program's file and the maker's shared one as it is made, and reading a FIFO waits for
+// ever, so they are judged before.
+QString unreadableStore(const QString& organization, const QString& application)
+{
+    for (const QString& directory : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        for (const QString& name : {organization + u'/' + application, organization}) {
+            const QString file = directory + u'/' + name + QStringLiteral(".conf");
+            struct stat info {};
+            // Followed through links: a link to a device is a device.
+            if (::stat(QFile::encodeName(file).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+                return file;
+        }
+    }
+    return QString();
+}
+#endif
+
 } // namespace
 
 std::unique_ptr<QSettings> AppSettings::open() const
 {
+#ifdef Q_OS_UNIX
+    const QString unreadable = unreadableStore(organizationName, applicationName);
+    if (!unreadable.isEmpty()) {
+        static bool told = false;
+        if (!std::exchange(told, true))
+            std::fputs(QStringLiteral("tallyscope: the settings file %1 is not a regular file; the settings are "
+                                      "ignored and it is left as it is\n")
+                           .arg(FilePaths::display(unreadable))
+                           .toLocal8Bit()
+                           .constData(),
+                       stderr);
+        // A store that can be neither read nor written (a path under a file): nothing is read,
+        // and nothing is written anywhere, least of all over what is there.
+        return std::make_unique<QSettings>(QStringLiteral("/dev/null/%1.conf").arg(applicationName),
+                                           QSettings::IniFormat);
+    }
+#endif
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organizationName,
                                        applicationName);
 }

@@ -14,8 +14,11 @@
 // never writes back another's entries as they were when it started.
 //
 // Nothing here can stop start-up: a corrupt or unreadable store reads as the defaults and a
-// write that fails is dropped without a word. AppSettings holds no state of its own, so
-// copies are cheap and every call sees what the last write left.
+// write that fails is dropped without a word. A settings file that is not a regular file (a
+// FIFO, whose reading would wait for ever, a directory, a device) is not opened at all: the
+// program says so once on stderr and runs with the defaults, writing nothing over it.
+// AppSettings holds no state of its own, so copies are cheap and every call sees what the
+// last write left.
 //
 // Wiring: the application keeps one AppSettings, hands it to RecentFileList, reads
 // previewPages() at start-up and calls savePreviewPages() at exit (not after "Unregister",

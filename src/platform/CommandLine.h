@@ -6,7 +6,8 @@
 // the file name; a later parameter is the printer, driver and port after "pt", and a
 // further file to open when the command is Open. A file name with no switch means Open.
 //
-//   (nothing)                       FileNew: one new, empty document window
+//   (nothing)                       FileNew: the main window with no document (a viewer
+//                                   makes no variant)
 //   FILE [FILE...]                  FileOpen
 //   -p FILE                         FilePrint: hidden, open, print on the default printer,
 //                                   close, end

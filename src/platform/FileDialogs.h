@@ -1,5 +1,6 @@
 // File dialogs open large enough to read their columns: at the size the user last left one
-// at in this run, and never smaller than minimumSize.
+// at in this run, and never smaller than minimumSize, with the detail view's columns wide
+// enough for a file's size, type and date.
 #pragma once
 
 #include <QSize>

@@ -13,10 +13,27 @@
 
 namespace {
 
+int cascadeStep(const QMdiSubWindow* window)
+{
+    return window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+}
+
+// At `position`, or back at the top left once the steps have gone a quarter of the way across
+// or down; as large as the window asks, but no larger than the area leaves it there.
+void placeAt(QMdiArea* area, QMdiSubWindow* window, QPoint position)
+{
+    const QRect space = area->viewport()->rect();
+    if (!space.contains(position) || position.x() - space.left() > space.width() / 4
+        || position.y() - space.top() > space.height() / 4)
+        position = space.topLeft();
+    const QSize room(space.right() + 1 - position.x(), space.bottom() + 1 - position.y());
+    window->setGeometry(QRect(position, window->sizeHint().boundedTo(room).expandedTo(window->minimumSizeHint())));
+}
+
 void placeNow(QMdiArea* area, QMdiSubWindow* window)
 {
     const QRect space = area->viewport()->rect();
-    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const int step = cascadeStep(window);
     QPoint position = space.topLeft();
     const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
     for (qsizetype i = windows.indexOf(window) - 1; i >= 0; --i) {
@@ -26,11 +43,7 @@ void placeNow(QMdiArea* area, QMdiSubWindow* window)
             break;
         }
     }
-    if (!space.contains(position) || position.x() - space.left() > space.width() / 4
-        || position.y() - space.top() > space.height() / 4)
-        position = space.topLeft();
-    const QSize room(space.right() + 1 - position.x(), space.bottom() + 1 - position.y());
-    window->setGeometry(QRect(position, window->sizeHint().boundedTo(room).expandedTo(window->minimumSizeHint())));
+    placeAt(area, window, position);
 }
 
 // Holds the windows opened while the area was hidden until the area is shown, when its
@@ -133,6 +146,21 @@ void tileHorizontally(QMdiArea* area)
             const int bottom = space.top() + space.height() * (row + 1) / rows;
             window->setGeometry(left, top, right - left, bottom - top);
         }
+    }
+}
+
+void cascade(QMdiArea* area)
+{
+    QPoint position = area->viewport()->rect().topLeft();
+    // Bottom first: the active window ends on top.
+    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::StackingOrder)) {
+        if (!window->isVisible() || window->isMinimized())
+            continue;
+        if (window->isMaximized())
+            window->showNormal();
+        placeAt(area, window, position);
+        window->raise();
+        position = window->pos() + QPoint(cascadeStep(window), cascadeStep(window));
     }
 }
 

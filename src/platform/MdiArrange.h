@@ -13,6 +13,12 @@ void tileHorizontally(QMdiArea* area);
 // Lines the minimised child windows up along the bottom edge of the area, left to right.
 void arrangeIcons(QMdiArea* area);
 
+// Cascades the open (not minimised) child windows from the top left, each down and to the
+// right of the one before by a title bar's height, the active one last and on top. Each is
+// placed as placeNewWindow places one: no larger than the area leaves it where it stands, so
+// that none reaches past the area's edge (QMdiArea's own cascade keeps their sizes).
+void cascade(QMdiArea* area);
+
 // Places a new child window as Cascade would: down and to the right of the window opened
 // before it by a title bar's height (at the top left when there is none, or once the steps
 // have gone a quarter of the way across or down), and no larger than the area leaves it

@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,10 +17,15 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <QSocketNotifier>
+
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -39,7 +45,7 @@ bool isPrivateDirectory(const QByteArray& path, uid_t uid)
            && (info.st_mode & 077) == 0;
 }
 
-QString privateDirectory(const QString& application)
+QString userPrivateDirectory(const QString& application)
 {
     const uid_t uid = ::getuid();
     // The login session's runtime directory, found by uid: XDG_RUNTIME_DIR is missing in
@@ -105,27 +111,77 @@ QByteArray frame(const QByteArray& message)
 
 } // namespace
 
-SingleInstance::SingleInstance(QObject* parent) : SingleInstance(defaultServerName(), parent) {}
-
 SingleInstance::SingleInstance(const QString& serverName, QObject* parent)
     : QObject(parent), m_strServerName(serverName)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() { stopListening(); }
 
-QString SingleInstance::defaultServerName(const QString& application)
+QString SingleInstance::displayOf(const QString& platform, const QString& waylandDisplay, const QString& x11Display)
 {
+    if (platform == u"offscreen" || platform == u"minimal")
+        return QString();
+    if (platform.startsWith(u"wayland"))
+        return QStringLiteral("wayland:") + (waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay);
+    if (platform != u"xcb")
+        return platform;
+    // [host]:number[.screen]; the screen is one display's, and "unix" is the local host.
+    const qsizetype colon = x11Display.lastIndexOf(u':');
+    if (colon < 0)
+        return QStringLiteral("x11:") + x11Display;
+    QString host = x11Display.left(colon);
+    QString number = x11Display.mid(colon + 1);
+    number.truncate(number.indexOf(u'.') >= 0 ? number.indexOf(u'.') : number.size());
+    if (host == u"unix")
+        host.clear();
+    return QStringLiteral("x11:%1:%2").arg(host, number);
+}
+
+QString SingleInstance::instanceKey(const QString& display, const QString& settingsDirectory)
+{
+#ifdef Q_OS_UNIX
+    const QString user = QString::number(::getuid());
+#else
+    const QString user = qEnvironmentVariable("USERNAME");
+#endif
+    // Canonical as far as it exists: the directory may be made only by this program's first
+    // write, and the key must be the same before and after.
+    QString existing = QFileInfo(settingsDirectory).absoluteFilePath();
+    QString missing;
+    while (!QFileInfo::exists(existing) && !QDir(existing).isRoot()) {
+        missing.prepend(u'/' + QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).path();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QStringList{user, display, (canonical.isEmpty() ? existing : canonical) + missing}.join(u'\n');
+}
+
+QString SingleInstance::defaultServerName(const QString& key, const QString& application)
+{
+    // A socket path holds at most 107 bytes: the key goes in as a short hash.
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 #ifdef Q_OS_WIN
     QString user = qEnvironmentVariable("USERNAME");
     user.remove(u'\\');
-    return application + u'-' + user;
+    return application + u'-' + user + u'-' + hash;
 #elif defined(Q_OS_UNIX)
     const QString directory = privateDirectory(application);
     if (directory.isEmpty())
         return QString();
-    return directory + u'/' + application.toLower() + QStringLiteral(".socket");
+    return directory + u'/' + application.toLower() + u'-' + hash + QStringLiteral(".socket");
 #else
+    return QString();
+#endif
+}
+
+QString SingleInstance::privateDirectory(const QString& application)
+{
+#ifdef Q_OS_UNIX
+    return userPrivateDirectory(application);
+#else
+    Q_UNUSED(application);
     return QString();
 #endif
 }
@@ -155,7 +211,14 @@ SingleInstance::Role SingleInstance::start(const QList<DdeCommand>& commands, in
     return listen() ? Role::Server : Role::Standalone;
 }
 
-bool SingleInstance::isListening() const { return m_pServer && m_pServer->isListening(); }
+bool SingleInstance::isListening() const
+{
+#ifdef Q_OS_UNIX
+    return m_listener >= 0;
+#else
+    return m_pServer && m_pServer->isListening();
+#endif
+}
 
 void SingleInstance::startDelivering()
 {
@@ -204,19 +267,104 @@ SingleInstance::Answer SingleInstance::ask(const QByteArray& message, int timeou
     return reply == acceptedAnswer ? Answer::Accepted : Answer::NotAccepted;
 }
 
+#ifdef Q_OS_UNIX
 bool SingleInstance::listen()
 {
     // Called under the lock, with no server answering: whatever socket file is there is stale.
+    const QByteArray path = QFile::encodeName(socketPath());
+    sockaddr_un address{};
+    if (path.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    ::unlink(path.constData());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener < 0)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    struct stat info {};
+    // The user's alone even in a directory others may enter; set before listening, so that
+    // nobody connects meanwhile.
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
+        || ::chmod(path.constData(), 0600) != 0 || ::lstat(path.constData(), &info) != 0
+        || ::listen(listener, SOMAXCONN) != 0) {
+        ::close(listener);
+        return false;
+    }
+    m_listener = listener;
+    m_listenerInode = info.st_ino;
+    m_pNotifier = new QSocketNotifier(listener, QSocketNotifier::Read, this);
+    connect(m_pNotifier, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
+    return true;
+}
+
+void SingleInstance::stopListening()
+{
+    if (m_listener < 0)
+        return;
+    // Not deleted at once: this may run inside the notifier's own signal.
+    QSocketNotifier* notifier = std::exchange(m_pNotifier, nullptr);
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    ::close(std::exchange(m_listener, -1));
+    // Only the file this program made: a later program may have taken the name since.
+    const QByteArray path = QFile::encodeName(socketPath());
+    struct stat info {};
+    if (::lstat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino == m_listenerInode)
+        ::unlink(path.constData());
+}
+
+void SingleInstance::acceptConnections()
+{
+    // A burst is taken a slice at a time, so that the window is drawn meanwhile.
+    for (int taken = 0; taken < 4 * maxConnections && m_listener >= 0; ++taken) {
+        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection >= 0) {
+            auto* socket = new QLocalSocket(this);
+            if (!socket->setSocketDescriptor(connection)) {
+                ::close(connection);
+                delete socket;
+                continue;
+            }
+            hold(socket);
+            continue;
+        }
+        switch (errno) {
+        case EINTR:
+        case ECONNABORTED:
+        case EPROTO:
+            continue;
+        case EAGAIN:
+            return;
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            // Out of files (or memory): the oldest connection makes room, or, with none held,
+            // the socket waits a moment; the connection stays queued meanwhile.
+            if (!m_connections.isEmpty()) {
+                QLocalSocket* oldest = m_connections.takeFirst();
+                oldest->abort();
+                oldest->deleteLater();
+                continue;
+            }
+            m_pNotifier->setEnabled(false);
+            QTimer::singleShot(100, this, [this] {
+                if (m_pNotifier)
+                    m_pNotifier->setEnabled(true);
+            });
+            return;
+        default:
+            listenAgain();
+            return;
+        }
+    }
+}
+#else
+bool SingleInstance::listen()
+{
     QLocalServer::removeServer(m_strServerName);
     auto server = std::make_unique<QLocalServer>(this);
-#ifdef Q_OS_UNIX
-    // In a directory only this user can enter (the default's), nobody else reaches the socket
-    // anyway; Qt's access option would make and remove a directory of its own at each start
-    // (most of a millisecond) to get what that directory already gives.
-    const QByteArray directory = QFile::encodeName(QFileInfo(socketPath()).absolutePath());
-    if (!isPrivateDirectory(directory, ::getuid()))
-#endif
-        server->setSocketOptions(QLocalServer::UserAccessOption);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_strServerName))
         return false;
     m_pServer = server.release();
@@ -224,15 +372,48 @@ bool SingleInstance::listen()
     return true;
 }
 
+void SingleInstance::stopListening() { delete std::exchange(m_pServer, nullptr); }
+
 void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] { readFrame(socket, *buffer); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(serverReadTimeout, socket, [socket] { socket->abort(); });
-        readFrame(socket, *buffer);
+    while (QLocalSocket* socket = m_pServer->nextPendingConnection())
+        hold(socket);
+    if (!m_pServer->isListening())
+        listenAgain();
+}
+#endif
+
+void SingleInstance::listenAgain()
+{
+    // As a start does: under the lock, and only when no other program has become the server.
+    stopListening();
+    StartLock lock(lockFileName());
+    if (lock.tryLock(defaultTimeout) && ask(QByteArray(), defaultTimeout) == Answer::NoServer && listen())
+        return;
+    // Not now: tried again in a moment, unless another program serves by then.
+    QTimer::singleShot(1000, this, [this] {
+        if (!isListening())
+            listenAgain();
+    });
+}
+
+void SingleInstance::hold(QLocalSocket* socket)
+{
+    m_connections.append(socket);
+    // The oldest beyond the limit go: a real start finishes its frame in milliseconds.
+    while (m_connections.size() > maxConnections) {
+        QLocalSocket* oldest = m_connections.takeFirst();
+        oldest->abort();
+        oldest->deleteLater();
     }
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] { readFrame(socket, *buffer); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        m_connections.removeOne(socket);
+        socket->deleteLater();
+    });
+    QTimer::singleShot(serverReadTimeout, socket, [socket] { socket->abort(); });
+    readFrame(socket, *buffer);
 }
 
 void SingleInstance::readFrame(QLocalSocket* socket, QByteArray& buffer)

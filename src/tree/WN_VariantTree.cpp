@@ -486,22 +486,30 @@ bool WN_VariantTree::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key == Qt::Key_Escape || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // On to the tree, at the first leaf shown when nothing shown is selected.
+            // On to the tree, at the first leaf shown unless a shown item is selected: the
+            // current item may be a leaf the filter has just hidden.
+            QTreeWidgetItem* top = root();
             QTreeWidgetItem* current = m_pTreeCtrl->currentItem();
-            if (!current || current->isHidden() || !current->isSelected()) {
-                QTreeWidgetItem* top = root();
-                for (int n = 0; top && n < top->childCount() && (!current || current == top); ++n) {
+            const auto shown = [](const QTreeWidgetItem* item) {
+                for (; item; item = item->parent())
+                    if (item->isHidden())
+                        return false;
+                return true;
+            };
+            if (!current || current == top || !shown(current) || !current->isSelected()) {
+                QTreeWidgetItem* first = nullptr;
+                for (int n = 0; top && !first && n < top->childCount(); ++n) {
                     QTreeWidgetItem* node = top->child(n);
                     for (int l = 0; !node->isHidden() && l < node->childCount(); ++l) {
                         if (!node->child(l)->isHidden()) {
                             node->setExpanded(true);
-                            current = node->child(l);
+                            first = node->child(l);
                             break;
                         }
                     }
                 }
-                if (current && current != top)
-                    m_pTreeCtrl->setCurrentItem(current);
+                if (first)
+                    m_pTreeCtrl->setCurrentItem(first);
             }
             m_pTreeCtrl->setFocus(Qt::OtherFocusReason);
             return true;

@@ -351,25 +351,39 @@ void TestChildWindow::newWindowsCascadeWithinTheArea()
     QVERIFY(frame);
     QVERIFY(m_app.OpenDocumentFile(kSamples + "/drw1.mek"));
     QVERIFY(m_app.OpenDocumentFile(kSamples + "/tbr1.mek"));
-    const QList<QMdiSubWindow*> windows = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
-    QCOMPARE(windows.size(), 5);
     const QRect area = frame->mdiArea()->viewport()->rect();
-    QCOMPARE(windows.first()->pos(), area.topLeft());
-    for (qsizetype i = 0; i < windows.size(); ++i) {
-        const QRect shown = windows.at(i)->geometry();
-        QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("window %1 at %2,%3 %4x%5")
-                                                      .arg(i)
-                                                      .arg(shown.x())
-                                                      .arg(shown.y())
-                                                      .arg(shown.width())
-                                                      .arg(shown.height())));
-        // Each below and to the right of the one before, so every title bar shows.
-        if (i > 0) {
-            const QPoint before = windows.at(i - 1)->pos();
-            QVERIFY(shown.x() > before.x() && shown.y() > before.y());
-            QCOMPARE(shown.x() - before.x(), shown.y() - before.y());
+    const auto cascaded = [&area](const QList<QMdiSubWindow*>& windows) {
+        QCOMPARE(windows.size(), 5);
+        QCOMPARE(windows.first()->pos(), area.topLeft());
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            const QRect shown = windows.at(i)->geometry();
+            QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("window %1 at %2,%3 %4x%5")
+                                                          .arg(i)
+                                                          .arg(shown.x())
+                                                          .arg(shown.y())
+                                                          .arg(shown.width())
+                                                          .arg(shown.height())));
+            // Each below and to the right of the one before, so every title bar shows.
+            if (i > 0) {
+                const QPoint before = windows.at(i - 1)->pos();
+                QVERIFY(shown.x() > before.x() && shown.y() > before.y());
+                QCOMPARE(shown.x() - before.x(), shown.y() - before.y());
+            }
         }
-    }
+    };
+    cascaded(frame->mdiArea()->subWindowList(QMdiArea::CreationOrder));
+    if (QTest::currentTestFailed())
+        return;
+
+    // Moved and made as large as they would be, then Window > Cascade: inside the area again,
+    // the active window last.
+    for (QMdiSubWindow* window : frame->mdiArea()->subWindowList())
+        window->setGeometry(QRect(QPoint(200, 150), window->sizeHint()));
+    frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().at(1));
+    frame->commandRouter()->action(ID_WINDOW_CASCADE)->trigger();
+    cascaded(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder));
+    QCOMPARE(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast(),
+             frame->mdiArea()->subWindowList().at(1));
 }
 
 void TestChildWindow::startWindowsRefitUntilTheUserMovesThem()

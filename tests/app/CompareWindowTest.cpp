@@ -7,6 +7,8 @@
 #include "CCompareDialog.h"
 #include "CMainFrame.h"
 #include "CViewerApp.h"
+#include "CommandIds.h"
+#include "CommandRouter.h"
 #include "MdiChildFrame.h"
 #include "WN_CompareWindow.h"
 #include "WN_VariantTree.h"
@@ -16,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -26,6 +29,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
+
+#include <cmath>
 
 namespace {
 
@@ -59,6 +64,18 @@ int rowOf(const QTableWidget* table, const QString& label)
     return -1;
 }
 
+// The contrast ratio of two colours, 1 to 21, as the web's accessibility rules reckon it.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // The point in the middle of a table cell, in its viewport.
 QPoint cellCentre(const QTableWidget* table, int row, int column)
 {
@@ -79,6 +96,8 @@ private Q_SLOTS:
 
     void compareOfTwoSamplesHighlightsTheDifferingRows();
     void theSamePairIsBroughtForward();
+    void dialogOffersEachDocumentOnceAndTakesItsKeys();
+    void slotsHaveTheRoomTheTablesLeaveAndKeysClose();
     void aTypedFileAndNamesAloneShowTheSame();
     void dropsOnEitherSideChangeThatSide();
     void treeLeafComparedWithTheActiveWindow();
@@ -183,9 +202,26 @@ void TestCompare::compareOfTwoSamplesHighlightsTheDifferingRows()
     QCOMPARE(rows->item(ac20, WN_CompareWindow::DetailB)->text(), QStringLiteral("-"));
     QCOMPARE(rows->item(ac20, WN_CompareWindow::Difference)->text(),
              QString::fromUtf8("AC20 x1 → x0, -14.0, -10 slots"));
-    // Highlighted in the palette's own colours.
-    QCOMPARE(rows->item(ac20, WN_CompareWindow::TonsA)->background().color(),
-             window->palette().color(QPalette::Highlight));
+    // Marked in a colour of its own, not the selection's, and readable in a light palette and
+    // a dark one alike.
+    QPalette light;
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    light.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(35, 38, 41));
+    dark.setColor(QPalette::Text, QColor(239, 240, 241));
+    dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    for (const QPalette& palette : {light, dark}) {
+        window->setPalette(palette);
+        const QTableWidgetItem* marked = rows->item(rowOf(rows, "AC20"), WN_CompareWindow::TonsA);
+        QVERIFY(WN_CompareWindow::isHighlighted(marked));
+        const QColor ground = marked->background().color();
+        QVERIFY(ground != palette.color(QPalette::Highlight));
+        QVERIFY(ground != palette.color(QPalette::Base));
+        QCOMPARE(marked->foreground().color(), palette.color(QPalette::Text));
+        QVERIFY2(contrast(ground, palette.color(QPalette::Text)) >= 4.5, qPrintable(ground.name()));
+    }
     const int total = rowOf(rows, "Total");
     QCOMPARE(rows->item(total, WN_CompareWindow::TonsB)->text(), QStringLiteral("101.0"));
     QCOMPARE(rows->item(total, WN_CompareWindow::Difference)->text(), QStringLiteral("+1.0, -3 slots"));
@@ -230,6 +266,95 @@ void TestCompare::theSamePairIsBroughtForward()
     QVERIFY(reversed != first);
     QCOMPARE(reversed->path(0), kSamples + "/atl2.mek");
     QCOMPARE(compareWindows(frame).size(), 2);
+
+    // The same A with another B is another comparison too.
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/awe1.mek"));
+    WN_CompareWindow* other = compareFromMenu([](CCompareDialog* dialog) {
+        dialog->sideBox(0)->setCurrentIndex(1);
+        dialog->sideBox(1)->setCurrentIndex(2);
+    });
+    QVERIFY(other);
+    QVERIFY(other != first);
+    QCOMPARE(other->path(0), first->path(0));
+    QCOMPARE(other->path(1), kSamples + "/awe1.mek");
+    QCOMPARE(compareWindows(frame).size(), 3);
+}
+
+void TestCompare::dialogOffersEachDocumentOnceAndTakesItsKeys()
+{
+    CMainFrame* frame = start({kSamples + "/atl2.mek", kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    // A second window on the active document.
+    frame->commandRouter()->action(ID_WINDOW_NEW)->trigger();
+    QCOMPARE(frame->mdiArea()->subWindowList().size(), 3);
+    QStringList labels;
+    QStringList items;
+    WN_CompareWindow* window = compareFromMenu([&](CCompareDialog* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            // Each label's key goes to its side's box: none shows its '&'.
+            labels << label->text();
+            QVERIFY(label->buddy());
+        }
+        for (int i = 0; i < dialog->sideBox(0)->count(); ++i)
+            items << dialog->sideBox(0)->itemText(i);
+        // Alt+B moves to B's box; typing there and Alt+C compares (no "c" is typed). Keys
+        // reach the dialog's shortcuts only while it is the active window, which a window
+        // activated late in a busy run may take from it for a moment: pressed until it is.
+        dialog->sideBox(0)->setFocus();
+        QTRY_VERIFY((QTest::keyClick(dialog, Qt::Key_B, Qt::AltModifier), dialog->sideBox(1)->hasFocus()));
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog->sideBox(1), Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!dialog->sideBox(1)->currentText().endsWith(u'c'));
+    });
+    QVERIFY(window);
+    QCOMPARE(labels, (QStringList{"Variant &A:", "Variant &B:"}));
+    QCOMPARE(items, (QStringList{"Atlas AS7-D Gauss refit - atl2.mek", "Atlas AS7-D - atl1.mek"}));
+}
+
+void TestCompare::slotsHaveTheRoomTheTablesLeaveAndKeysClose()
+{
+    CMainFrame* frame = start({kSamples + "/awe1.mek", kSamples + "/atl2.mek", kSamples + "/atl1.mek"});
+    QVERIFY(frame);
+    // The rows wholly in view.
+    const auto rowsShown = [](const QTableWidget* table) {
+        int shown = 0;
+        for (int row = 0; row < table->rowCount(); ++row)
+            shown += table->rowViewportPosition(row) + table->rowHeight(row) <= table->viewport()->height() ? 1 : 0;
+        return shown;
+    };
+    // Many slots apart (awe1), and a few (atl2).
+    for (int other : {0, 1}) {
+        WN_CompareWindow* window = compareFromMenu([other](CCompareDialog* dialog) {
+            dialog->sideBox(0)->setCurrentIndex(2);
+            dialog->sideBox(1)->setCurrentIndex(other);
+        });
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QTableWidget* rows = window->rowsTable();
+        const QTableWidget* slots = window->slotsTable();
+        // No room wasted under the report's rows or beside the armour; the slots get at least
+        // as many rows shown as the report, or all of theirs.
+        QVERIFY(rows->viewport()->height() < rows->verticalHeader()->length() + rows->rowHeight(0));
+        QVERIFY(slots->geometry().top() - window->armourTable()->geometry().bottom() < 12);
+        QVERIFY2(rowsShown(slots) >= std::min(slots->rowCount(), rowsShown(rows)),
+                 qPrintable(QStringLiteral("%1 slot rows shown beside %2").arg(rowsShown(slots)).arg(rowsShown(rows))));
+        window->close();
+    }
+
+    // Esc, Ctrl+W and Ctrl+F4 each close it.
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_F4}) {
+        WN_CompareWindow* open = compareFromMenu();
+        QVERIFY(open);
+        QPointer<WN_CompareWindow> watched(open);
+        open->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(open));
+        QTest::keyClick(open, key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(!watched);
+    }
+    QVERIFY(!frame->findChild<WN_CompareWindow*>());
+    // The main window's own windows stay.
+    QCOMPARE(frame->mdiArea()->subWindowList().size(), 3);
 }
 
 void TestCompare::aTypedFileAndNamesAloneShowTheSame()

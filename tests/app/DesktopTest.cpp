@@ -16,17 +16,29 @@
 #include "WN_VariantTree.h"
 
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 
 #include <filesystem>
 #include <memory>
+
+#include <cstring>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +72,25 @@ QStringList recentEntries(CMainFrame* frame)
             texts << action->text();
     }
     return texts;
+}
+
+// Waits until a program listens on `socket` (a connection that sends nothing is dropped).
+bool waitForServer(const QString& socket)
+{
+    return QTest::qWaitFor(
+        [&socket] {
+            QLocalSocket probe;
+            probe.connectToServer(socket);
+            return probe.waitForConnected(100);
+        },
+        20000);
+}
+
+// Starts the real program on a sample, as set up, and waits until it serves `socket`.
+bool startServing(QProcess& viewer, const QString& socket)
+{
+    viewer.start(QStringLiteral(TALLYSCOPE_PROGRAM), {kSamples + "/atl1.mek"});
+    return viewer.waitForStarted() && waitForServer(socket);
 }
 
 QAction* menuItem(CMainFrame* frame, const QString& text)
@@ -101,6 +132,11 @@ private Q_SLOTS:
     void namesThatAreNotUtf8OpenByEveryRoad();
     void windowLayoutComesBackAtTheNextStart();
     void fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint();
+    void failedHandOversOpenOneBoxAtATime();
+    void floodOfConnectionsLeavesTheProgramServing();
+    void eachDisplayHasAProgramOfItsOwn();
+    void settingsThatAreNoRegularFileAreIgnored_data();
+    void settingsThatAreNoRegularFileAreIgnored();
 
 private:
     bool start(const QStringList& commandLine);
@@ -274,7 +310,8 @@ void TestDesktop::switchTable_data()
 
     const QString atl1 = kSamples + "/atl1.mek";
     const QString atl2 = kSamples + "/atl2.mek";
-    QTest::newRow("nothing: one new document") << QStringList{} << true << false << true << 1 << QStringList{};
+    QTest::newRow("nothing: no document, the window shows")
+        << QStringList{} << true << false << true << 0 << QStringList{};
     QTest::newRow("POSIX absolute path opens") << QStringList{atl1} << true << false << true << 1 << QStringList{};
     QTest::newRow("several files all open")
         << QStringList{atl1, atl2, kSamples + "/awe1.mek"} << true << false << true << 3 << QStringList{};
@@ -305,7 +342,7 @@ void TestDesktop::switchTable_data()
     QTest::newRow("P is no print switch: the file opens")
         << QStringList{"-P", atl1} << true << false << true << 1 << QStringList{};
     QTest::newRow("Embedding and Automation: no effect")
-        << QStringList{"-Embedding", "-AUTOMATION"} << true << false << true << 1 << QStringList{};
+        << QStringList{"-Embedding", "-AUTOMATION"} << true << false << true << 0 << QStringList{};
     QTest::newRow("Unregister: reported, ends")
         << QStringList{"-unregister"} << true << true << false << 0 << QStringList{kUnregistered};
     QTest::newRow("Unregserver with Embedding: silent")
@@ -389,7 +426,7 @@ void TestDesktop::startWhileOneRunsHandsOverOrRunsAlone()
     QTRY_VERIFY(frame->isMinimized());
 
     QCOMPARE(runSecondProgram({unicode}), 0);
-    QTRY_COMPARE(documents().size(), 2);
+    QTRY_COMPARE(documents().size(), 1);
     QCOMPARE(documents().last()->pathName(), unicode);
     QTRY_VERIFY(!frame->isMinimized());
     QVERIFY(frame->isVisible());
@@ -407,21 +444,21 @@ void TestDesktop::realSecondProgramHandsItsFileOver()
     // Relative to the second program's directory, which is this one's.
     const QString relative = QDir::current().relativeFilePath(kSamples + "/awe1.mek");
     QCOMPARE(runSecondProgram({relative, kSamples + "/atl2.mek"}), 0);
-    QTRY_COMPARE(documents().size(), 3);
-    QCOMPARE(documents().at(1)->pathName(), kSamples + "/awe1.mek");
-    QCOMPARE(documents().at(2)->pathName(), kSamples + "/atl2.mek");
+    QTRY_COMPARE(documents().size(), 2);
+    QCOMPARE(documents().at(0)->pathName(), kSamples + "/awe1.mek");
+    QCOMPARE(documents().at(1)->pathName(), kSamples + "/atl2.mek");
     // The second program leaves the settings to this one: its stale list is not written.
     QCOMPARE(m_app.settings().recentFiles(4), (QStringList{kSamples + "/atl2.mek", kSamples + "/awe1.mek"}));
 
     // The print switch is handed over too: the file opens for it and closes again.
     QCOMPARE(runSecondProgram({"-p", kSamples + "/atl1.mek"}), 0);
-    QCOMPARE(documents().size(), 3);
+    QCOMPARE(documents().size(), 2);
     QCOMPARE(m_app.recentFileList()->files().first(), kSamples + "/atl1.mek");
     // A file the user has open keeps its window.
-    Document* reading = documents().at(1);
+    Document* reading = documents().at(0);
     QCOMPARE(runSecondProgram({"-p", kSamples + "/awe1.mek"}), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(documents().size(), 3);
+    QCOMPARE(documents().size(), 2);
     QVERIFY(documents().contains(reading));
     QCOMPARE(reading->views().size(), 1);
 }
@@ -526,7 +563,7 @@ void TestDesktop::handOverLeavesTheSettingsFileAsItWas()
         out.write(before);
     }
     QCOMPARE(runSecondProgram({kSamples + "/atl1.mek"}, childConfig.path()), 0);
-    QTRY_COMPARE(documents().size(), 2);
+    QTRY_COMPARE(documents().size(), 1);
     QFile in(file);
     QVERIFY(in.open(QIODevice::ReadOnly));
     QCOMPARE(in.readAll(), before);
@@ -560,7 +597,7 @@ void TestDesktop::namesThatAreNotUtf8OpenByEveryRoad()
     second.start("/bin/sh", {"-c", R"sh(exec "$0" "$(printf "$1")")sh", QStringLiteral(TALLYSCOPE_PROGRAM),
                              QFile::decodeName(QFile::encodeName(dir.path())) + "/atl\\351.mek"});
     QCOMPARE(finished(second), 0);
-    QTRY_COMPARE(documents().size(), 2);
+    QTRY_COMPARE(documents().size(), 1);
     QCOMPARE(FilePaths::toNative(documents().last()->pathName()), bytes);
     QCOMPARE(documents().last()->title(), title);
     // The recent list keeps it in a form the settings' text cannot spoil.
@@ -587,7 +624,7 @@ void TestDesktop::namesThatAreNotUtf8OpenByEveryRoad()
     QVERIFY(entry);
     QVERIFY(entry->text().contains(QChar::ReplacementCharacter));
     entry->trigger();
-    QCOMPARE(documents().size(), 2);
+    QCOMPARE(documents().size(), 1);
     QCOMPARE(documents().last()->pathName(), path);
     QVERIFY(m_messages->messages.isEmpty());
 }
@@ -661,6 +698,246 @@ void TestDesktop::fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint()
     QCOMPARE(m_app.settings().recentFiles(4), QStringList{atl2});
     for (const QString& file : files)
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+}
+
+namespace {
+
+// The message boxes on screen, and the most there ever were at once.
+class BoxWatch : public QObject {
+public:
+    BoxWatch() { qApp->installEventFilter(this); }
+    ~BoxWatch() override { qApp->removeEventFilter(this); }
+
+    static QList<QMessageBox*> shown()
+    {
+        QList<QMessageBox*> boxes;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                boxes << box;
+        return boxes;
+    }
+    int most = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
+            most = std::max(most, int(shown().size()));
+            // Boxes within boxes would each wait for a click: closed, so that the test ends.
+            if (most > 1)
+                QTimer::singleShot(0, [] {
+                    for (QMessageBox* box : shown())
+                        box->reject();
+                });
+        }
+        return false;
+    }
+};
+
+// Hands each command over as a start of its own would, from another thread (this one answers).
+QList<SingleInstance::Role> handOver(const QString& socket, const QStringList& paths)
+{
+    QList<SingleInstance::Role> roles;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        for (const QString& path : paths)
+            roles << SingleInstance(socket).start({DdeCommand{DdeCommand::Open, path, {}, {}, {}}});
+    }));
+    // Events are handled meanwhile (this program answers), each as it comes: no loop of its own,
+    // which an earlier test's QCoreApplication::exit() would end at once.
+    bool done = false;
+    QObject::connect(
+        thread.get(), &QThread::finished, qApp, [&done] { done = true; }, Qt::QueuedConnection);
+    QTimer wake;
+    wake.start(100);
+    const QDeadlineTimer deadline(60000);
+    thread->start();
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    thread->wait();
+    return roles;
+}
+
+} // namespace
+
+void TestDesktop::failedHandOversOpenOneBoxAtATime()
+{
+    QVERIFY(start({}));
+    m_messages.reset(); // real boxes
+    BoxWatch watch;
+    QStringList missing;
+    for (int i = 0; i < 200; ++i)
+        missing << QStringLiteral("/nowhere/%1.mek").arg(i);
+    const QList<SingleInstance::Role> roles = handOver(m_socket, missing);
+    QCOMPARE(roles, QList<SingleInstance::Role>(200, SingleInstance::Role::HandedOver));
+    // One box, the first failure's, with the others counted in it.
+    QTRY_COMPARE(BoxWatch::shown().size(), 1);
+    QMessageBox* box = BoxWatch::shown().constFirst();
+    QVERIFY2(box->text().contains("/nowhere/0.mek"), qPrintable(box->text()));
+    QTRY_COMPARE(box->informativeText(), QStringLiteral("and 199 more"));
+    QCOMPARE(watch.most, 1);
+
+    // The program still takes files: a good one opens while the box is up.
+    QCOMPARE(handOver(m_socket, {kSamples + "/atl1.mek"}),
+             QList<SingleInstance::Role>{SingleInstance::Role::HandedOver});
+    QTRY_COMPARE(documents().size(), 1);
+    QCOMPARE(BoxWatch::shown().size(), 1);
+    // Once it is closed, the next failure has a box of its own.
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE(BoxWatch::shown().size(), 0);
+    QCOMPARE(handOver(m_socket, {"/nowhere/last.mek"}), QList<SingleInstance::Role>{SingleInstance::Role::HandedOver});
+    QTRY_COMPARE(BoxWatch::shown().size(), 1);
+    QVERIFY(BoxWatch::shown().constFirst()->text().contains("/nowhere/last.mek"));
+    QCOMPARE(BoxWatch::shown().constFirst()->informativeText(), QString());
+    QCOMPARE(watch.most, 1);
+}
+
+void TestDesktop::floodOfConnectionsLeavesTheProgramServing()
+{
+    // The real program with few files to spare, and more connections at once than it has files.
+    const QString socket = m_socketDir.filePath("flood.socket");
+    QProcess viewer; // killed, if still running, as it goes
+    viewer.setProcessEnvironment(secondEnvironment(QString(), socket));
+    viewer.setChildProcessModifier([] {
+        const rlimit limit{256, 256};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    QVERIFY(startServing(viewer, socket));
+
+    const QByteArray path = QFile::encodeName(socket);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    std::vector<int> flood;
+    const auto closeFlood = qScopeGuard([&flood] {
+        for (const int connection : flood)
+            ::close(connection);
+    });
+    for (int i = 0; i < 600; ++i) {
+        const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        QVERIFY(connection >= 0);
+        flood.push_back(connection);
+        // Idle, as an attacker's would be; one that finds the queue full is simply refused.
+        ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    }
+    // While the flood still holds its connections, a real start hands over.
+    QCOMPARE(runSecondProgram({kSamples + "/atl2.mek"}, QString(), socket), 0);
+    QCOMPARE(viewer.state(), QProcess::Running);
+}
+
+void TestDesktop::eachDisplayHasAProgramOfItsOwn()
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        QSKIP("Xvfb is not installed");
+    // Two X servers, each on a display it picks free and names on its standard output; the
+    // programs on them end before them.
+    std::vector<std::unique_ptr<QProcess>> processes;
+    QStringList sockets;
+    const auto stop = qScopeGuard([&processes, &sockets] {
+        for (auto it = processes.rbegin(); it != processes.rend(); ++it) {
+            (*it)->kill();
+            (*it)->waitForFinished();
+        }
+        // What the killed programs leave in the user's socket directory.
+        for (const QString& socket : std::as_const(sockets)) {
+            QFile::remove(socket);
+            QFile::remove(socket + ".lock");
+        }
+    });
+    QStringList displays;
+    for (int i = 0; i < 2; ++i) {
+        auto& server = processes.emplace_back(std::make_unique<QProcess>());
+        server->start(xvfb, {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+        QVERIFY(server->waitForStarted());
+        QVERIFY(QTest::qWaitFor([&server] { return server->canReadLine(); }, 20000));
+        displays << ':' + QString::fromLatin1(server->readLine().trimmed());
+    }
+
+    // The same user and settings on both, no socket named: the programs' own default sockets.
+    QTemporaryDir config;
+    const QString settings = config.filePath("Quillworks");
+    const auto environmentOn = [&](const QString& display) {
+        QProcessEnvironment environment = secondEnvironment(config.path(), QString());
+        environment.remove("TALLYSCOPE_SOCKET");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", display);
+        return environment;
+    };
+    const auto socketOn = [&](const QString& display) {
+        return SingleInstance::defaultServerName(
+            SingleInstance::instanceKey(SingleInstance::displayOf("xcb", QString(), display), settings));
+    };
+    for (const QString& display : displays) {
+        auto& viewer = processes.emplace_back(std::make_unique<QProcess>());
+        viewer->setProcessEnvironment(environmentOn(display));
+        sockets << socketOn(display);
+        // The second display's program serves too, instead of handing its file to the first.
+        QVERIFY2(startServing(*viewer, sockets.last()), qPrintable(display));
+    }
+    QVERIFY(sockets[0] != sockets[1]);
+
+    // A start on the second display, named another way, hands over to that display's program.
+    QProcess start;
+    start.setProcessEnvironment(environmentOn(displays[1] + ".0"));
+    start.start(QStringLiteral(TALLYSCOPE_PROGRAM), {kSamples + "/atl2.mek"});
+    QCOMPARE(finished(start), 0);
+    for (std::size_t i = 2; i < processes.size(); ++i)
+        QCOMPARE(processes[i]->state(), QProcess::Running);
+
+    // Qt's -display switch names the display over DISPLAY: with the first display's program
+    // gone, a start there that names the second hands over to the second's.
+    processes[2]->kill();
+    processes[2]->waitForFinished();
+    QProcess named;
+    named.setProcessEnvironment(environmentOn(displays[0]));
+    named.start(QStringLiteral(TALLYSCOPE_PROGRAM), {"-display", displays[1], kSamples + "/atl2.mek"});
+    QCOMPARE(finished(named), 0);
+}
+
+void TestDesktop::settingsThatAreNoRegularFileAreIgnored_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO, whose reading would wait for ever") << "fifo";
+    QTest::newRow("a directory") << "directory";
+    QTest::newRow("a link to a device") << "device";
+}
+
+void TestDesktop::settingsThatAreNoRegularFileAreIgnored()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir config;
+    const QString file = config.filePath("Quillworks/Tallyscope.conf");
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    const QByteArray bytes = QFile::encodeName(file);
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(bytes.constData(), 0600), 0);
+    else if (kind == "directory")
+        QVERIFY(QDir().mkdir(file));
+    else
+        QCOMPARE(::symlink("/dev/null", bytes.constData()), 0);
+    struct stat before {};
+    QCOMPARE(::lstat(bytes.constData(), &before), 0);
+
+    // The first start comes up and serves; a second one reads the settings too, then hands over.
+    const QString socket = m_socketDir.filePath(kind + ".socket");
+    QProcess first;
+    first.setProcessEnvironment(secondEnvironment(config.path(), socket));
+    QVERIFY(startServing(first, socket));
+    QCOMPARE(runSecondProgram({kSamples + "/atl2.mek"}, config.path(), socket), 0);
+
+    first.kill();
+    first.waitForFinished();
+    const QString said = QString::fromLocal8Bit(first.readAllStandardError());
+    const QString notice = "tallyscope: the settings file " + file
+                           + " is not a regular file; the settings are ignored and it is left as it is\n";
+    QCOMPARE(said.count(notice), 1);
+    struct stat after {};
+    QCOMPARE(::lstat(bytes.constData(), &after), 0);
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"Tallyscope.conf"});
 }
 
 TALLY_VIEWER_TEST_MAIN(TestDesktop)

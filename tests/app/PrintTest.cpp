@@ -21,6 +21,7 @@
 #include "PrintedPages.h"
 #include "RecordingSurface.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -28,6 +29,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -40,7 +43,13 @@
 #include <QToolButton>
 #include <QXmlStreamReader>
 
+#include <cstring>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -239,6 +248,10 @@ private Q_SLOTS:
     void pdfShowsTheNameInTheGamesCodePage();
     void pdfProgramFailures_data();
     void pdfProgramFailures();
+    void pdfProgramWritesOnlyARegularFileOrANewName_data();
+    void pdfProgramWritesOnlyARegularFileOrANewName();
+    void startsWithoutADisplay_data();
+    void startsWithoutADisplay();
 
 private:
     CMainFrame* start(const QStringList& commandLine);
@@ -281,7 +294,11 @@ void TestPrint::printCommandsFollowTheActiveDocument()
 {
     CMainFrame* frame = start({});
     QVERIFY(frame);
-    // An empty document has nothing to print or copy.
+    // Nothing open, or an empty document (Ctrl+N's): nothing to print or copy.
+    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_ALL, ID_FILE_EXPORT_PDF, ID_EDIT_COPY})
+        QVERIFY2(!command(id)->isEnabled(), qPrintable(command(id)->text()));
+    QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(children().size(), 1);
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_ALL, ID_FILE_EXPORT_PDF, ID_EDIT_COPY})
         QVERIFY2(!command(id)->isEnabled(), qPrintable(command(id)->text()));
     QVERIFY(!frame->toolBar()->widgetForAction(command(ID_FILE_PRINT))->isEnabled());
@@ -374,6 +391,27 @@ void TestPrint::longReportGoesOnOverContinuationPages()
     for (int page = 1; page <= pages; ++page)
         sheets += pageWithoutSpaces(pdf, page).count("Criticalslots");
     QCOMPARE(sheets, 1);
+
+    // Each page's report lines end above its foot, on the paper printed on.
+    QBuffer sink;
+    QVERIFY(sink.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&sink);
+    writer.setPageLayout(m_app.printing().printer().pageLayout());
+    QPainter painter(&writer);
+    MechVariant variant;
+    QCOMPARE(variant.Load(QFile::encodeName(path).constData()), 1);
+    const PrintedPages laidOut(painter, {PrintSource{"atl9.mek", &variant}});
+    QCOMPARE(laidOut.pageCount(), pages);
+    const double scale = double(writer.logicalDpiY()) / PrintedPages::kUnitsPerInch;
+    const int footerTop = int(writer.height() / scale) - PrintedPages::kFooterHeight;
+    for (const PrintedPages::Page& page : laidOut.pages())
+        QVERIFY2(PrintedPages::kHeaderHeight + page.reportRect.bottom() < footerTop,
+                 qPrintable(QStringLiteral("page %1: %2 lines to %3, the foot at %4")
+                                .arg(page.number)
+                                .arg(page.lineCount)
+                                .arg(PrintedPages::kHeaderHeight + page.reportRect.bottom())
+                                .arg(footerTop)));
+    painter.end();
 }
 
 void TestPrint::printAllPrintsEachDocumentOnceInWindowOrder()
@@ -635,7 +673,9 @@ void TestPrint::exportRefusalsKeepEveryFile_data()
         << "old.MEK" << int(QMessageBox::Yes) << "Tallyscope never writes a .mek file. Choose a name ending in .pdf."
         << false;
     QTest::newRow("a .pdf name that links to a .mek")
-        << "linked.pdf" << int(QMessageBox::Yes) << "linked.pdf already exists.\nDo you want to replace it?" << false;
+        << "linked.pdf" << int(QMessageBox::Yes) << "Unable to write %1: Tallyscope never writes a .mek file" << false;
+    QTest::newRow("a FIFO") << "pipe.pdf" << int(QMessageBox::Yes)
+                            << "Unable to write %1: it is a named pipe (FIFO), not a regular file" << false;
     QTest::newRow("an existing file, not replaced")
         << "old.pdf" << int(QMessageBox::No) << "old.pdf already exists.\nDo you want to replace it?" << false;
     QTest::newRow("an existing file, replaced")
@@ -656,6 +696,8 @@ void TestPrint::exportRefusalsKeepEveryFile()
         file.write("kept " + existing.toUtf8());
     }
     QVERIFY(QFile::link(dir.filePath("old.mek"), dir.filePath("linked.pdf")));
+    // Not among the files listed (nor read: opening a FIFO waits for a writer).
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.pdf")).constData(), 0600), 0);
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
     QList<FileStamp> stamps;
     for (const QString& file : before)
@@ -701,6 +743,9 @@ void TestPrint::exportRefusalsKeepEveryFile()
         QCOMPARE(FileStamp::of(dir.filePath(before[i])), stamps[i]);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    struct stat pipe {};
+    QCOMPARE(::lstat(QFile::encodeName(dir.filePath("pipe.pdf")).constData(), &pipe), 0);
+    QVERIFY(S_ISFIFO(pipe.st_mode));
     if (written)
         QCOMPARE(pdfPageCount(path), 1);
 }
@@ -756,6 +801,21 @@ void TestPrint::copyPutsReportAndSheetOnTheClipboard()
     }
     // Copy is the active window's: the last sample's.
     QCOMPARE(m_app.mainFrame()->activeDocument()->pathName(), sampleFiles().constLast());
+
+    // A title with the characters HTML reserves comes out as it is shown.
+    const QString marked = m_dir->filePath("A&B <x>.mek");
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", marked));
+    QVERIFY(m_app.OpenDocumentFile(marked));
+    QTest::keyClick(frame, Qt::Key_C, Qt::ControlModifier);
+    QXmlStreamReader html(clipboard->mimeData()->html());
+    QString heading;
+    while (!html.atEnd()) {
+        html.readNext();
+        if (html.isStartElement() && html.name() == u"h3")
+            heading = html.readElementText();
+    }
+    QVERIFY2(!html.hasError(), qPrintable(html.errorString()));
+    QCOMPARE(heading, QStringLiteral("Atlas AS7-D - A&B <x>.mek"));
 }
 
 void TestPrint::pdfProgramWritesEveryFile()
@@ -811,6 +871,8 @@ void TestPrint::pdfProgramFailures_data()
                                               << "tallyscope: unknown switch '--sheet' among the files";
     QTest::newRow("after --, a file") << QStringList{"--pdf", "%1", "--", "-x.mek", atl1} << 1 << 1
                                       << "Unable to open -x.mek: no such file\n";
+    QTest::newRow("- alone is a file, not a switch")
+        << QStringList{"--pdf", "%1", "-"} << 1 << -1 << "Unable to open -: not a .mek file\n";
     QTest::newRow("an output under a regular file")
         << QStringList{"--pdf", "%3/out.pdf", atl1} << 1 << -1 << "Unable to write %3/out.pdf: ";
 }
@@ -844,6 +906,151 @@ void TestPrint::pdfProgramFailures()
     if (pages > 0)
         expected.prepend("out.pdf");
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), expected);
+}
+
+void TestPrint::pdfProgramWritesOnlyARegularFileOrANewName_data()
+{
+    // Each row lays out the test directory, then runs `tallyscope --pdf out.pdf atl1.mek`.
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error"); // empty: none, and the PDF is where `written` says
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("a FIFO is refused, not replaced")
+        << "fifo" << 1 << "Unable to write %1: it is a named pipe (FIFO), not a regular file" << QString();
+    QTest::newRow("a socket is refused") << "socket" << 1 << "Unable to write %1: it is a socket, not a regular file"
+                                         << QString();
+    QTest::newRow("a directory is refused") << "directory" << 1 << "Unable to write %1: it is a directory" << QString();
+    QTest::newRow("two links on to a .mek that is not there: refused, nothing made")
+        << "two hops to a new .mek" << 1 << "Unable to write %1: Tallyscope never writes a .mek file" << QString();
+    QTest::newRow("a loop of links is refused")
+        << "loop" << 1 << "Unable to write %1: it is a chain of more than 40 links, or a loop" << QString();
+    QTest::newRow("two links on to a new .pdf: written there, the links kept")
+        << "two hops to a new pdf" << 0 << QString() << "sub/final.pdf";
+    QTest::newRow("a link to a regular file: written there") << "link to a pdf" << 0 << QString() << "old.pdf";
+}
+
+void TestPrint::pdfProgramWritesOnlyARegularFileOrANewName()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    QFETCH(QString, written);
+
+    QDir dir(m_dir->path());
+    const QString out = dir.filePath("out.pdf");
+    const QByteArray outBytes = QFile::encodeName(out);
+    // The link's text as given: relative targets are the links' own directory's.
+    const auto link = [&dir](const char* target, const QString& name) {
+        return ::symlink(target, QFile::encodeName(dir.filePath(name)).constData()) == 0;
+    };
+    int listener = -1;
+    const auto closeListener = qScopeGuard([&listener] {
+        if (listener >= 0)
+            ::close(listener);
+    });
+    if (layout == "fifo") {
+        QCOMPARE(::mkfifo(outBytes.constData(), 0600), 0);
+    } else if (layout == "socket") {
+        listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(outBytes.size() < qsizetype(sizeof(address.sun_path)));
+        std::memcpy(address.sun_path, outBytes.constData(), std::size_t(outBytes.size()));
+        QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    } else if (layout == "directory") {
+        QVERIFY(dir.mkdir("out.pdf"));
+    } else if (layout == "two hops to a new .mek") {
+        QVERIFY(link("hop2.pdf", "out.pdf"));
+        QVERIFY(link("victim.mek", "hop2.pdf"));
+    } else if (layout == "loop") {
+        QVERIFY(link("hop2.pdf", "out.pdf"));
+        QVERIFY(link("out.pdf", "hop2.pdf"));
+    } else if (layout == "two hops to a new pdf") {
+        QVERIFY(dir.mkdir("sub"));
+        QVERIFY(link("hop2.pdf", "out.pdf"));
+        QVERIFY(link("sub/final.pdf", "hop2.pdf"));
+    } else if (layout == "link to a pdf") {
+        QFile old(dir.filePath("old.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QVERIFY(link("old.pdf", "out.pdf"));
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(outBytes.constData(), &before), 0);
+
+    int exitStatus = -1;
+    QByteArray errors;
+    run(QStringLiteral(TALLYSCOPE_PROGRAM), {"--pdf", out, kSamples + "/atl1.mek"}, &exitStatus, &errors);
+    QCOMPARE(exitStatus, status);
+    if (error.isEmpty())
+        QCOMPARE(errors, QByteArray());
+    else
+        QVERIFY2(QString::fromLocal8Bit(errors).contains(QString(error).arg(out)), errors.constData());
+    // What the name was it stays: the same kind of file (a link stays a link), and no .mek.
+    struct stat after {};
+    QCOMPARE(::lstat(outBytes.constData(), &after), 0);
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QVERIFY(!QFileInfo::exists(dir.filePath("victim.mek")));
+    QVERIFY(!QFileInfo(dir.filePath("victim.mek")).isSymLink());
+    if (!written.isEmpty())
+        QCOMPARE(pdfPageCount(dir.filePath(written)), 1);
+}
+
+void TestPrint::startsWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %1 the output
+    QTest::addColumn<QString>("display");       // DISPLAY; empty: unset, as are the others
+    QTest::addColumn<int>("status");            // -1: ended by a signal
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("written");
+
+    const QString atl1 = kSamples + "/atl1.mek";
+    const QString noDisplay = "tallyscope: no display to open a window on; `tallyscope --pdf OUT.pdf FILE...` and "
+                              "`tallyscope-report` need none\n";
+    const QString pdfFirst = "tallyscope: '--pdf' must come first: tallyscope --pdf OUT.pdf FILE...\n";
+    QTest::newRow("the viewer: said, exit 2") << QStringList{atl1} << "" << 2 << noDisplay << false;
+    QTest::newRow("the PDF tool needs none") << QStringList{"--pdf", "%1", atl1} << "" << 0 << "" << true;
+    QTest::newRow("--help needs none") << QStringList{"--help"} << "" << 0 << "" << false;
+    QTest::newRow("--pdf after a file: the rule") << QStringList{atl1, "--pdf", "%1"} << "" << 2 << pdfFirst << false;
+    QTest::newRow("--pdf after a file, with a display: the rule too")
+        << QStringList{atl1, "--pdf", "%1"} << ":65533" << 2 << pdfFirst << false;
+    QTest::newRow("after --, a file named --pdf is no switch")
+        << QStringList{"--", "--pdf", "%1"} << "" << 2 << noDisplay << false;
+    QTest::newRow("a display that cannot be reached: Qt's own message")
+        << QStringList{atl1} << ":65533" << -1 << "could not connect to display" << false;
+}
+
+void TestPrint::startsWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    QFETCH(bool, written);
+
+    const QString out = m_dir->filePath("out.pdf");
+    for (QString& argument : arguments)
+        argument.replace("%1", out);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // No runtime directory either, as under su or cron: Qt's start-up must not warn of it.
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        environment.remove(variable);
+    if (!display.isEmpty())
+        environment.insert("DISPLAY", display);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TALLYSCOPE_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1, status);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    if (status == -1)
+        QVERIFY2(errors.contains(error), qPrintable(errors));
+    else
+        QCOMPARE(errors, error);
+    QCOMPARE(QFileInfo::exists(out), written);
 }
 
 TALLY_VIEWER_TEST_MAIN(TestPrint)

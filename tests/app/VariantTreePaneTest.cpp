@@ -234,27 +234,27 @@ void TestVariantTreePane::doubleClickOnALeafOpensOnANodeNot()
 {
     QVERIFY(start({"--tree-dir", kSamples}));
     WN_VariantTreeCtrl* tree = pane()->treeCtrl();
-    QCOMPARE(documents().size(), 1); // the empty one of a start without file
-    Document* empty = documents().first();
+    QVERIFY(documents().isEmpty());
 
     QTreeWidgetItem* atlas = childNamed(root(), "ATLAS");
     QVERIFY(atlas);
     QVERIFY(!atlas->isExpanded());
     doubleClick(tree, atlas);
     QVERIFY(atlas->isExpanded());
-    QCOMPARE(documents().size(), 1);
+    QVERIFY(documents().isEmpty());
     doubleClick(tree, root());
-    QCOMPARE(documents().size(), 1);
+    QVERIFY(documents().isEmpty());
 
     QTreeWidgetItem* atl1 = childNamed(atlas, "Atlas AS7-D (atl1.mek)");
     QVERIFY(atl1);
     doubleClick(tree, atl1);
-    QCOMPARE(documents().size(), 2);
+    QCOMPARE(documents().size(), 1);
     Document* opened = m_app.mainFrame()->activeChild()->document();
     QCOMPARE(opened->pathName(), kSamples + "/atl1.mek");
 
     // Another window comes forward; a second double-click on the leaf brings back its own.
-    m_app.mainFrame()->mdiArea()->setActiveSubWindow(empty->views().first()->frame());
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/awe1.mek"));
+    QVERIFY(m_app.mainFrame()->activeChild()->document() != opened);
     doubleClick(tree, atl1);
     QCOMPARE(documents().size(), 2);
     QCOMPARE(m_app.mainFrame()->activeChild()->document(), opened);
@@ -536,7 +536,7 @@ void TestVariantTreePane::keysFindOpenAndRefresh()
     WN_VariantTreeCtrl* tree = pane()->treeCtrl();
 
     // Ctrl+F from anywhere in the window goes to the filter line.
-    frame->activeChild()->widget()->setFocus();
+    frame->mdiArea()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(pane()->filterLine()->hasFocus());
     QTest::keyClicks(pane()->filterLine(), "awesome");
@@ -544,9 +544,9 @@ void TestVariantTreePane::keysFindOpenAndRefresh()
     QTest::keyClick(pane()->filterLine(), Qt::Key_Return);
     QVERIFY(tree->hasFocus());
     QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Awesome AWS-8Q (awe1.mek)"));
-    QCOMPARE(documents().size(), 1);
+    QVERIFY(documents().isEmpty());
     QTest::keyClick(tree, Qt::Key_Return);
-    QCOMPARE(documents().size(), 2);
+    QCOMPARE(documents().size(), 1);
     QCOMPARE(m_app.mainFrame()->activeChild()->document()->pathName(), dir.filePath("awe1.mek"));
 
     // Enter on a node opens or closes it and opens nothing.
@@ -556,7 +556,22 @@ void TestVariantTreePane::keysFindOpenAndRefresh()
     const bool expanded = atlas->isExpanded();
     QTest::keyClick(tree, Qt::Key_Enter);
     QCOMPARE(atlas->isExpanded(), !expanded);
-    QCOMPARE(documents().size(), 2);
+    QCOMPARE(documents().size(), 1);
+
+    // A selected leaf that the filter then hides: Down goes to the one leaf shown, Enter opens it.
+    m_app.CloseAllDocuments();
+    atlas->setExpanded(true);
+    tree->setCurrentItem(childNamed(atlas, "Atlas AS7-D (atl1.mek)"));
+    pane()->filterLine()->setFocus();
+    QTest::keyClicks(pane()->filterLine(), "awesome");
+    QTest::keyClick(pane()->filterLine(), Qt::Key_Down);
+    QVERIFY(tree->hasFocus());
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Awesome AWS-8Q (awe1.mek)"));
+    QVERIFY(tree->currentItem()->isSelected());
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(documents().size(), 1);
+    QCOMPARE(m_app.mainFrame()->activeChild()->document()->pathName(), dir.filePath("awe1.mek"));
+    pane()->filterLine()->clear();
 
     // F5 lists again at once, keeping the open nodes and the selection.
     atlas->setExpanded(true);
@@ -814,7 +829,7 @@ void TestVariantTreePane::leafWhoseNameIsNotUtf8OpensByItsBytes()
     QCOMPARE(leaf->text(0), QStringLiteral("Atlas AS7-D (atl\uFFFD.mek)")); // shown with a stand-in
 
     doubleClick(tree, leaf);
-    QCOMPARE(documents().size(), 2);
+    QCOMPARE(documents().size(), 1);
     QCOMPARE(FilePaths::toNative(documents().last()->pathName()), bytes); // opened by its bytes
     QVERIFY(m_messages->messages.isEmpty());
 }

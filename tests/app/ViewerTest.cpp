@@ -19,6 +19,7 @@
 
 #include <QActionGroup>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -87,7 +89,7 @@ public:
 private Q_SLOTS:
     void cleanup();
 
-    void startWithoutFileShowsOneEmptyWindow();
+    void startWithoutFileOpensNothingAndSaysHowToOpen();
     void startWithFileShowsItsReport();
     void startWithFileThatCannotBeOpenedEnds_data();
     void startWithFileThatCannotBeOpenedEnds();
@@ -137,20 +139,32 @@ void TestViewer::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(m_app.mainFrame(), key, modifiers);
 }
 
-void TestViewer::startWithoutFileShowsOneEmptyWindow()
+void TestViewer::startWithoutFileOpensNothingAndSaysHowToOpen()
 {
     CMainFrame* frame = start({});
     QVERIFY(frame);
+    QVERIFY(children().isEmpty());
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope"));
+    QLabel* hint = frame->openHint();
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("Open a variant with Ctrl+O, by dropping a .mek file here, or by "
+                                          "double-clicking it in the Variant Tree."));
+    // On the area, whole, and in its middle.
+    const QRect area = frame->mdiArea()->viewport()->rect();
+    QVERIFY(area.contains(hint->geometry()));
+    QVERIFY(hint->geometry().contains(area.center()));
+    QVERIFY(hint->sizeHint().height() <= hint->height());
+
+    // No menu offers New; its key does, and the line goes while a window is open.
+    pressKey(Qt::Key_N);
     QCOMPARE(children().size(), 1);
-    QCOMPARE(children().first()->windowTitle(), QStringLiteral("Tallys1"));
+    QCOMPARE(frame->mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("Tallys1"));
     QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - Tallys1"));
     QCOMPARE(activeDocument()->ReportHeight(), 0);
-
-    // No menu offers New; its key does.
-    pressKey(Qt::Key_N);
-    QCOMPARE(children().size(), 2);
-    QCOMPARE(frame->mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("Tallys2"));
-    QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - Tallys2"));
+    QTRY_VERIFY(!hint->isVisible());
+    frame->commandRouter()->action(ID_FILE_CLOSE)->trigger();
+    QTRY_VERIFY(children().isEmpty());
+    QTRY_VERIFY(hint->isVisible());
     QVERIFY(m_messages->messages.isEmpty());
 }
 
@@ -217,10 +231,12 @@ void TestViewer::menusFollowTheActiveWindow()
 {
     CMainFrame* frame = start({});
     QVERIFY(frame);
-    // An empty document has nothing to copy, so no Edit menu.
+    // An empty document (Ctrl+N's) has nothing to copy, so no Edit menu.
     const QStringList withEmptyDocument{"&File", "&View", "&Window", "&Help"};
     const QStringList withDocument{"&File", "&Edit", "&View", "&Window", "&Help"};
     const QStringList withoutDocument{"&File", "&View", "&Help"};
+    QCOMPARE(menuTitles(frame), withoutDocument);
+    pressKey(Qt::Key_N);
     QCOMPARE(menuTitles(frame), withEmptyDocument);
     QVERIFY(itemOf(openedMenu(frame, "&File"), "&Close"));
 
@@ -402,6 +418,8 @@ void TestViewer::openDialogOffersMechFilesAndOpensTheChoice()
     QString title;
     QStringList filters;
     QStringList listed;
+    QStringList shownWhole;
+    int cut = 0;
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
     const auto handler = whenModalShows([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -420,6 +438,19 @@ void TestViewer::openDialogOffersMechFilesAndOpensTheChoice()
                 for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
                     listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
         }
+        // In the detail view, a file's size, type and date show whole.
+        dialog->setViewMode(QFileDialog::Detail);
+        if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            const QModelIndex root = details->rootIndex();
+            if (QTest::qWaitFor([&] { return details->model()->rowCount(root) > 0; })) {
+                const QFontMetrics metrics(details->font());
+                for (int column = 1; column <= 3; ++column) {
+                    const QString text = details->model()->index(0, column, root).data().toString();
+                    cut += metrics.horizontalAdvance(text) > details->header()->sectionSize(column) ? 1 : 0;
+                    shownWhole << text;
+                }
+            }
+        }
         // Typed as a user would, then Enter.
         if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
             QTest::keyClicks(name, QFileInfo(shouted).fileName());
@@ -435,8 +466,10 @@ void TestViewer::openDialogOffersMechFilesAndOpensTheChoice()
     QCOMPARE(filters, (QStringList{"MW2 Mercenaries mech (*.mek)", "All Files (*.*)"}));
     QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(listed, QStringList{"ATL1.MEK"});
+    QCOMPARE(shownWhole.size(), 3);
+    QVERIFY2(cut == 0, qPrintable(shownWhole.join(", ")));
     QCOMPARE(frame->windowTitle(), QStringLiteral("Tallyscope - Atlas AS7-D - ATL1.MEK"));
-    QCOMPARE(children().size(), 2);
+    QCOMPARE(children().size(), 1);
 }
 
 void TestViewer::filesDroppedOnTheMainWindowAllOpen()
@@ -446,12 +479,12 @@ void TestViewer::filesDroppedOnTheMainWindowAllOpen()
     const QStringList files{kSamples + "/atl1.mek", kSamples + "/awe1.mek", kSamples + "/cmd1.mek"};
 
     QVERIFY(dropFiles(frame->toolBar(), files));
-    QCOMPARE(children().size(), 4);
+    QCOMPARE(children().size(), 3);
     QVERIFY(frame->windowTitle().endsWith(QStringLiteral(" - cmd1.mek")));
 
     // On the empty part of the MDI area, too; the open ones are only brought forward.
     QVERIFY(dropFiles(frame->mdiArea()->viewport(), files.mid(0, 2), QPoint(600, 500)));
-    QCOMPARE(children().size(), 4);
+    QCOMPARE(children().size(), 3);
     QVERIFY(frame->windowTitle().endsWith(QStringLiteral(" - awe1.mek")));
     QVERIFY(m_messages->messages.isEmpty());
 }

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSamples = QStringLiteral(TALLY_SAMPLES_DIR);
@@ -239,6 +241,24 @@ void TestRecordSheetView::slotRowsFollowTheSlotCountAndItemsSpanTheirSlots()
     }
     // A row under the one above it.
     QCOMPARE(rows[1].rect.top(), rows[0].rect.bottom());
+
+    // Three columns as in the diagram: the mech's left side on the left, its right on the right.
+    for (int left : {LA, LT, LL}) {
+        QVERIFY(blockOf(left)->title.right() < blockOf(CT)->title.left());
+        QCOMPARE(blockOf(left)->title.left(), blockOf(LA)->title.left());
+    }
+    for (int right : {RA, RT, RL}) {
+        QVERIFY(blockOf(right)->title.left() > blockOf(CT)->title.right());
+        QCOMPARE(blockOf(right)->title.left(), blockOf(RA)->title.left());
+    }
+    QCOMPARE(blockOf(HD)->title.left(), blockOf(CT)->title.left());
+
+    // Armour over its maximum breaks a rule: its note is marked as such, not as a caution.
+    const auto over = std::find_if(layout.notes.begin(), layout.notes.end(), [](const SheetNoteLine& note) {
+        return note.text.contains(QStringLiteral("is over its maximum"));
+    });
+    QVERIFY(over != layout.notes.end());
+    QCOMPARE(over->severity, 2);
 }
 
 void TestRecordSheetView::longNameKeepsChassisAndTonnageInTheHeading()

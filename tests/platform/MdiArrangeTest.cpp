@@ -13,6 +13,7 @@ private Q_SLOTS:
     void tilesIntoBandsAndColumns_data();
     void tilesIntoBandsAndColumns();
     void minimisedWindowsLineUpAlongTheBottom();
+    void cascadeKeepsEveryWindowInsideTheArea();
 };
 
 namespace {
@@ -82,6 +83,50 @@ void TestMdiArrange::minimisedWindowsLineUpAlongTheBottom()
     QCOMPARE(windows[2]->geometry().bottom() + 1, bottom);
     QCOMPARE(windows[2]->x(), windows[0]->width());
     QVERIFY(!windows[1]->isMinimized());
+}
+
+void TestMdiArrange::cascadeKeepsEveryWindowInsideTheArea()
+{
+    QMdiArea area;
+    area.resize(600, 400);
+    area.show();
+    // Windows that ask for more room than the area has, one of them maximised, one minimised.
+    QList<QMdiSubWindow*> windows;
+    for (int i = 0; i < 5; ++i) {
+        auto* content = new QWidget;
+        content->setMinimumSize(50, 40);
+        QMdiSubWindow* window = area.addSubWindow(content);
+        window->resize(900, 700);
+        window->show();
+        windows << window;
+    }
+    windows[3]->showMinimized();
+    area.setActiveSubWindow(windows[2]);
+    windows[2]->showMaximized();
+    QVERIFY(windows[3]->isMinimized());
+
+    MdiArrange::cascade(&area);
+
+    const QRect space = area.viewport()->rect();
+    QList<QPoint> corners;
+    for (QMdiSubWindow* window : area.subWindowList(QMdiArea::StackingOrder)) {
+        if (window->isMinimized())
+            continue;
+        QVERIFY(!window->isMaximized());
+        QVERIFY2(space.contains(window->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(window->x())
+                                                                    .arg(window->y())
+                                                                    .arg(window->width())
+                                                                    .arg(window->height())));
+        corners << window->pos();
+    }
+    QCOMPARE(corners.size(), 4);
+    // Each down and to the right of the one before, from the top left; the active one on top.
+    QCOMPARE(corners.first(), space.topLeft());
+    for (qsizetype i = 1; i < corners.size(); ++i)
+        QVERIFY(corners[i].x() > corners[i - 1].x() && corners[i].y() > corners[i - 1].y());
+    QCOMPARE(area.subWindowList(QMdiArea::StackingOrder).constLast(), windows[2]);
+    QVERIFY(windows[3]->isMinimized());
 }
 
 TALLY_GUI_TEST_MAIN(TestMdiArrange)

@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,7 +307,7 @@ private Q_SLOTS:
     {
         const QByteArray savedTmpdir = qgetenv("TMPDIR");
         qputenv("TMPDIR", m_directory.path().toLocal8Bit());
-        const QString name = SingleInstance::defaultServerName("tallyscope-test");
+        const QString name = SingleInstance::defaultServerName(QString(), "tallyscope-test");
         qputenv("TMPDIR", savedTmpdir);
 
         QVERIFY(!name.isEmpty());
@@ -320,6 +322,73 @@ private Q_SLOTS:
         QCOMPARE(info.st_mode & 077, 0u);
         if (directory.startsWith("/tmp/"))
             QDir().rmdir(directory);
+    }
+
+    void socketIsOnePerUserDisplayAndSettings_data()
+    {
+        // Each start: platform, WAYLAND_DISPLAY, DISPLAY, settings directory ("home" or "other",
+        // "linked" a link to home).
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<bool>("same"); // false: different sockets
+        const QStringList x0{"xcb", "", ":0", "home"};
+        QTest::newRow("the same start") << x0 << x0 << true;
+        QTest::newRow("a screen of the same display") << x0 << QStringList{"xcb", "", ":0.1", "home"} << true;
+        QTest::newRow("unix: is the local host") << x0 << QStringList{"xcb", "", "unix:0.0", "home"} << true;
+        QTest::newRow("a Wayland variable does not move an X start")
+            << x0 << QStringList{"xcb", "w-1", ":0", "home"} << true;
+        QTest::newRow("another display") << x0 << QStringList{"xcb", "", ":77", "home"} << false;
+        QTest::newRow("another host's display") << x0 << QStringList{"xcb", "", "far:0", "home"} << false;
+        QTest::newRow("other settings (another HOME)") << x0 << QStringList{"xcb", "", ":0", "other"} << false;
+        QTest::newRow("the same settings through a link") << x0 << QStringList{"xcb", "", ":0", "linked"} << true;
+        QTest::newRow("settings not made yet, through a link")
+            << QStringList{"xcb", "", ":0", "home/new"} << QStringList{"xcb", "", ":0", "linked/new"} << true;
+        QTest::newRow("Wayland by its display") << QStringList{"wayland", "wayland-0", ":0", "home"}
+                                                << QStringList{"wayland", "wayland-0", "", "home"} << true;
+        QTest::newRow("another Wayland display") << QStringList{"wayland", "wayland-0", "", "home"}
+                                                 << QStringList{"wayland", "wayland-1", "", "home"} << false;
+        QTest::newRow("Wayland and X are not one") << QStringList{"wayland", "wayland-0", ":0", "home"} << x0 << false;
+    }
+
+    void socketIsOnePerUserDisplayAndSettings()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(bool, same);
+        QVERIFY(m_files.mkpath("home") && m_files.mkpath("other"));
+        QVERIFY(QFile::link(m_files.filePath("home"), m_files.filePath("linked")));
+        const auto nameOf = [this](const QStringList& start) {
+            const QString display = SingleInstance::displayOf(start[0], start[1], start[2]);
+            return SingleInstance::defaultServerName(SingleInstance::instanceKey(display, m_files.filePath(start[3])));
+        };
+        const QString a = nameOf(first);
+        const QString b = nameOf(second);
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        QCOMPARE(a == b, same);
+        // In the private directory, and short enough for a socket's address.
+        QCOMPARE(QFileInfo(a).path(), SingleInstance::privateDirectory());
+        QVERIFY2(QFile::encodeName(a).size() < 108, qPrintable(a));
+    }
+
+    void offscreenAndMinimalHaveNoDisplayToShare()
+    {
+        for (const char* platform : {"offscreen", "minimal"})
+            QCOMPARE(SingleInstance::displayOf(platform, "wayland-0", ":0"), QString());
+        QCOMPARE(SingleInstance::displayOf("xcb", "", ":0"), QString("x11::0"));
+    }
+
+    void startWaitsForAnExclusiveLock()
+    {
+        // Another start holds the lock, if only shared: this one may not look or listen meanwhile.
+        const QByteArray lockFile = QFile::encodeName(serverName() + ".lock");
+        const int held = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_SH), 0);
+        SingleInstance start(serverName());
+        QCOMPARE(start.start({}, 50), SingleInstance::Role::Standalone);
+        QVERIFY(!start.isListening());
+        ::close(held);
+        QCOMPARE(start.start({}, 50), SingleInstance::Role::Server);
     }
 
     void socketNamedInAnOpenDirectoryIsTheUsersAlone()
@@ -346,7 +415,7 @@ private Q_SLOTS:
         ::rmdir(premade.constData());
         QCOMPARE(::mkdir(premade.constData(), 0700), 0);
         QCOMPARE(::chmod(premade.constData(), 0707), 0);
-        const QString name = SingleInstance::defaultServerName("tallyscope-open");
+        const QString name = SingleInstance::defaultServerName(QString(), "tallyscope-open");
         ::rmdir(premade.constData());
         QCOMPARE(name, QString());
     }

@@ -245,10 +245,10 @@ void TestViewerFaults::listedFileChangesBeforeItIsOpened()
         QVERIFY2(!unblocker.waited(), "opening waited for a writer");
     }
     if (title.isEmpty()) {
-        QCOMPARE(documents().size(), 1); // the start's empty one
+        QVERIFY(documents().isEmpty());
         QCOMPARE(m_messages->texts(), QStringList{"Unable to open " + path + ": " + reason});
     } else {
-        QCOMPARE(documents().size(), 2);
+        QCOMPARE(documents().size(), 1);
         QCOMPARE(m_app.mainFrame()->activeChild()->windowTitle(), title);
         QVERIFY(m_messages->messages.isEmpty());
     }
@@ -283,7 +283,7 @@ void TestViewerFaults::entriesThatAreNoPlainFilesAreRefusedEveryWay()
         pane()->OpenSelected();
         QVERIFY2(!unblocker.waited(), qPrintable(name + " made the viewer wait for a writer"));
         QCOMPARE(m_messages->texts(), QStringList(3, "Unable to open " + path + ": " + reason));
-        QCOMPARE(documents().size(), 1);
+        QVERIFY(documents().isEmpty());
     }
     // Nor may such a file be the one of a start: the program ends at once.
     m_app.ExitInstance();
@@ -344,7 +344,7 @@ void TestViewerFaults::pathPastTheLimitIsRefused()
     QCOMPARE(leafCount(pane()), 0);
     QVERIFY(!m_app.OpenDocumentFile(path));
     QCOMPARE(m_messages->texts().last(), "Unable to open " + path + ": file name too long");
-    QCOMPARE(documents().size(), 1);
+    QVERIFY(documents().isEmpty());
 }
 
 void TestViewerFaults::tenThousandFilesAreAllInTheTree()
@@ -375,7 +375,7 @@ void TestViewerFaults::loopsAsTheTreeDirectoryListNothing()
         QVERIFY(start({QStringLiteral("--tree-dir"), dir.filePath(loop)}));
         QCOMPARE(pane()->treeCtrl()->topLevelItem(0)->childCount(), 0);
         QVERIFY(!m_app.OpenDocumentFile(dir.filePath(loop) + "/atl1.mek"));
-        QCOMPARE(documents().size(), 1);
+        QVERIFY(documents().isEmpty());
         m_app.ExitInstance();
     }
 }

@@ -110,16 +110,16 @@ void TestViewerStress::aHundredDocumentsOpenAndClose()
         QVERIFY(m_app.OpenDocumentFile(path));
         QCoreApplication::processEvents(); // each window shown and painted
     }
-    QCOMPARE(documents().size(), 101);
-    QCOMPARE(children().size(), 101);
+    QCOMPARE(documents().size(), 100);
+    QCOMPARE(children().size(), 100);
     QCOMPARE(frame->activeChild()->document()->pathName(), files.last());
 
     // Closed from the last to the first, each window takes its document with it.
-    while (children().size() > 1) {
+    while (!children().isEmpty()) {
         closeChild(children().last());
         QCOMPARE(documents().size(), children().size());
     }
-    QCOMPARE(documents().first()->title(), QStringLiteral("Tallys1"));
+    QVERIFY(documents().isEmpty());
     QVERIFY(m_messages->messages.isEmpty());
 }
 
@@ -151,9 +151,9 @@ void TestViewerStress::dropsOnTheMainWindowAndOnAView()
     // Three drops of ten on the main window: thirty windows, and dropping them again opens none.
     for (int batch = 0; batch < 3; ++batch)
         QVERIFY(dropFiles(frame->toolBar(), files.mid(batch * 10, 10)));
-    QCOMPARE(children().size(), 31);
+    QCOMPARE(children().size(), 30);
     QVERIFY(dropFiles(frame->mdiArea()->viewport(), files.mid(0, 30), QPoint(600, 500)));
-    QCOMPARE(children().size(), 31);
+    QCOMPARE(children().size(), 30);
 
     // One view takes every file dropped on it in turn, the one that cannot be read too:
     // files that are open nowhere else.
@@ -170,7 +170,7 @@ void TestViewerStress::dropsOnTheMainWindowAndOnAView()
     // The folder alone is refused, in one box that says why.
     const QString folder = dir.filePath(QStringLiteral("folder.mek"));
     QCOMPARE(m_messages->texts(), QStringList{"Unable to open " + folder + ": it is a folder, not a file"});
-    QCOMPARE(children().size(), 31);
+    QCOMPARE(children().size(), 30);
 }
 
 void TestViewerStress::newWindowFramesCloseOneByOne()
@@ -217,7 +217,7 @@ void TestViewerStress::treeRefilledWhileItsDirectoryChanges()
     // A leaf opens after all that, and the tree keeps no document open by itself.
     pane->treeCtrl()->setCurrentItem(pane->treeCtrl()->topLevelItem(0)->child(0)->child(0));
     pane->OpenSelected();
-    QCOMPARE(documents().size(), 2);
+    QCOMPARE(documents().size(), 1);
     QVERIFY(m_messages->messages.isEmpty());
 }
 
