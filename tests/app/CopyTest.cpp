@@ -86,6 +86,6 @@ void TestCopy::copyPutsReportAndSheetOnTheClipboard()
     QCOMPARE(heading, QStringLiteral("Atlas AS7-D - A&B <x>.mek"));
 }
 
-int main(int argc, char** argv) { return printTestMain<TestCopy>(argc, argv); }
+TALLY_VIEWER_TEST_MAIN(TestCopy)
 
 #include "CopyTest.moc"

@@ -138,6 +138,6 @@ void TestPdfExport::exportRefusalsKeepEveryFile()
         QCOMPARE(pdfPageCount(path), 1);
 }
 
-int main(int argc, char** argv) { return printTestMain<TestPdfExport>(argc, argv); }
+TALLY_VIEWER_TEST_MAIN(TestPdfExport)
 
 #include "PdfExportTest.moc"

@@ -262,6 +262,6 @@ void TestPdfTool::startsWithoutADisplay()
     QCOMPARE(QFileInfo::exists(out), written);
 }
 
-int main(int argc, char** argv) { return printTestMain<TestPdfTool>(argc, argv); }
+TALLY_VIEWER_TEST_MAIN(TestPdfTool)
 
 #include "PdfToolTest.moc"

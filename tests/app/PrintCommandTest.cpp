@@ -292,6 +292,6 @@ void TestPrintCommands::noPrinterSaysSoAndPrintsNothing()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 }
 
-int main(int argc, char** argv) { return printTestMain<TestPrintCommands>(argc, argv); }
+TALLY_VIEWER_TEST_MAIN(TestPrintCommands)
 
 #include "PrintCommandTest.moc"

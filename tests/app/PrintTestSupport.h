@@ -6,8 +6,8 @@
 #include "GuiTestSupport.h"
 
 #include "CodePageVariant.h"
-#include "IsolatedHome.h"
 #include "StartViewer.h"
+#include "ViewerTestMain.h"
 
 #include "CMainFrame.h"
 #include "CViewerApp.h"
@@ -256,18 +256,3 @@ protected:
     PdfPrinters* m_printers = nullptr; // installed for every test
     std::unique_ptr<MessageRecorder> m_messages;
 };
-
-// The main() of a printing test: an isolated home, printers only from the test's own
-// destination (the system's through a server that is not there, so that no test can print
-// on paper), and the viewer the test drives.
-template <typename Test>
-int printTestMain(int argc, char** argv)
-{
-    IsolatedHome home;
-    qputenv("CUPS_SERVER", QByteArray(home.path().toLocal8Bit() + "/no-cups.sock"));
-    CViewerApp app(argc, argv);
-    app.options().serverName = QString();
-    app.settings().setCurMekDir(kSamples + '/');
-    Test test(app);
-    return QTest::qExec(&test, argc, argv);
-}

@@ -97,6 +97,6 @@ void TestPrintVerbs::noPrinterOnTheSystemEndsThePrintSwitch()
     qInfo("the print switch with no printer took %lld ms", clock.elapsed());
 }
 
-int main(int argc, char** argv) { return printTestMain<TestPrintVerbs>(argc, argv); }
+TALLY_VIEWER_TEST_MAIN(TestPrintVerbs)
 
 #include "PrintVerbTest.moc"
