@@ -45,13 +45,10 @@ void CViewerApp::bindCommands()
         if (m_pMainWnd)
             m_pMainWnd->close();
     });
+    // As stored now: another program may have turned it since.
     onCommand(
-        ID_VIEW_REOPEN_WINDOWS,
-        [this] {
-            m_bReopenWindows = !m_bReopenWindows;
-            m_settings.setReopenWindows(m_bReopenWindows);
-        },
-        [this] { return m_bReopenWindows; });
+        ID_VIEW_REOPEN_WINDOWS, [this] { m_settings.setReopenWindows(!m_settings.reopenWindows()); },
+        [this] { return m_settings.reopenWindows(); });
 }
 
 bool CViewerApp::InitInstance(const QStringList& commandLine)
@@ -96,7 +93,6 @@ void CViewerApp::loadStdProfileSettings()
     m_pRecentFileList = std::make_unique<RecentFileList>(m_settings);
     connect(m_pRecentFileList.get(), &RecentFileList::fileChosen, this, &CViewerApp::openRecentFile);
     m_nPreviewPages = m_settings.previewPages();
-    m_bReopenWindows = m_settings.reopenWindows();
     m_bSaveSettings = true;
 }
 
@@ -265,7 +261,7 @@ void CViewerApp::reopenWindows()
 {
     // Only in place of a start without files, and only in the program that serves the
     // display: a second program beside it would show the same windows twice.
-    if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew || !m_bServing || !m_bReopenWindows)
+    if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew || !m_bServing || !m_settings.reopenWindows())
         return;
     m_bReopening = true;
     const QStringList refused = m_pMainWnd->reopenWindows(m_settings.openWindows());
@@ -337,7 +333,7 @@ void CViewerApp::saveWindowLayout()
     m_settings.setWindowLayout(m_pMainWnd->saveGeometry(), m_pMainWnd->saveState());
     // With the option off nothing is kept that no start would use.
     if (m_bServing)
-        m_settings.setOpenWindows(m_bReopenWindows ? m_pMainWnd->openWindows() : SavedWindows{});
+        m_settings.setOpenWindows(m_settings.reopenWindows() ? m_pMainWnd->openWindows() : SavedWindows{});
 }
 
 void CViewerApp::waitForDdeCommands() { m_ddeWait.start(m_options.ddeWait); }

@@ -88,8 +88,6 @@ public:
     // that serves the display keeps its child windows too (View > Reopen Windows at Start).
     // Once a start: the window closing leaves its area empty, which must not be kept.
     void saveWindowLayout();
-    // View > Reopen Windows at Start: whether a start without files reopens the windows.
-    bool reopensWindows() const { return m_bReopenWindows; }
 
     // A command from a second start: brings the main window forward and opens the file.
     void OnShellCommand(const DdeCommand& command);
@@ -132,9 +130,8 @@ private:
     std::unique_ptr<SingleInstance> m_pSingleInstance;
     ViewerOptions m_options;
     bool m_bMainWindowShown = false;
-    bool m_bServing = false;      // this program listens for the display's later starts
-    bool m_bReopenWindows = true; // View > Reopen Windows at Start
-    bool m_bReopening = false;    // in reopenWindows
+    bool m_bServing = false;   // this program listens for the display's later starts
+    bool m_bReopening = false; // in reopenWindows
     QTimer m_ddeWait;
 
     std::unique_ptr<DocManager> m_pDocManager;

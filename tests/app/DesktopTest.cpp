@@ -775,7 +775,7 @@ void TestDesktop::childWindowsComeBackWhereTheyWere()
     m_app.ExitInstance();
     QVERIFY(start({}));
     QVERIFY(documents().isEmpty());
-    QVERIFY(!m_app.reopensWindows());
+    QVERIFY(!m_app.settings().reopenWindows());
     QVERIFY(m_app.settings().openWindows().windows.isEmpty());
 }
 
