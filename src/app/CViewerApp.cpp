@@ -230,8 +230,8 @@ bool CViewerApp::processShellCommand()
 {
     switch (m_cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
-        // A viewer makes no variant: a start without files opens nothing, and the empty area
-        // says how to open one.
+        // A viewer makes no variant: a start without files opens no new document. The next
+        // step may reopen the last exit's windows; with none, the empty area says how to open one.
         return true;
     case CCommandLineInfo::FileOpen: {
         // A launcher passes every selected file; one that fails is reported and the rest open.
