@@ -705,17 +705,24 @@ void TestDesktop::childWindowsComeBackWhereTheyWere()
     QVERIFY(start({}));
     for (const QString& path : {atlas, gone, awesome, commando})
         QVERIFY(m_app.OpenDocumentFile(path));
+    // A second window on the first variant, from Window > New Window.
+    childWindows(m_app.mainFrame()).constFirst()->activateFrame();
+    m_app.mainFrame()->commandRouter()->action(ID_WINDOW_NEW)->trigger();
     QList<CChildFrame*> windows = childWindows(m_app.mainFrame());
+    QCOMPARE(windows.size(), 5);
     const QRect area = m_app.mainFrame()->mdiArea()->viewport()->rect();
     windows[0]->setGeometry(QRect(40, 30, area.width() / 2, area.height() / 2));
     // The third one active, on top, its record sheet hidden by the View menu's command.
     windows[2]->activateFrame();
     m_app.mainFrame()->commandRouter()->action(ID_VIEW_RECORD_SHEET)->trigger();
     QVERIFY(!windows[2]->isRecordSheetShown());
-    const QList<QRect> places{windows[0]->geometry(), windows[2]->geometry(), windows[3]->geometry()};
+    const QList<QRect> places{windows[0]->geometry(), windows[2]->geometry(), windows[3]->geometry(),
+                              windows[4]->geometry()};
     for (const QRect& place : places)
         QVERIFY(area.contains(place));
-    const QStringList titles{windows[0]->windowTitle(), windows[2]->windowTitle(), windows[3]->windowTitle()};
+    const QStringList titles{windows[0]->windowTitle(), windows[2]->windowTitle(), windows[3]->windowTitle(),
+                             windows[4]->windowTitle()};
+    QVERIFY(titles[3].endsWith(":2"));
     const QStringList recent = m_app.recentFileList()->files();
     m_app.ExitInstance();
     QVERIFY(QFile::remove(gone));
@@ -725,6 +732,7 @@ void TestDesktop::childWindowsComeBackWhereTheyWere()
     CMainFrame* frame = m_app.mainFrame();
     QCOMPARE(pathsOf(frame->documentsInWindowOrder()), (QStringList{atlas, awesome, commando}));
     windows = childWindows(frame);
+    QCOMPARE(windows.size(), places.size());
     for (qsizetype i = 0; i < windows.size(); ++i) {
         QCOMPARE(windows[i]->windowTitle(), titles[i]);
         QCOMPARE(windows[i]->isRecordSheetShown(), i != 1);
@@ -756,7 +764,7 @@ void TestDesktop::childWindowsComeBackWhereTheyWere()
     QVERIFY(start({}));
     frame = m_app.mainFrame();
     windows = childWindows(frame);
-    QCOMPARE(windows.size(), 3);
+    QCOMPARE(windows.size(), 4);
     QVERIFY(windows[1]->isMaximized());
     QVERIFY(windows[2]->isMinimized());
     QCOMPARE(frame->activeChild(), windows[1]);
