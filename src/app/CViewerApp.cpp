@@ -267,7 +267,7 @@ void CViewerApp::reopenWindows()
     const QStringList refused = m_pMainWnd->reopenWindows(m_settings.openWindows());
     m_bReopening = false;
     if (!refused.isEmpty())
-        m_pMainWnd->showStatusLine(refused.join(QStringLiteral("; ")));
+        m_pMainWnd->showStatusLine(refused.join(QStringLiteral(" \u2014 ")));
 }
 
 bool CViewerApp::printFile(const QString& path, const QString& printerName)

@@ -691,25 +691,27 @@ void TestDesktop::childWindowsComeBackWhereTheyWere()
     QTemporaryDir dir;
     const QString atlas = dir.filePath("atl1.mek");
     const QString gone = dir.filePath("gone.mek");
+    const QString refused = dir.filePath("short.mek");
     // "awe" + Latin-1 e acute: a name that is not UTF-8 comes back byte for byte.
     const QByteArray latin1 = QFile::encodeName(dir.path()) + "/awe\xe9.mek";
     const QString awesome = FilePaths::fromNative(latin1);
     const QString commando = kSamples + "/cmd1.mek";
     QVERIFY(QFile::copy(kSamples + "/atl1.mek", atlas));
     QVERIFY(QFile::copy(kSamples + "/tbr1.mek", gone));
+    QVERIFY(QFile::copy(kSamples + "/hch1.mek", refused));
     std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(kSamples + "/awe1.mek").toStdString()),
                                std::filesystem::path(latin1.toStdString()));
     // QTemporaryDir cannot remove a name it cannot decode.
     const auto removeLatin1 = qScopeGuard([&latin1] { std::filesystem::remove(latin1.toStdString()); });
 
     QVERIFY(start({}));
-    for (const QString& path : {atlas, gone, awesome, commando})
+    for (const QString& path : {atlas, gone, awesome, commando, refused})
         QVERIFY(m_app.OpenDocumentFile(path));
     // A second window on the first variant, from Window > New Window.
     childWindows(m_app.mainFrame()).constFirst()->activateFrame();
     m_app.mainFrame()->commandRouter()->action(ID_WINDOW_NEW)->trigger();
     QList<CChildFrame*> windows = childWindows(m_app.mainFrame());
-    QCOMPARE(windows.size(), 5);
+    QCOMPARE(windows.size(), 6);
     const QRect area = m_app.mainFrame()->mdiArea()->viewport()->rect();
     windows[0]->setGeometry(QRect(40, 30, area.width() / 2, area.height() / 2));
     // The third one active, on top, its record sheet hidden by the View menu's command.
@@ -717,17 +719,18 @@ void TestDesktop::childWindowsComeBackWhereTheyWere()
     m_app.mainFrame()->commandRouter()->action(ID_VIEW_RECORD_SHEET)->trigger();
     QVERIFY(!windows[2]->isRecordSheetShown());
     const QList<QRect> places{windows[0]->geometry(), windows[2]->geometry(), windows[3]->geometry(),
-                              windows[4]->geometry()};
+                              windows[5]->geometry()};
     for (const QRect& place : places)
         QVERIFY(area.contains(place));
     const QStringList titles{windows[0]->windowTitle(), windows[2]->windowTitle(), windows[3]->windowTitle(),
-                             windows[4]->windowTitle()};
+                             windows[5]->windowTitle()};
     QVERIFY(titles[3].endsWith(":2"));
     const QStringList recent = m_app.recentFileList()->files();
     m_app.ExitInstance();
     QVERIFY(QFile::remove(gone));
+    QVERIFY(QFile::resize(refused, 100));
 
-    // The same windows in the same places and order, the one gone since told in a line.
+    // The same windows in the same places and order; those gone or refused since told in a line.
     QVERIFY(start({}));
     CMainFrame* frame = m_app.mainFrame();
     QCOMPARE(pathsOf(frame->documentsInWindowOrder()), (QStringList{atlas, awesome, commando}));
@@ -744,7 +747,8 @@ void TestDesktop::childWindowsComeBackWhereTheyWere()
     QCOMPARE(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast(), windows[1]);
     QVERIFY(m_messages->messages.isEmpty());
     QVERIFY(frame->statusLine() && frame->statusLine()->isVisible());
-    QCOMPARE(frame->statusLine()->text(), "Unable to open " + gone + ": no such file");
+    QCOMPARE(frame->statusLine()->text(), "Unable to open " + gone + ": no such file \u2014 Unable to open " + refused
+                                              + ": it ends after 100 bytes; a variant needs at least 344");
     // Reopening is no opening: the recent files stay as they were.
     QCOMPARE(m_app.recentFileList()->files(), recent);
     // The next file the user opens makes the line go, and the windows have their places back.
