@@ -38,7 +38,7 @@ std::vector<SheetSlotRow> slotRowsOf(const SheetLocation& location)
 } // namespace
 
 void layOutSlots(SheetLayout& layout, const RecordSheet& sheet, const QFontMetricsF& metrics, qreal top,
-                 qreal minimumWidth)
+                 qreal minimumWidth, std::span<const SlotTableColumn> table, qreal longestName)
 {
     const qreal line = layout.line;
     const qreal pad = line * 0.3;
@@ -52,16 +52,16 @@ void layOutSlots(SheetLayout& layout, const RecordSheet& sheet, const QFontMetri
     const qreal numberWidth = metrics.horizontalAdvance(QStringLiteral("12")) + 2 * pad;
     layout.slotNumberWidth = numberWidth;
     const qreal gap = line * 0.9;
-    const qreal columns = qreal(kSlotTable.size());
-    qreal columnWidth = numberWidth + std::min(widestName, line * 14) + 3 * pad;
+    const qreal columns = qreal(table.size());
+    qreal columnWidth = numberWidth + std::min(widestName, longestName) + 3 * pad;
     columnWidth = std::max(columnWidth, (minimumWidth - (columns - 1) * gap) / columns);
     const qreal rowHeight = line * 1.1;
 
-    for (std::size_t column = 0; column < kSlotTable.size(); ++column) {
+    for (std::size_t column = 0; column < table.size(); ++column) {
         const qreal left = layout.slotsTitle.left() + qreal(column) * (columnWidth + gap);
         qreal y = top;
-        for (int i = 0; i < kSlotTable[column].count; ++i) {
-            const int location = kSlotTable[column].locations[std::size_t(i)];
+        for (int i = 0; i < table[column].count; ++i) {
+            const int location = table[column].locations[std::size_t(i)];
             SheetSlotBlock block;
             block.location = location;
             block.noSlots = sheet.locations[std::size_t(location)].shownSlots <= 0;
