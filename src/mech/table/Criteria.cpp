@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::string_view kHelp = "Criteria (--where EXPR): a variant is kept when every term holds.\n"
+constexpr std::string_view kHelp = "Criteria: a variant is kept when every term holds.\n"
                                    "  WORD          its chassis, its name or its file name holds WORD, letter\n"
                                    "                case ignored\n"
                                    "  \"TEXT\"        TEXT as one word, whatever it holds: \"AS7-D:refit\", \"Mk 2\"\n"
