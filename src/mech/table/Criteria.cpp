@@ -32,7 +32,6 @@ constexpr std::string_view kHelp = "Criteria: a variant is kept when every term 
 constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 constexpr bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool isComparisonStart(char c) { return c == '<' || c == '>' || c == '='; }
 
 // One term as typed: its bytes with the quotes taken out, and which of them were quoted.
 struct RawTerm {
@@ -261,7 +260,7 @@ std::optional<Criteria::Term> readTerm(const RawTerm& raw, std::vector<CriteriaE
 {
     const TermBuilder at{raw, errors};
     if (raw.unclosedQuote) {
-        at.fail("'" + std::string(raw.text) + "': a '\"' opens a word that no '\"' closes");
+        at.fail(at.quotedTerm() + ": a '\"' opens a word that no '\"' closes");
         return std::nullopt;
     }
     std::size_t start = 0;
