@@ -96,7 +96,21 @@ if [ "$("$report_tool" --json "${report_files[@]}" | grep -c '"locations":')" -n
 fi
 side_by_side "tallyscope-report --json, 2,000 variants / cat" 1.5 report_json cat_report_files
 # The same on one core: what the JSON itself costs, without the tool's threads.
-side_by_side "tallyscope-report --json on one core, 2,000 variants / cat" none report_json_one_thread cat_report_files
+side_by_side "tallyscope-report --json on one core, 2,000 variants / cat" 1.2 report_json_one_thread cat_report_files
+# The table of every file, and criteria that read each file's row: three in ten of the files meet them.
+report_csv() { "$report_tool" --csv "${report_files[@]}"; }
+report_csv_one_thread() { taskset -c 0 "$report_tool" --csv "${report_files[@]}"; }
+where='tons:75-100 has:lrm20'
+report_where() { "$report_tool" --where "$where" "${report_files[@]}"; }
+report_where_one_thread() { taskset -c 0 "$report_tool" --where "$where" "${report_files[@]}"; }
+if [ "$("$report_tool" --csv "${report_files[@]}" | wc -l)" -ne 2001 ]; then
+  echo "bench.sh: tallyscope-report --csv did not give 2,000 rows" >&2
+  exit 1
+fi
+side_by_side "tallyscope-report --csv, 2,000 variants / cat" 1.2 report_csv cat_report_files
+side_by_side "tallyscope-report --csv on one core, 2,000 variants / cat" 1.2 report_csv_one_thread cat_report_files
+side_by_side "tallyscope-report --where (the report), 2,000 variants / cat" 1.2 report_where cat_report_files
+side_by_side "tallyscope-report --where on one core, 2,000 variants / cat" 1.2 report_where_one_thread cat_report_files
 
 "$build/bench/make_variants" "$work/tree" 10000 "${samples[@]}"
 tree_files=("$work/tree"/*.mek)
