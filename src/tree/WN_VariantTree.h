@@ -1,37 +1,34 @@
 // The Variant Tree pane: the .mek files of one directory by chassis, along the main
 // window's left edge, with a filter line above the tree. The directory is kept in the
 // settings from one run to the next, listed after the window is first painted in short
-// slices, and watched so the tree follows the files as they are added, removed or rewritten.
+// slices, and followed (VariantFolderFollower) so the tree shows the files as they are added,
+// removed or rewritten. The tree's items show the pane's listing, node for node and leaf for
+// leaf; the listing's edits (ListingEdits.h) say where each change goes.
 #pragma once
+
+#include "FileOrFolderDialog.h"
+#include "VariantListing.h"
+#include "VariantTreeFilter.h"
 
 #include <QDockWidget>
 #include <QString>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class QAction;
-class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QTreeWidgetItem;
+class VariantFolderFollower;
+class VariantLeafItem;
 class VariantTreeHost;
 class WN_VariantTreeCtrl;
-struct VariantListing;
-
-// Asks the user for a file or a folder: (parent, title, starting directory) -> the chosen
-// path, or an empty string when the user cancels. A file stands for the folder it is in.
-using PickFileDialog = std::function<QString(QWidget* parent, const QString& title, const QString& startDirectory)>;
-
-// The file-open dialog, listing every file; it also accepts a folder, typed or selected.
-PickFileDialog filePickerDialog();
+struct FolderChanges;
 
 struct VariantTreeStart {
     QString directory;       // when set: listed for this run, nothing asked, nothing stored
@@ -95,8 +92,6 @@ protected:
 
 private:
     struct ListingJob;
-    struct LeafRecord;
-    struct ViewState;
 
     void createActions();
     void createWidgets();
@@ -108,26 +103,19 @@ private:
     void finishListing();
     void applyListing(VariantListing& listing, bool keepView);
     void showListingProgress();
-
-    void watchDirectory();
-    void onDirectoryEvent(const QString& path);
-    void applyChanges();
-    void pollSlice();
     void warmSlice();
-    void showMissingDirectory();
-    QTreeWidgetItem* nodeFor(int chassis);
-    void insertLeafSorted(QTreeWidgetItem* node, QTreeWidgetItem* leaf);
-    void orderNodesAsTheWalk(const std::vector<std::string>& names);
 
-    ViewState saveViewState() const;
-    void restoreViewState(const ViewState& state);
+    void showChanges(const FolderChanges& changes);
+    QTreeWidgetItem* leafNamed(const std::string& fileName) const;
+    VariantLeafItem* takeLeaf(const std::string& fileName);
+    void showNodeOrder(const std::vector<std::size_t>& from);
+    void showMissingDirectory();
 
     void applyFilter();
     void updateCount();
 
     QTreeWidgetItem* root() const;
     std::string directoryBytes() const;
-    std::string watchedDirectory() const; // without its trailing separator
 
     VariantTreeHost* m_pMainFrame;   // not owned
     WN_VariantTreeCtrl* m_pTreeCtrl; // a child widget, deleted with the pane
@@ -147,24 +135,12 @@ private:
     bool m_painted = false;
     bool m_listingPending = true;
     bool m_pendingKeepView = false;
-    bool m_changedWhileListing = false;
 
-    // What is shown, by file name (the directory's bytes).
-    std::unordered_map<std::string, LeafRecord> m_leaves;
-    std::vector<std::string> m_pollOrder;
-    std::size_t m_pollNext = 0;
-    bool m_pollOrderStale = true;
-    bool m_directoryMissing = false;
-    bool m_namesChanged = false;                // a directory event came: read the names again
-    bool m_checkEveryFile = false;              // compare every file's stamp, not only the suspects'
-    std::unordered_set<std::string> m_suspects; // files whose stamps the timer saw move
-
-    QFileSystemWatcher* m_pWatcher = nullptr;
-    QTimer m_changeTimer; // coalesces a burst of directory events
-    QTimer m_pollTimer;   // a file rewritten in place sends no directory event
-    QTimer m_warmTimer;   // prepares the leaves for the filter after a listing
+    // What the tree shows, without the leaves' facts, which their items keep.
+    VariantListing m_listing;
+    VariantFolderFollower* m_pFollower;
+    QTimer m_warmTimer; // prepares the leaves for the filter after a listing
     std::size_t m_warmNext = 0;
 
-    QList<int> m_expandedBeforeFilter; // chassis indices; restored when the filter is cleared
-    bool m_filtering = false;
+    VariantTreeFilter m_filter;
 };

@@ -1,5 +1,6 @@
 #include "WN_VariantTreeCtrl.h"
 
+#include "VariantLeafItem.h"
 #include "WN_VariantTree.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleFactory>
 
 namespace {
@@ -217,4 +219,56 @@ void WN_VariantTreeCtrl::paintEvent(QPaintEvent* event)
 {
     QTreeWidget::paintEvent(event);
     m_pOwner->treePainted();
+}
+
+WN_VariantTreeCtrl::ViewState WN_VariantTreeCtrl::saveViewState() const
+{
+    ViewState state;
+    QTreeWidgetItem* top = topLevelItem(0);
+    if (!top)
+        return state;
+    state.rootExpanded = top->isExpanded();
+    for (int n = 0; n < top->childCount(); ++n) {
+        if (top->child(n)->isExpanded())
+            state.expandedChassis << top->child(n)->data(0, kChassisRole).toInt();
+    }
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    if (!selected.isEmpty()) {
+        if (VariantLeafItem* leaf = asLeaf(selected.first()))
+            state.selectedFile = leaf->fileName();
+        else if (selected.first() == top)
+            state.rootSelected = true;
+        else
+            state.selectedChassis = selected.first()->data(0, kChassisRole).toInt();
+    }
+    state.vertical = verticalScrollBar()->value();
+    state.horizontal = horizontalScrollBar()->value();
+    return state;
+}
+
+void WN_VariantTreeCtrl::restoreViewState(const ViewState& state, QTreeWidgetItem* selectedLeaf)
+{
+    QTreeWidgetItem* top = topLevelItem(0);
+    top->setExpanded(state.rootExpanded);
+    QTreeWidgetItem* selected = state.rootSelected ? top : nullptr;
+    for (int n = 0; n < top->childCount(); ++n) {
+        QTreeWidgetItem* node = top->child(n);
+        const int chassis = node->data(0, kChassisRole).toInt();
+        if (state.expandedChassis.contains(chassis))
+            node->setExpanded(true);
+        if (chassis == state.selectedChassis)
+            selected = node;
+    }
+    if (selectedLeaf)
+        selected = selectedLeaf;
+    if (selected)
+        setCurrentItem(selected);
+    else
+        clearSelection();
+}
+
+void WN_VariantTreeCtrl::restoreScrollPosition(const ViewState& state)
+{
+    verticalScrollBar()->setValue(state.vertical);
+    horizontalScrollBar()->setValue(state.horizontal);
 }

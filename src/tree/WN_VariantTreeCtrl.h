@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <string>
 
 class QStyle;
 class WN_VariantTree;
@@ -18,6 +19,8 @@ public:
     // The width of an item's text in the tree's font, kept so that sizing the column does not
     // measure thousands of texts again.
     static constexpr int kTextWidthRole = Qt::UserRole + 1;
+    // The data role of a chassis node that holds its chassis index, so its state survives a refill.
+    static constexpr int kChassisRole = Qt::UserRole + 2;
 
     explicit WN_VariantTreeCtrl(WN_VariantTree* pOwner);
     ~WN_VariantTreeCtrl() override;
@@ -28,6 +31,24 @@ public:
     // compare the generation, which a change of font moves on.
     int measure(const QString& text) const { return m_metrics.horizontalAdvance(text); }
     int fontGeneration() const { return m_fontGeneration; }
+
+    // What the user opened, selected and scrolled to, kept across a refill or a change: the
+    // nodes by their chassis, a leaf by its file name.
+    struct ViewState {
+        bool rootExpanded = true;
+        QList<int> expandedChassis;
+        std::string selectedFile; // a leaf's name, or empty
+        int selectedChassis = -1; // a node's chassis, or -1
+        bool rootSelected = false;
+        int vertical = 0;
+        int horizontal = 0;
+    };
+    ViewState saveViewState() const;
+    // Opens and selects as the state says; `selectedLeaf` is the item of its selected file
+    // in the tree now (null when the file is gone). The scroll position comes back apart, once
+    // the items are laid out.
+    void restoreViewState(const ViewState& state, QTreeWidgetItem* selectedLeaf);
+    void restoreScrollPosition(const ViewState& state);
 
     // Makes the one column as wide as the widest item shown (at least the viewport): texts
     // are never cut, and the horizontal scroll bar reaches the end of every leaf.

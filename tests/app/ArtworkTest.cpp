@@ -1,12 +1,12 @@
 // The icons: every size the toolbar and window decorations ask for is really there, fills its
 // square, and shows the colours that make each picture what it is; the drawings behind them.
 #include "Artwork.h"
+#include "GuiTestMain.h"
 
 #include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTest>
 
@@ -71,7 +71,6 @@ class TestArtwork : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void everySizeIsPaintedToFit_data() { addIconRows(); }
     void everySizeIsPaintedToFit()
@@ -167,5 +166,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestArtwork)
+TALLY_GUI_TEST_MAIN(TestArtwork)
 #include "ArtworkTest.moc"

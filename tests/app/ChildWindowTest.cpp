@@ -2,8 +2,8 @@
 // it, View > Record Sheet per window and remembered for new windows, the sheet's figures
 // through the widget, a drop on the window, and which window stays active after a failed open.
 #include "GuiTestSupport.h"
-#include "IsolatedHome.h"
 #include "StartViewer.h"
+#include "ViewerTestMain.h"
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
@@ -58,7 +58,6 @@ public:
     explicit TestChildWindow(CViewerApp& app) : m_app(app) {}
 
 private Q_SLOTS:
-    void initTestCase();
     void cleanup();
 
     void firstStartShowsReportAndSheetOnASmallScreen();
@@ -82,8 +81,6 @@ private:
     CViewerApp& m_app;
     std::unique_ptr<MessageRecorder> m_messages;
 };
-
-void TestChildWindow::initTestCase() { m_app.setQuitOnLastWindowClosed(false); }
 
 void TestChildWindow::cleanup()
 {
@@ -409,15 +406,6 @@ void TestChildWindow::startWindowsRefitUntilTheUserMovesThem()
     QCOMPARE(moved->geometry(), arranged);
 }
 
-int main(int argc, char** argv)
-{
-    IsolatedHome home;
-    CViewerApp app(argc, argv);
-    // No second program here, and the tree lists the samples without asking.
-    app.options().serverName = QString();
-    app.settings().setCurMekDir(kSamples + '/');
-    TestChildWindow test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+TALLY_VIEWER_TEST_MAIN(TestChildWindow)
 
 #include "ChildWindowTest.moc"

@@ -1,8 +1,8 @@
 // Two variants compared in the viewer: Window > Compare... through the real main window, the
 // differing rows highlighted, the same pair brought forward, and drops on either side.
 #include "GuiTestSupport.h"
-#include "IsolatedHome.h"
 #include "StartViewer.h"
+#include "ViewerTestMain.h"
 
 #include "CCompareDialog.h"
 #include "CMainFrame.h"
@@ -502,14 +502,6 @@ void TestCompare::browsePicksAFileInAReadableDialog()
     QCOMPARE(window->path(1), kSamples + "/awe1.mek");
 }
 
-int main(int argc, char** argv)
-{
-    IsolatedHome home;
-    CViewerApp app(argc, argv);
-    app.options().serverName = QString();
-    app.settings().setCurMekDir(kSamples + '/');
-    TestCompare test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+TALLY_VIEWER_TEST_MAIN(TestCompare)
 
 #include "CompareWindowTest.moc"

@@ -3,7 +3,7 @@
 // running program (in this process and from the real tallyscope executable), and the file
 // type written once and removed by Unregister.
 #include "GuiTestSupport.h"
-#include "IsolatedHome.h"
+#include "ViewerTestMain.h"
 
 #include "CMainFrame.h"
 #include "CViewerApp.h"
@@ -940,15 +940,6 @@ void TestDesktop::settingsThatAreNoRegularFileAreIgnored()
              QStringList{"Tallyscope.conf"});
 }
 
-int main(int argc, char** argv)
-{
-    IsolatedHome home;
-    // No printer: the system's printers through a print server that is not there.
-    qputenv("CUPS_SERVER", QByteArray(home.path().toLocal8Bit() + "/no-cups.sock"));
-    CViewerApp app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    TestDesktop test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+TALLY_VIEWER_TEST_MAIN(TestDesktop)
 
 #include "DesktopTest.moc"

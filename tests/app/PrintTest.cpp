@@ -5,8 +5,8 @@
 #include "GuiTestSupport.h"
 
 #include "CodePageVariant.h"
-#include "IsolatedHome.h"
 #include "StartViewer.h"
+#include "ViewerTestMain.h"
 
 #include "CMainFrame.h"
 #include "CViewerApp.h"
@@ -1053,17 +1053,6 @@ void TestPrint::startsWithoutADisplay()
     QCOMPARE(QFileInfo::exists(out), written);
 }
 
-int main(int argc, char** argv)
-{
-    IsolatedHome home;
-    // Printers only from the test's own destination; the system's through a server that is
-    // not there, so that no test can print on paper.
-    qputenv("CUPS_SERVER", QByteArray(home.path().toLocal8Bit() + "/no-cups.sock"));
-    CViewerApp app(argc, argv);
-    app.options().serverName = QString();
-    app.settings().setCurMekDir(kSamples + '/');
-    TestPrint test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+TALLY_VIEWER_TEST_MAIN(TestPrint)
 
 #include "PrintTest.moc"

@@ -2,8 +2,8 @@
 // --tree-dir, double-clicks that open documents, the right-click question, and the
 // directory kept in the settings from one start to the next.
 #include "GuiTestSupport.h"
-#include "IsolatedHome.h"
 #include "StartViewer.h"
+#include "ViewerTestMain.h"
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
@@ -834,14 +834,6 @@ void TestVariantTreePane::leafWhoseNameIsNotUtf8OpensByItsBytes()
     QVERIFY(m_messages->messages.isEmpty());
 }
 
-int main(int argc, char** argv)
-{
-    IsolatedHome home;
-    CViewerApp app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    app.options().serverName = QString();
-    TestVariantTreePane test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+TALLY_VIEWER_TEST_MAIN(TestVariantTreePane, .listSamples = false)
 
 #include "VariantTreePaneTest.moc"

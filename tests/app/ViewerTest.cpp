@@ -2,8 +2,8 @@
 // and their enabling, the Window menu, the toolbar, the About box, the Open dialog, drops on
 // the main window, and that no command ever writes a .mek file.
 #include "GuiTestSupport.h"
-#include "IsolatedHome.h"
 #include "StartViewer.h"
+#include "ViewerTestMain.h"
 
 #include "CAboutDialog.h"
 #include "CChildFrame.h"
@@ -27,7 +27,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -88,7 +87,6 @@ public:
     explicit TestViewer(CViewerApp& app) : m_app(app) {}
 
 private Q_SLOTS:
-    void initTestCase();
     void cleanup();
 
     void startWithoutFileOpensNothingAndSaysHowToOpen();
@@ -120,12 +118,6 @@ private:
     CViewerApp& m_app;
     std::unique_ptr<MessageRecorder> m_messages;
 };
-
-void TestViewer::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    m_app.setQuitOnLastWindowClosed(false);
-}
 
 void TestViewer::cleanup()
 {
@@ -618,17 +610,6 @@ void TestViewer::fileDialogsAreReadableAndKeepTheirSize()
     QCOMPARE(sizes[2], QSize(800, 500)); // left smaller than is readable
 }
 
-int main(int argc, char** argv)
-{
-    IsolatedHome home;
-    // No printer: the system's printers through a print server that is not there.
-    qputenv("CUPS_SERVER", QByteArray(home.path().toLocal8Bit() + "/no-cups.sock"));
-    CViewerApp app(argc, argv);
-    // No second program here, and the tree lists the samples without asking.
-    app.options().serverName = QString();
-    app.settings().setCurMekDir(kSamples + '/');
-    TestViewer test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+TALLY_VIEWER_TEST_MAIN(TestViewer)
 
 #include "ViewerTest.moc"

@@ -2,13 +2,14 @@
 // and what an empty document answers.
 #include "GuiTestSupport.h"
 
+#include "GuiTestMain.h"
+
 #include "DO_MechDoc.h"
 #include "MechVariant.h"
 #include "RecordingSurface.h"
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -31,7 +32,6 @@ class TestMechDoc : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void opensByExtension_data();
     void opensByExtension();
     void fileThatCannotBeOpenedIsReportedOnceWithItsReason_data();
@@ -219,5 +219,5 @@ void TestMechDoc::fileShortOfAVariantIsRefused()
              QStringList{"Unable to open " + path + ": it ends after 10 bytes; a variant needs at least 344"});
 }
 
-QTEST_MAIN(TestMechDoc)
+TALLY_GUI_TEST_MAIN(TestMechDoc)
 #include "MechDocTest.moc"

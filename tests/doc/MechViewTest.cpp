@@ -2,6 +2,8 @@
 // draws, where the tab stops put the columns, and what a drop on it does.
 #include "GuiTestSupport.h"
 
+#include "GuiTestMain.h"
+
 #include "CodePageVariant.h"
 #include "DO_MechDoc.h"
 #include "MechVariant.h"
@@ -15,7 +17,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -157,7 +158,6 @@ class TestMechView : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void fontFitsTheLinePitch();
     void scrollSizes_data();
     void scrollSizes();
@@ -519,5 +519,5 @@ void TestMechView::nameShowsInTheGamesCodePage()
     QVERIFY2(drawn.text().contains(heading), qPrintable(drawn.text()));
 }
 
-QTEST_MAIN(TestMechView)
+TALLY_GUI_TEST_MAIN(TestMechView)
 #include "MechViewTest.moc"

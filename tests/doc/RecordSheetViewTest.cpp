@@ -3,6 +3,8 @@
 // device.
 #include "GuiTestSupport.h"
 
+#include "GuiTestMain.h"
+
 #include "DO_MechDoc.h"
 #include "MechVariant.h"
 #include "SheetPainter.h"
@@ -12,7 +14,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -86,7 +87,6 @@ class TestRecordSheetView : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void diagramFigures_data();
     void diagramFigures();
     void overMaximumLocationIsDrawnInTheWarningColour_data();
@@ -404,5 +404,5 @@ void TestRecordSheetView::samePageOnA600DpiDevice()
     QVERIFY(ink);
 }
 
-QTEST_MAIN(TestRecordSheetView)
+TALLY_GUI_TEST_MAIN(TestRecordSheetView)
 #include "RecordSheetViewTest.moc"

@@ -1,5 +1,5 @@
 #include "AppSettings.h"
-#include "IsolatedHome.h"
+#include "GuiTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,5 +111,5 @@ private Q_SLOTS:
     }
 };
 
-TALLY_ISOLATED_TEST_MAIN(TestAppSettings)
+TALLY_GUI_TEST_MAIN(TestAppSettings)
 #include "AppSettingsTest.moc"

@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "IsolatedHome.h"
+#include "GuiTestMain.h"
 
 #include <QTest>
 
@@ -139,5 +139,5 @@ private Q_SLOTS:
     }
 };
 
-TALLY_ISOLATED_TEST_MAIN(TestCommandLine)
+TALLY_GUI_TEST_MAIN(TestCommandLine)
 #include "CommandLineTest.moc"

@@ -1,13 +1,13 @@
 // Command routing: the first target on the route that handles a command runs it, and a
 // command that no target handles is disabled in menu, toolbar and keys alike.
 #include "CommandRouter.h"
+#include "GuiTestMain.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
 
@@ -34,7 +34,6 @@ class TestCommandRouter : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void firstHandlerOnTheRouteRuns_data();
     void firstHandlerOnTheRouteRuns();
     void unhandledCommandIsDisabledEverywhere();
@@ -125,5 +124,5 @@ void TestCommandRouter::checkMarkFollowsTheHandler()
     QVERIFY(!action.isChecked());
 }
 
-QTEST_MAIN(TestCommandRouter)
+TALLY_GUI_TEST_MAIN(TestCommandRouter)
 #include "CommandRouterTest.moc"

@@ -1,6 +1,6 @@
 #include "DdeCommand.h"
 #include "CommandLine.h"
-#include "IsolatedHome.h"
+#include "GuiTestMain.h"
 
 #include <QTest>
 
@@ -146,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-TALLY_ISOLATED_TEST_MAIN(TestDdeCommand)
+TALLY_GUI_TEST_MAIN(TestDdeCommand)
 #include "DdeCommandTest.moc"

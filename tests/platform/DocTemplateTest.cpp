@@ -3,6 +3,7 @@
 #include "CommandIds.h"
 #include "DocManager.h"
 #include "Document.h"
+#include "GuiTestMain.h"
 #include "MdiChildFrame.h"
 #include "MessageBoxes.h"
 #include "MultiDocTemplate.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,7 +58,6 @@ class TestDocTemplate : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init();
     void cleanup();
 
@@ -212,5 +211,5 @@ void TestDocTemplate::closeCommandClosesEveryWindowOfTheDocument()
     QCOMPARE(m_template->documents().size(), 1);
 }
 
-QTEST_MAIN(TestDocTemplate)
+TALLY_GUI_TEST_MAIN(TestDocTemplate)
 #include "DocTemplateTest.moc"

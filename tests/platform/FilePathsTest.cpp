@@ -1,14 +1,13 @@
 // File names as the file system's bytes: what reaches the file system is what came from it.
 #include "FilePaths.h"
+#include "GuiTestMain.h"
 
-#include <QStandardPaths>
 #include <QTest>
 
 class TestFilePaths : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void bytesRoundTrip_data();
     void bytesRoundTrip();
 };
@@ -50,5 +49,5 @@ void TestFilePaths::bytesRoundTrip()
     QCOMPARE(FilePaths::toNative(FilePaths::fromPortable(FilePaths::toPortable(path))), bytes);
 }
 
-QTEST_MAIN(TestFilePaths)
+TALLY_GUI_TEST_MAIN(TestFilePaths)
 #include "FilePathsTest.moc"

@@ -1,16 +1,15 @@
 // Tiling one above the other and lining up minimised windows.
 #include "MdiArrange.h"
+#include "GuiTestMain.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStandardPaths>
 #include <QTest>
 
 class TestMdiArrange : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void tilesIntoBandsAndColumns_data();
     void tilesIntoBandsAndColumns();
     void minimisedWindowsLineUpAlongTheBottom();
@@ -130,5 +129,5 @@ void TestMdiArrange::cascadeKeepsEveryWindowInsideTheArea()
     QVERIFY(windows[3]->isMinimized());
 }
 
-QTEST_MAIN(TestMdiArrange)
+TALLY_GUI_TEST_MAIN(TestMdiArrange)
 #include "MdiArrangeTest.moc"

@@ -1,5 +1,5 @@
 #include "RecentFileList.h"
-#include "IsolatedHome.h"
+#include "GuiTestMain.h"
 
 #include <QAction>
 #include <QMenu>
@@ -150,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-TALLY_ISOLATED_TEST_MAIN(TestRecentFileList)
+TALLY_GUI_TEST_MAIN(TestRecentFileList)
 #include "RecentFileListTest.moc"

@@ -1,5 +1,5 @@
 #include "ShellFileType.h"
-#include "IsolatedHome.h"
+#include "GuiTestMain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -261,5 +261,5 @@ private Q_SLOTS:
     }
 };
 
-TALLY_ISOLATED_TEST_MAIN(TestShellFileType)
+TALLY_GUI_TEST_MAIN(TestShellFileType)
 #include "ShellFileTypeTest.moc"

@@ -1,6 +1,7 @@
 // Replays, through the single-instance command fuzz target's own checks, its kept crash
 // inputs (tests/data/regressions/dde_command/) and its committed seeds (fuzz/corpus/dde_command/).
 #include "DdeChecks.h"
+#include "GuiTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,5 +40,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDdeReplay)
+int main(int argc, char** argv) { return runGuiTest<TestDdeReplay, QCoreApplication>(argc, argv); }
 #include "DdeReplayTest.moc"

@@ -4,10 +4,10 @@
 // open" or in nothing at all, and the run may write nothing but the program's own settings
 // and its file-type entries.
 #include "GuiTestSupport.h"
-#include "IsolatedHome.h"
 #include "PaneCount.h"
 #include "StartViewer.h"
 #include "StressSupport.h"
+#include "ViewerTestMain.h"
 
 #include "AppSettings.h"
 #include "CChildFrame.h"
@@ -106,7 +106,7 @@ class TestViewerFaults : public QObject {
     Q_OBJECT
 
 public:
-    explicit TestViewerFaults(CViewerApp& app, const QString& home) : m_app(app), m_home(home) {}
+    explicit TestViewerFaults(CViewerApp& app) : m_app(app), m_home(QDir::homePath()) {}
 
 private Q_SLOTS:
     void initTestCase();
@@ -141,7 +141,6 @@ private:
 
 void TestViewerFaults::initTestCase()
 {
-    m_app.setQuitOnLastWindowClosed(false);
     m_app.options().pickTreeFile = [](QWidget*, const QString&, const QString&) { return QString(); };
 }
 
@@ -443,13 +442,6 @@ void TestViewerFaults::damagedOrUnwritableSettingsStartWithDefaults()
         QFile::remove(QFileInfo(store).path());
 }
 
-int main(int argc, char** argv)
-{
-    IsolatedHome home;
-    CViewerApp app(argc, argv);
-    app.options().serverName = QString();
-    TestViewerFaults test(app, home.path());
-    return QTest::qExec(&test, argc, argv);
-}
+TALLY_VIEWER_TEST_MAIN(TestViewerFaults, .listSamples = false)
 
 #include "ViewerFaultsTest.moc"

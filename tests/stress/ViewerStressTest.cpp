@@ -3,9 +3,9 @@
 // Variant Tree refilled while its directory changes. Its worth is mostly in the sanitizer
 // build of the test command, where any leak or stray access fails the run.
 #include "GuiTestSupport.h"
-#include "IsolatedHome.h"
 #include "PaneCount.h"
 #include "StartViewer.h"
+#include "ViewerTestMain.h"
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
@@ -62,7 +62,6 @@ public:
     explicit TestViewerStress(CViewerApp& app) : m_app(app) {}
 
 private Q_SLOTS:
-    void initTestCase();
     void cleanup();
 
     void aHundredDocumentsOpenAndClose();
@@ -81,8 +80,6 @@ private:
     CViewerApp& m_app;
     std::unique_ptr<MessageRecorder> m_messages;
 };
-
-void TestViewerStress::initTestCase() { m_app.setQuitOnLastWindowClosed(false); }
 
 void TestViewerStress::cleanup()
 {
@@ -224,14 +221,6 @@ void TestViewerStress::treeRefilledWhileItsDirectoryChanges()
     QVERIFY(m_messages->messages.isEmpty());
 }
 
-int main(int argc, char** argv)
-{
-    IsolatedHome home;
-    CViewerApp app(argc, argv);
-    app.options().serverName = QString();
-    app.settings().setCurMekDir(kSamples + '/');
-    TestViewerStress test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+TALLY_VIEWER_TEST_MAIN(TestViewerStress)
 
 #include "ViewerStressTest.moc"

@@ -1,12 +1,11 @@
-// The platform tests run with QStandardPaths test mode and, on top of it, with HOME set to
-// an empty temporary directory: test mode alone would put every test program, and the
-// viewer's tests too, in the same ~/.qttest, where parallel runs see each other's files.
+// A test program's home of its own: QStandardPaths' test mode and, on top of it, HOME set to
+// an empty temporary directory. Test mode alone would put every test program in the same
+// ~/.qttest, where parallel runs see each other's files. GuiTestMain.h sets it up for every
+// GUI test; a main() of its own (one that also runs as a helper program) makes one itself.
 #pragma once
 
-#include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 
 class IsolatedHome {
 public:
@@ -21,12 +20,3 @@ public:
 private:
     QTemporaryDir m_home;
 };
-
-#define TALLY_ISOLATED_TEST_MAIN(TestClass)                                                                            \
-    int main(int argc, char** argv)                                                                                    \
-    {                                                                                                                  \
-        IsolatedHome home;                                                                                             \
-        QApplication app(argc, argv);                                                                                  \
-        TestClass test;                                                                                                \
-        return QTest::qExec(&test, argc, argv);                                                                        \
-    }

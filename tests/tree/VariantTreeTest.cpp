@@ -5,15 +5,16 @@
 #include "WN_VariantTreeCtrl.h"
 
 #include "CodePageVariant.h"
+#include "GuiTestMain.h"
 #include "MekBuilder.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -156,7 +157,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         m_mechs.write("atl1.mek", variantNamed("AS7-D"));
         m_mechs.write("ATL3.MEK", variantNamed("AS7-K"));
         m_mechs.write("awe(2).mek", variantNamed("Custom (B)"));
@@ -424,6 +424,41 @@ private Q_SLOTS:
         QCOMPARE(childTexts(root(next)), QStringList{"ZEUS"});
     }
 
+    void filterHoldsThroughMovedNodesAndRewrittenLeaves()
+    {
+        TempDir dir;
+        dir.write("zeu1.mek", variantNamed("ZEU-6S"));
+        dir.write("zeu2.mek", variantNamed("ZEU-9S"));
+        FakeHost host;
+        WN_VariantTree pane(&host, nullptr, VariantTreeStart{directoryOf(dir), FakeDialog().function()});
+        QVERIFY(listed(pane));
+        pane.filterLine()->setText("9s");
+        QCOMPARE(pane.countText(), QStringLiteral("1/2"));
+
+        // Met first by the walk, the new chassis stands first: every node moves.
+        dir.write("atl1.mek", variantNamed("AS7-D"));
+        pane.updateFromDirectory();
+
+        QCOMPARE(childTexts(root(pane)), (QStringList{"ATLAS", "ZEUS"}));
+        QTreeWidgetItem* zeus = root(pane)->child(1);
+        QCOMPARE(childTexts(zeus), (QStringList{"ZEU-6S (zeu1.mek)", "ZEU-9S (zeu2.mek)"}));
+        QVERIFY(root(pane)->child(0)->isHidden());
+        QVERIFY(zeus->child(0)->isHidden());
+        QVERIFY(!zeus->child(1)->isHidden());
+        QVERIFY(zeus->isExpanded());
+        QCOMPARE(pane.countText(), QStringLiteral("1/3"));
+
+        // A hidden leaf rewritten so that it holds the words is shown, one that no longer
+        // holds them hidden.
+        dir.write("zeu1.mek", variantNamed("ZEU-9S"));
+        dir.write("zeu2.mek", variantNamed("ZEU-6S"));
+        pane.updateFromDirectory();
+        QCOMPARE(childTexts(zeus), (QStringList{"ZEU-6S (zeu2.mek)", "ZEU-9S (zeu1.mek)"}));
+        QVERIFY(zeus->child(0)->isHidden());
+        QVERIFY(!zeus->child(1)->isHidden());
+        QCOMPARE(pane.countText(), QStringLiteral("1/3"));
+    }
+
     void directoryForThisRunIsNeitherAskedNorStored()
     {
         FakeHost host; // nothing stored: without the run's directory this would ask
@@ -447,5 +482,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(VariantTreeTest)
+TALLY_GUI_TEST_MAIN(VariantTreeTest)
 #include "VariantTreeTest.moc"

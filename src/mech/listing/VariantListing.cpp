@@ -152,6 +152,53 @@ bool lessIgnoringCase(std::string_view a, std::string_view b) { return lessFolde
 
 bool lessLeafText(std::string_view a, std::string_view b) { return lessFolded<lowerAsciiByte>(a, b); }
 
+bool leafBefore(const VariantLeaf& a, const VariantLeaf& b)
+{
+    if (lessLeafText(a.text, b.text))
+        return true;
+    if (lessLeafText(b.text, a.text))
+        return false;
+    return lessIgnoringCase(a.fileName, b.fileName);
+}
+
+ChassisNode chassisNode(int chassis) { return ChassisNode{chassis, std::string(chassisDisplayName(chassis)), {}}; }
+
+std::vector<std::size_t> sortNodes(VariantListing& listing)
+{
+    // Each node's file that the walk meets first, found once: the leaves stand by their texts.
+    std::vector<const std::string*> firstMet;
+    firstMet.reserve(listing.nodes.size());
+    for (const ChassisNode& node : listing.nodes) {
+        const std::string* first = nullptr;
+        for (const VariantLeaf& leaf : node.leaves) {
+            if (!first || lessIgnoringCase(leaf.fileName, *first))
+                first = &leaf.fileName;
+        }
+        firstMet.push_back(first);
+    }
+    const auto before = [&firstMet](std::size_t a, std::size_t b) {
+        if (!firstMet[a] || !firstMet[b])
+            return firstMet[a] && !firstMet[b]; // a node without leaves last; edits leave none
+        return lessIgnoringCase(*firstMet[a], *firstMet[b]);
+    };
+    bool inOrder = true;
+    for (std::size_t n = 1; inOrder && n < listing.nodes.size(); ++n)
+        inOrder = !before(n, n - 1);
+    if (inOrder)
+        return {};
+
+    std::vector<std::size_t> from(listing.nodes.size());
+    for (std::size_t n = 0; n < from.size(); ++n)
+        from[n] = n;
+    std::stable_sort(from.begin(), from.end(), before);
+    std::vector<ChassisNode> nodes;
+    nodes.reserve(from.size());
+    for (const std::size_t n : from)
+        nodes.push_back(std::move(listing.nodes[n]));
+    listing.nodes = std::move(nodes);
+    return from;
+}
+
 VariantLeaf makeLeaf(const std::string& fileName, const MechVariant& variant, int loaded, bool withFacts)
 {
     // A failed load may leave part of a name read before the failure; the leaf shows what
@@ -188,16 +235,11 @@ int listedChassisOf(const std::string& fileName)
 void VariantListingBuilder::add(const std::string& fileName, const MechVariant& variant, int loaded)
 {
     const int chassis = listedChassisOf(fileName);
-    const MechRecord* record = loaded ? variant.m_pRecord.get() : nullptr;
-
     int& node = m_nodeOfChassis[static_cast<std::size_t>(chassis)];
     if (node < 0) {
-        // A failed load leaves chassisName empty; the table still knows the chassis.
-        std::string text = record ? std::string(record->chassisName) : std::string();
-        if (text.empty())
-            text = chassisDisplayName(chassis);
+        // Named from the table, as the record would be: a failed load leaves its name empty.
         node = static_cast<int>(m_listing.nodes.size());
-        m_listing.nodes.push_back(ChassisNode{chassis, std::move(text), {}});
+        m_listing.nodes.push_back(chassisNode(chassis));
     }
     m_listing.nodes[static_cast<std::size_t>(node)].leaves.push_back(makeLeaf(fileName, variant, loaded, m_withFacts));
     m_nodeChanged.resize(m_listing.nodes.size(), 0);
@@ -207,12 +249,8 @@ void VariantListingBuilder::add(const std::string& fileName, const MechVariant& 
 
 namespace {
 
-// Stable, so leaves of one text stay in walk order however often a node is sorted again.
-void sortLeaves(ChassisNode& node)
-{
-    std::stable_sort(node.leaves.begin(), node.leaves.end(),
-                     [](const VariantLeaf& a, const VariantLeaf& b) { return lessLeafText(a.text, b.text); });
-}
+// Stable, so leaves alike in every way (picked files of one name) keep the order they came in.
+void sortLeaves(ChassisNode& node) { std::stable_sort(node.leaves.begin(), node.leaves.end(), leafBefore); }
 
 } // namespace
 
@@ -233,6 +271,7 @@ VariantListing VariantListingBuilder::finish() &&
 {
     for (ChassisNode& node : m_listing.nodes)
         sortLeaves(node);
+    sortNodes(m_listing);
     return std::move(m_listing);
 }
 

@@ -56,7 +56,7 @@ struct VariantLeaf {
 struct ChassisNode {
     int chassisIndex = 0; // as MechVariant::ChassisIndex gives it, 0 to 65
     std::string text;
-    std::vector<VariantLeaf> leaves; // sorted by text (lessLeafText)
+    std::vector<VariantLeaf> leaves; // in leaf order (leafBefore)
 };
 
 struct VariantListing {
@@ -74,10 +74,23 @@ std::string withTrailingSeparator(std::string directory);
 // ignored (compared as upper case, as NTFS collates), ties broken by byte order.
 bool lessIgnoringCase(std::string_view a, std::string_view b);
 
-// The leaves' order under a node: letter case ignored by folding to lower case, as
-// strcasecmp and the tree control's sorted insert do (so "a_d" comes before "abc"), ties
-// broken by byte order.
+// The leaves' texts in order: letter case ignored by folding to lower case, as strcasecmp
+// and the tree control's sorted insert do (so "a_d" comes before "abc"), ties broken by byte
+// order.
 bool lessLeafText(std::string_view a, std::string_view b);
+
+// The leaves' order under a node, the one rule every listing and every edit of one follows:
+// by text (lessLeafText); two leaves of one text (file names equal but for letter case) in
+// the walk's order of their file names.
+bool leafBefore(const VariantLeaf& a, const VariantLeaf& b);
+
+// The node of a chassis, without leaves yet: named from the chassis table.
+ChassisNode chassisNode(int chassis);
+
+// Puts the nodes in the order the directory walk first meets their chassis: by the file name
+// of each node that the walk meets first (lessIgnoringCase). Returns the nodes' former places
+// in their new order, or nothing when none moved.
+std::vector<std::size_t> sortNodes(VariantListing& listing);
 
 // The chassis node a file is listed under: the chassis its name gives, 0 to kUnknownChassis.
 int listedChassisOf(const std::string& fileName);
@@ -99,7 +112,7 @@ using LoadEntry = std::function<int(MechVariant& variant, std::size_t entry)>;
 std::vector<std::size_t> walkOrder(const std::vector<std::string>& names);
 
 // Collects a listing one file at a time, in walk order, so a caller can spread a long listing
-// over several steps. finish() sorts each node's leaves.
+// over several steps. finish() puts the leaves and the nodes in order.
 class VariantListingBuilder {
 public:
     // rootText: the directory as listVariants shows it (withTrailingSeparator). withFacts:

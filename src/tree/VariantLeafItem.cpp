@@ -1,0 +1,114 @@
+#include "VariantLeafItem.h"
+
+#include "WN_VariantTreeCtrl.h"
+
+#include "FilePaths.h"
+#include "FileText.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QStringList>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// The small mark of a leaf to look at: a yellow triangle with an exclamation mark.
+QIcon warningMark(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    QPainterPath triangle;
+    triangle.moveTo(s / 2, 1);
+    triangle.lineTo(s - 1, s - 1.5);
+    triangle.lineTo(1, s - 1.5);
+    triangle.closeSubpath();
+    painter.setPen(QPen(QColor(0x8a, 0x5a, 0x00), 1));
+    painter.setBrush(QColor(0xff, 0xc8, 0x1e));
+    painter.drawPath(triangle);
+    painter.setPen(QPen(Qt::black, std::max(1.0, s / 9)));
+    painter.drawLine(QPointF(s / 2, s * 0.35), QPointF(s / 2, s * 0.62));
+    painter.drawPoint(QPointF(s / 2, s * 0.76));
+    return QIcon(pixmap);
+}
+
+QIcon blankMark(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void VariantLeafItem::update(const VariantLeaf& leaf, VariantFacts facts)
+{
+    // The variant name is in the file's code page, the file name in the file system's bytes.
+    const std::string_view text(leaf.text);
+    setText(0, fromFileText(text.substr(0, leaf.variantNameLength))
+                   + FilePaths::display(FilePaths::fromNative(QByteArrayView(text.substr(leaf.variantNameLength)))));
+    m_fileName = leaf.fileName;
+    m_facts = std::move(facts);
+    m_widthGeneration = -1;
+    m_filterText.clear();
+    // `shown` stays: out of the tree and back, an item keeps its hidden state.
+}
+
+QVariant VariantLeafItem::data(int column, int role) const
+{
+    if (column == 0) {
+        switch (role) {
+        case Qt::ToolTipRole:
+            return toolTip();
+        case Qt::DecorationRole:
+            if (m_facts.known) {
+                static const QIcon warning = warningMark(16);
+                static const QIcon blank = blankMark(16);
+                return m_facts.warns() ? warning : blank;
+            }
+            break;
+        case WN_VariantTreeCtrl::kFileNameRole:
+            return FilePaths::fromNative(QByteArrayView(m_fileName));
+        case WN_VariantTreeCtrl::kTextWidthRole:
+            // Measured when first shown: thousands of leaves stay folded away.
+            if (const auto* tree = qobject_cast<const WN_VariantTreeCtrl*>(treeWidget())) {
+                if (m_widthGeneration != tree->fontGeneration()) {
+                    m_width = tree->measure(text(0));
+                    m_widthGeneration = tree->fontGeneration();
+                }
+                return m_width;
+            }
+            return QVariant();
+        default:
+            break;
+        }
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+void VariantLeafItem::warm() const
+{
+    filterText();
+    data(0, WN_VariantTreeCtrl::kTextWidthRole);
+}
+
+const QString& VariantLeafItem::filterText() const
+{
+    if (m_filterText.isEmpty())
+        m_filterText = ((parent() ? parent()->text(0) : QString()) + QLatin1Char(' ') + text(0)).toCaseFolded();
+    return m_filterText;
+}
+
+QString VariantLeafItem::toolTip() const
+{
+    QStringList lines;
+    for (const std::string& line : describeFacts(m_facts))
+        lines << QString::fromStdString(line);
+    return lines.join(QLatin1Char('\n'));
+}
