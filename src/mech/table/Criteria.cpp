@@ -334,8 +334,7 @@ bool compares(const Criteria::Term& term, long long value)
 bool holds(const Criteria::Term& term, const VariantRow& row)
 {
     if (term.word)
-        return holdsWord(row.foldedChassis, term.text) || holdsWord(row.foldedVariant, term.text)
-               || holdsWord(row.foldedFileName, term.text);
+        return namesHoldWord(row.foldedChassis, row.foldedVariant, row.foldedFileName, term.text);
     switch (term.kind) {
     case FieldKind::Number: {
         const std::optional<long long> value = cellNumber(row, term.column);

@@ -17,3 +17,12 @@ inline bool holdsWord(std::string_view foldedText, std::string_view foldedWord)
 {
     return foldedText.find(foldedWord) != std::string_view::npos;
 }
+
+// The free-word rule of every filter: a typed word is found when it lies in the chassis', the
+// variant's or the file's name (each foldedForMatch).
+inline bool namesHoldWord(std::string_view foldedChassis, std::string_view foldedVariant,
+                          std::string_view foldedFileName, std::string_view foldedWord)
+{
+    return holdsWord(foldedChassis, foldedWord) || holdsWord(foldedVariant, foldedWord)
+           || holdsWord(foldedFileName, foldedWord);
+}
