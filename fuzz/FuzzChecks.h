@@ -26,7 +26,7 @@ class CheckingSurface : public ReportSurface {
 public:
     void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin) override
     {
-        if (x != MechVariant::kReportLeft || y != MechVariant::kReportTop + lines * MechVariant::kLinePitch)
+        if (x != ReportGeometry::kLeft || y != ReportGeometry::kTop + lines * ReportGeometry::kLinePitch)
             fault = "a report line is out of its place";
         else if (tabStops.size() != 4 || tabOrigin != 0)
             fault = "a report line has the wrong tab stops";
@@ -141,7 +141,7 @@ inline const char* loadAndReportTwice(const char* path)
         return first.fault;
     if (first.lines != variant.m_nLineCount)
         return "m_nLineCount differs from the lines drawn";
-    if (variant.ReportHeight() < MechVariant::kReportTop + (first.lines - 1) * MechVariant::kLinePitch)
+    if (variant.ReportHeight() < ReportGeometry::kTop + (first.lines - 1) * ReportGeometry::kLinePitch)
         return "the report height does not cover the last line";
 
     CheckingSurface second;

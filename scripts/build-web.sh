@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the web page with Debian's emscripten into build/web/: index.html, its stylesheet
-# and script, tallyscope-core.js (the core as WebAssembly, embedded), the app's manifest and
+# and scripts, tallyscope-core.js (the core as WebAssembly, embedded), the app's manifest and
 # icons, its offline worker sw.js and the samples. Prints the sizes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +19,6 @@ emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j "$jobs" --target site
 
 cd build/web
-for file in tallyscope-core.js tallyscope.js index.html tallyscope.css manifest.webmanifest sw.js; do
+for file in tallyscope-core.js tallyscope-page.js tallyscope-sheet.js tallyscope-tree.js tallyscope.js index.html tallyscope.css manifest.webmanifest sw.js; do
   printf '%-20s %8d bytes, %7d gzipped\n' "$file" "$(stat -c %s "$file")" "$(gzip -9c "$file" | wc -c)"
 done

@@ -1,4 +1,4 @@
-// bench_sheet FILE...: the record sheet pane's drawing. For each file, a VW_RecordSheet as
+// bench_sheet FILE...: the record sheet pane's drawing. For each file, a RecordSheetView as
 // tall as its whole sheet (so one repaint draws every part of it), shown on the platform in
 // use (offscreen or X), then:
 //   repaint  viewport()->repaint(), the whole sheet drawn and flushed at once, ROUNDS times;
@@ -17,7 +17,7 @@
 #include "DO_MechDoc.h"
 #include "ItemCatalogue.h"
 #include "MechVariant.h"
-#include "VW_RecordSheet.h"
+#include "RecordSheetView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_sheet: cannot open %s\n", qPrintable(path));
             return 1;
         }
-        VW_RecordSheet view(&document);
+        RecordSheetView view(&document);
         view.setFrameShape(QFrame::NoFrame);
         view.resize(view.layout().size.toSize());
         view.show();

@@ -4,8 +4,8 @@
 #include "Artwork.h"
 #include "CommandIds.h"
 #include "DO_MechDoc.h"
+#include "RecordSheetView.h"
 #include "VW_MechView.h"
-#include "VW_RecordSheet.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -27,7 +27,7 @@ QWidget* CChildFrame::contentFor(View* view)
     m_pSplitter = new QSplitter(Qt::Horizontal);
     m_pSplitter->setChildrenCollapsible(false);
     m_pSplitter->addWidget(report);
-    m_pRecordSheet = new VW_RecordSheet(report->GetDocument());
+    m_pRecordSheet = new RecordSheetView(report->GetDocument());
     m_pSplitter->addWidget(m_pRecordSheet);
     // A wider window gives the sheet more room; the report keeps what its lines need.
     m_pSplitter->setStretchFactor(0, 0);
@@ -36,7 +36,7 @@ QWidget* CChildFrame::contentFor(View* view)
     connect(m_pSplitter, &QSplitter::splitterMoved, this, [this] { m_bSplitChosen = true; });
     // The report keeps the keyboard; the sheet only shows.
     m_pSplitter->setFocusProxy(report);
-    connect(m_pRecordSheet, &VW_RecordSheet::filesDropped, report, &VW_MechView::OnDropFiles);
+    connect(m_pRecordSheet, &RecordSheetView::filesDropped, report, &VW_MechView::OnDropFiles);
     m_pRecordSheet->setVisible(m_bRecordSheetShown);
     return m_pSplitter;
 }

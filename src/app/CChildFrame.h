@@ -6,7 +6,7 @@
 #include "MdiChildFrame.h"
 
 class QSplitter;
-class VW_RecordSheet;
+class RecordSheetView;
 
 class CChildFrame : public MdiChildFrame {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
     explicit CChildFrame(QWidget* parent = nullptr);
 
     // Null until the frame has its view.
-    VW_RecordSheet* recordSheet() const { return m_pRecordSheet; }
+    RecordSheetView* recordSheet() const { return m_pRecordSheet; }
     bool isRecordSheetShown() const { return m_bRecordSheetShown; }
     void showRecordSheet(bool shown);
 
@@ -30,7 +30,7 @@ private:
     void shareWidth();
 
     QSplitter* m_pSplitter = nullptr;
-    VW_RecordSheet* m_pRecordSheet = nullptr;
+    RecordSheetView* m_pRecordSheet = nullptr;
     bool m_bRecordSheetShown = true;
     bool m_bSplitChosen = false; // the user has moved the handle
 };

@@ -2,10 +2,12 @@
 
 #include "Artwork.h"
 #include "CChildFrame.h"
-#include "CCompareDialog.h"
 #include "CViewerApp.h"
 #include "CommandIds.h"
 #include "CommandRouter.h"
+#include "CompareDialog.h"
+#include "CompareWindow.h"
+#include "DO_MechDoc.h"
 #include "Document.h"
 #include "DroppedFiles.h"
 #include "FilePaths.h"
@@ -15,8 +17,8 @@
 #include "PrintService.h"
 #include "Product.h"
 #include "RecentFileList.h"
+#include "ReportClipboard.h"
 #include "View.h"
-#include "WN_CompareWindow.h"
 #include "WN_VariantTree.h"
 
 #include <QAction>
@@ -311,7 +313,8 @@ void CMainFrame::bindCommands()
     onCommandWhen(
         ID_FILE_PRINT_ALL, [this] { return !PrintService::sourcesOf(documentsInWindowOrder()).isEmpty(); },
         [this] { m_pApp->printing().print(documentsInWindowOrder(), this); });
-    onCommandWhen(ID_EDIT_COPY, activePrintable, [this] { PrintService::copyToClipboard(activeDocument()); });
+    onCommandWhen(ID_EDIT_COPY, activePrintable,
+                  [this] { copyToClipboard(qobject_cast<const DO_MechDoc*>(activeDocument())); });
 }
 
 Document* CMainFrame::activeDocument() const
@@ -471,24 +474,24 @@ void CMainFrame::OnWindowCompare()
     if (docTemplate)
         filters << docTemplate->GetDocString(MultiDocTemplate::filterName);
     filters << tr("All Files (*.*)");
-    CCompareDialog dialog(docTemplate ? docTemplate->documents() : QList<Document*>{},
-                          child ? child->document() : nullptr, filters, this);
+    CompareDialog dialog(docTemplate ? docTemplate->documents() : QList<Document*>{},
+                         child ? child->document() : nullptr, filters, this);
     if (dialog.exec() != QDialog::Accepted || dialog.path(0).isEmpty() || dialog.path(1).isEmpty())
         return;
     openCompareWindow(dialog.path(0), dialog.path(1));
 }
 
-WN_CompareWindow* CMainFrame::openCompareWindow(const QString& pathA, const QString& pathB)
+CompareWindow* CMainFrame::openCompareWindow(const QString& pathA, const QString& pathB)
 {
     const QString a = FilePaths::absolute(pathA);
     const QString b = FilePaths::absolute(pathB);
-    WN_CompareWindow* window = nullptr;
-    for (WN_CompareWindow* open : findChildren<WN_CompareWindow*>(Qt::FindDirectChildrenOnly)) {
+    CompareWindow* window = nullptr;
+    for (CompareWindow* open : findChildren<CompareWindow*>(Qt::FindDirectChildrenOnly)) {
         if (open->path(0) == a && open->path(1) == b)
             window = open;
     }
     if (!window) {
-        window = WN_CompareWindow::open(a, b, this);
+        window = CompareWindow::open(a, b, this);
         if (!window)
             return nullptr;
     }

@@ -19,7 +19,7 @@ class Document;
 class QLabel;
 class QMdiArea;
 class QMenu;
-class WN_CompareWindow;
+class CompareWindow;
 class WN_VariantTree;
 
 class CMainFrame : public QMainWindow, public CommandTarget, public VariantTreeHost {
@@ -52,7 +52,7 @@ public:
 
     // The window comparing file A with file B, brought forward when it is open already;
     // null when a file cannot be opened (the user has been told).
-    WN_CompareWindow* openCompareWindow(const QString& pathA, const QString& pathB);
+    CompareWindow* openCompareWindow(const QString& pathA, const QString& pathB);
 
     // The Variant Tree's host: documents through the application, its directory in the
     // settings, and this window as its dialog's owner once it is shown (before, none).

@@ -1,7 +1,6 @@
 #include "PdfTool.h"
 
 #include "MechVariant.h"
-#include "MekPaths.h"
 #include "PdfExport.h"
 #include "SingleInstance.h"
 
@@ -45,10 +44,6 @@ int pdfToolMain(int argc, char** argv)
     if (argc < 4)
         return usage(argc < 3 ? QStringLiteral("'--pdf' needs an output file and at least one .mek file")
                               : QStringLiteral("no .mek file given"));
-    const std::string output = argv[2];
-    if (hasMekExtension(output))
-        return usage(QStringLiteral("will not write %1: the output is a PDF, never a .mek file")
-                         .arg(QString::fromLocal8Bit(argv[2])));
 
     // Qt takes its own switches (-platform, ...) out of argv here.
     QGuiApplication app(argc, argv);

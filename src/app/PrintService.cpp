@@ -3,14 +3,11 @@
 #include "DO_MechDoc.h"
 #include "FileDialogs.h"
 #include "MechVariant.h"
-#include "MekPaths.h"
 #include "MessageBoxes.h"
 #include "PdfExport.h"
 #include "Product.h"
-#include "ReportClipboard.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -45,12 +42,6 @@ std::unique_ptr<PrintDestination>& installedDestination()
 {
     static std::unique_ptr<PrintDestination> destination;
     return destination;
-}
-
-bool isMekName(const QString& path)
-{
-    const QByteArray bytes = path.toUtf8();
-    return hasMekExtension(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 QString namesOf(const QList<PrintSource>& sources)
@@ -255,11 +246,8 @@ bool PrintService::exportPdf(Document* document, QWidget* parent)
             return false;
         chosen = dialog.selectedFiles().constFirst();
 
-        if (isMekName(chosen)) {
-            showError(parent, tr("%1 never writes a .mek file. Choose a name ending in .pdf.").arg(Product::name));
-            continue;
-        }
-        // Judged before asking to replace it: a FIFO, a device or a link to a .mek is refused.
+        // Judged before asking to replace it: a .mek name, a FIFO, a device or a link to a .mek
+        // is refused.
         QString refusal;
         const QString target = writableOutputPath(chosen, &refusal);
         if (target.isEmpty()) {
@@ -282,12 +270,4 @@ bool PrintService::exportPdf(Document* document, QWidget* parent)
         return false;
     }
     return true;
-}
-
-void PrintService::copyToClipboard(Document* document)
-{
-    if (!isPrintable(document))
-        return;
-    auto* doc = static_cast<DO_MechDoc*>(document);
-    QGuiApplication::clipboard()->setMimeData(reportMimeData(*doc->m_pVariant, doc->title()));
 }

@@ -64,9 +64,6 @@ public:
     // default one when `printerName` is empty. Says so when there is no such printer.
     bool printDirect(Document* document, const QString& printerName);
 
-    // Copies the document's report and record sheet to the clipboard, as text and as HTML.
-    static void copyToClipboard(Document* document);
-
     // The run's printer, made on first use.
     QPrinter& printer();
 

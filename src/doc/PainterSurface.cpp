@@ -1,6 +1,8 @@
 #include "PainterSurface.h"
 
 #include "FileText.h"
+#include "MechVariant.h"
+#include "ReportGeometry.h"
 
 #include <QPainter>
 #include <QString>
@@ -12,14 +14,14 @@ namespace {
 QString textOf(std::string_view run) { return fromFileText(run); }
 } // namespace
 
-PainterSurface::PainterSurface(QPainter& painter, const QRect& exposed, int linePitch)
-    : m_painter(painter), m_metrics(painter.fontMetrics()), m_exposed(exposed), m_linePitch(linePitch)
+PainterSurface::PainterSurface(QPainter& painter, const QRect& exposed)
+    : m_painter(painter), m_metrics(painter.fontMetrics()), m_exposed(exposed)
 {
 }
 
 void PainterSurface::tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin)
 {
-    if (!m_exposed.isEmpty() && (y + m_linePitch <= m_exposed.top() || y > m_exposed.bottom()))
+    if (!m_exposed.isEmpty() && (y + ReportGeometry::kLinePitch <= m_exposed.top() || y > m_exposed.bottom()))
         return;
     // The text cell's top is at y, as with device-context text output; QPainter wants the baseline.
     const int baseline = y + m_metrics.ascent();
@@ -32,7 +34,7 @@ void PainterSurface::tabbedTextOut(int x, int y, std::string_view text, std::spa
         });
 }
 
-ReportWidthSurface::ReportWidthSurface(const QFont& font) : m_metrics(font) {}
+ReportWidthSurface::ReportWidthSurface(const QFontMetrics& metrics) : m_metrics(metrics) {}
 
 void ReportWidthSurface::tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops, int tabOrigin)
 {
@@ -45,4 +47,11 @@ void ReportWidthSurface::tabbedTextOut(int x, int, std::string_view text, std::s
                 right = std::max(right, pen + m_metrics.horizontalAdvance(textOf(run)));
         });
     m_nRight = std::max(m_nRight, right);
+}
+
+int reportWidth(MechVariant& variant, const QFontMetrics& metrics)
+{
+    ReportWidthSurface surface(metrics);
+    variant.DrawReport(surface);
+    return ReportGeometry::widthFor(surface.right());
 }

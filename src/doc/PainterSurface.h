@@ -1,6 +1,7 @@
 // The report drawn with a QPainter in its current font, with the core's tab rule. Lines
 // that miss the exposed rectangle are skipped (the report still counts them).
-// ReportWidthSurface draws nothing and measures how far right the widest line reaches.
+// ReportWidthSurface draws nothing and measures how far right the widest line reaches: the
+// one measure of the report's width, for the view and the printed page alike.
 #pragma once
 
 #include "ReportSurface.h"
@@ -8,12 +9,13 @@
 #include <QFontMetrics>
 #include <QRect>
 
+class MechVariant;
 class QPainter;
 
 class PainterSurface : public ReportSurface {
 public:
     // `exposed` is in the painter's logical coordinates; an empty rectangle exposes all.
-    PainterSurface(QPainter& painter, const QRect& exposed, int linePitch);
+    PainterSurface(QPainter& painter, const QRect& exposed);
 
     void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin) override;
 
@@ -21,12 +23,11 @@ private:
     QPainter& m_painter;
     QFontMetrics m_metrics;
     QRect m_exposed;
-    int m_linePitch;
 };
 
 class ReportWidthSurface : public ReportSurface {
 public:
-    explicit ReportWidthSurface(const QFont& font);
+    explicit ReportWidthSurface(const QFontMetrics& metrics);
 
     void tabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin) override;
 
@@ -37,3 +38,7 @@ private:
     QFontMetrics m_metrics;
     int m_nRight = 0;
 };
+
+// The width the variant's report takes in `metrics`, margins included; 0 when it draws
+// nothing.
+int reportWidth(MechVariant& variant, const QFontMetrics& metrics);

@@ -6,41 +6,13 @@
 #include "Product.h"
 #include "RecordSheet.h"
 #include "ReportFont.h"
+#include "ReportGeometry.h"
 #include "SheetPainter.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
-
-namespace {
-
-// How far right the report's lines reach, laid out by the same tab rule and font metrics
-// as PainterSurface draws them with.
-class ReportWidth : public ReportSurface {
-public:
-    explicit ReportWidth(const QFontMetrics& metrics) : m_metrics(metrics) {}
-
-    void tabbedTextOut(int x, int, std::string_view text, std::span<const int> tabStops, int tabOrigin) override
-    {
-        forEachTabbedRun(
-            x, text, tabStops, tabOrigin, m_metrics.horizontalAdvance(QLatin1Char(' ')),
-            [this](std::string_view run) { return m_metrics.horizontalAdvance(textOf(run)); },
-            [this](int pen, std::string_view run) {
-                if (!run.empty())
-                    right = std::max(right, pen + m_metrics.horizontalAdvance(textOf(run)));
-            });
-    }
-
-    int right = 0;
-
-private:
-    static QString textOf(std::string_view run) { return fromFileText(run); }
-
-    QFontMetrics m_metrics;
-};
-
-} // namespace
 
 QPalette PrintedPages::printPalette()
 {
@@ -91,11 +63,9 @@ PrintedPages::PrintedPages(QPainter& painter, const QList<PrintSource>& sources)
         m_sheets[std::size_t(i)] = buildRecordSheet(*variant);
         // Laid out in units on this device, as it is painted.
         const QSize sheet = recordSheetSize(m_sheets[std::size_t(i)], sheetFont(), device);
-        // The report measured by the same surface that draws it, so the column it needs is
-        // the one it gets.
-        ReportWidth measure(painter.fontMetrics());
-        variant->DrawReport(measure);
-        const QSize report(measure.right > 0 ? measure.right + MechVariant::kReportLeft : 0, 0);
+        // The report measured in the font it is painted in, so the column it needs is the one
+        // it gets.
+        const QSize report(reportWidth(*variant, painter.fontMetrics()), 0);
         layOut(i, report, std::max(0, int(variant->m_nLineCount)), sheet);
     }
     painter.restore();
@@ -107,10 +77,9 @@ PrintedPages::PrintedPages(QPainter& painter, const QList<PrintSource>& sources)
 void PrintedPages::layOut(int sourceIndex, QSize report, int lineCount, QSize sheet)
 {
     const int contentWidth = m_body.width();
-    const int contentHeight = std::max(kLinePitch * 2, m_body.height() - kHeaderHeight - kFooterHeight);
-    // Lines from y = 10 down, as on the screen, and a line's depth to spare at the foot.
-    const int linesPerPage = std::max(1, (contentHeight - 10 - 6) / kLinePitch);
-    const auto chunkHeight = [](int lines) { return lines > 0 ? 10 + lines * kLinePitch + 6 : 0; };
+    const int contentHeight = std::max(ReportGeometry::linesHeight(1), m_body.height() - kHeaderHeight - kFooterHeight);
+    // The lines placed as on the screen, with the report's margins on every page.
+    const int linesPerPage = ReportGeometry::linesIn(contentHeight);
 
     const std::size_t first = m_pages.size();
     int line = 0;
@@ -120,7 +89,7 @@ void PrintedPages::layOut(int sourceIndex, QSize report, int lineCount, QSize sh
         page.continued = line > 0;
         page.firstLine = line;
         page.lineCount = std::min(linesPerPage, lineCount - line);
-        page.reportRect = QRect(0, 0, report.width(), chunkHeight(page.lineCount));
+        page.reportRect = QRect(0, 0, report.width(), ReportGeometry::linesHeight(page.lineCount));
         m_pages.push_back(page);
         line += page.lineCount;
     } while (line < lineCount);
@@ -200,11 +169,11 @@ void PrintedPages::paintPage(QPainter& painter, int index) const
     // lines that went on the pages before.
     if (page.lineCount > 0 && source.variant) {
         painter.save();
-        painter.translate(0, kHeaderHeight - page.firstLine * kLinePitch);
+        const int firstTop = ReportGeometry::lineTop(page.firstLine);
+        const int endTop = ReportGeometry::lineTop(page.firstLine + page.lineCount);
+        painter.translate(0, kHeaderHeight - (firstTop - ReportGeometry::kTop));
         painter.setFont(reportFont());
-        const QRect exposed(0, 10 + page.firstLine * kLinePitch, std::max(1, page.reportRect.width()),
-                            page.lineCount * kLinePitch);
-        PainterSurface surface(painter, exposed, kLinePitch);
+        PainterSurface surface(painter, QRect(0, firstTop, std::max(1, page.reportRect.width()), endTop - firstTop));
         source.variant->DrawReport(surface);
         painter.restore();
     }

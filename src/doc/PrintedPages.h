@@ -35,7 +35,6 @@ class PrintedPages {
 
 public:
     static constexpr int kUnitsPerInch = 96;
-    static constexpr int kLinePitch = 16;
     static constexpr int kHeaderHeight = 26;
     static constexpr int kFooterHeight = 22;
     static constexpr int kGap = 16;

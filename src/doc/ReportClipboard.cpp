@@ -1,10 +1,13 @@
 #include "ReportClipboard.h"
 
+#include "DO_MechDoc.h"
 #include "FileText.h"
 #include "MechVariant.h"
 #include "RecordSheet.h"
 #include "TerminalSurface.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 
 #include <algorithm>
@@ -35,8 +38,6 @@ QString cell(const QString& tag, const QString& text)
     return QStringLiteral("<%1>%2</%1>").arg(tag, text.toHtmlEscaped());
 }
 
-QString figure(const std::optional<int>& value) { return value ? QString::number(*value) : QStringLiteral("-"); }
-
 } // namespace
 
 QString reportPlainText(MechVariant& variant)
@@ -64,19 +65,27 @@ QString reportHtml(MechVariant& variant, const QString& title)
             html += cell(QStringLiteral("td"), text(i));
         html += QStringLiteral("</tr>\n");
     };
-    row(QStringLiteral("Armour front/rear"), [&sheet](std::size_t i) {
-        return QStringLiteral("%1/%2").arg(sheet.locations[i].armorFront).arg(sheet.locations[i].armorRear);
-    });
-    row(QStringLiteral("Structure"), [&sheet](std::size_t i) { return figure(sheet.locations[i].structure); });
-    row(QStringLiteral("Maximum armour"), [&sheet](std::size_t i) { return figure(sheet.locations[i].maxArmor); });
+    // The figures each location's box shows, a line of the box a row.
+    std::array<LocationBox, kLocationCount> boxes;
+    for (int i = 0; i < kLocationCount; ++i)
+        boxes[std::size_t(i)] = locationBox(sheet, i);
+    const auto boxRow = [&](const QString& label, std::size_t line) {
+        row(label, [&boxes, line](std::size_t i) { return QString::fromStdString(boxes[i].lines[line]); });
+    };
+    boxRow(QStringLiteral("Armour front | rear"), 1);
+    boxRow(QStringLiteral("Structure"), 2);
+    boxRow(QStringLiteral("Maximum armour"), 3);
     int slotRows = 0;
     for (const SheetLocation& location : sheet.locations)
         slotRows = std::max(slotRows, location.shownSlots);
     for (int slot = 0; slot < slotRows; ++slot) {
         row(QStringLiteral("Slot %1").arg(slot + 1), [&sheet, slot](std::size_t i) {
-            const SheetLocation& location = sheet.locations[i];
             // A location with fewer slots has no cell text below its last.
-            return slot < location.shownSlots ? fromFileText(slotText(location.slots[std::size_t(slot)])) : QString();
+            for (const SlotRun& run : sheet.locations[i].runs) {
+                if (slot >= run.first && slot < run.first + run.length)
+                    return fromFileText(run.name);
+            }
+            return QString();
         });
     }
     html += QStringLiteral("</tbody></table>\n</body></html>\n");
@@ -89,4 +98,11 @@ QMimeData* reportMimeData(MechVariant& variant, const QString& title)
     mime->setText(reportPlainText(variant));
     mime->setHtml(reportHtml(variant, title));
     return mime;
+}
+
+void copyToClipboard(const DO_MechDoc* document)
+{
+    if (!document || !document->m_pVariant || !document->m_pVariant->m_pRecord)
+        return;
+    QGuiApplication::clipboard()->setMimeData(reportMimeData(*document->m_pVariant, document->title()));
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class DO_MechDoc;
 class MechVariant;
 class QMimeData;
 
@@ -14,3 +15,7 @@ QString reportPlainText(MechVariant& variant);
 QString reportHtml(MechVariant& variant, const QString& title);
 // Both flavours; the caller owns the result (the clipboard takes it).
 QMimeData* reportMimeData(MechVariant& variant, const QString& title);
+
+// Edit > Copy: puts the document's report and sheet on the clipboard, in both flavours. Does
+// nothing for a document that holds no variant.
+void copyToClipboard(const DO_MechDoc* document);

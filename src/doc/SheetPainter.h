@@ -18,13 +18,15 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QPainter;
 class QPaintDevice;
 class QRect;
 
-// What the sheet shows of one location, as drawn: the texts and the shape's place.
+// What the sheet shows of one location, as drawn: the core's figures (RecordSheet.h) as
+// texts, and the shape's place.
 struct SheetLocationFigures {
     QString id;        // "CT"
     QString name;      // "Centre Torso"
@@ -34,16 +36,17 @@ struct SheetLocationFigures {
     QString maxArmor;  // "-" likewise
     double fill = 0;   // front and rear armour against the maximum, 0..1; 0 without one
     bool overMax = false;
-    QRectF shape; // in the diagram, from the sheet's top left corner
+    std::array<QString, 4> box; // the lines the box shows (locationBox)
+    QRectF shape;               // in the diagram, from the sheet's top left corner
 };
 
-// One row of a location's critical-slot table.
+// One row of a location's critical-slot table: a slot of one of the core's runs.
 struct SheetSlotRow {
     QString text;  // what the slot holds; "-" for an empty slot
     QString shown; // the text cut to the column's width
     bool empty = false;
     bool unknown = false; // a code the catalogue cannot name
-    int span = 1;         // on the first row of an item: how many slots it takes; else 0
+    int span = 1;         // on the first row of a run: how many slots it takes; else 0
     QRectF rect;
 };
 
@@ -67,7 +70,7 @@ struct SheetInfoSection {
 
 struct SheetNoteLine {
     QString text;
-    int severity = 0; // 0 no notes at all, 1 a fact of the file, 2 a construction rule broken
+    std::optional<NoteSeverity> severity; // none: the line that says there are no notes
     QRectF rect;
 };
 

@@ -70,10 +70,7 @@ int VW_MechView::reportWidth()
     DO_MechDoc* doc = GetDocument();
     if (!doc || !doc->m_pVariant)
         return 0;
-    ReportWidthSurface surface(m_pFont ? *m_pFont : font());
-    doc->DrawReport(surface);
-    // The right margin matches the report's left one.
-    m_nReportWidth = surface.right() > 0 ? surface.right() + MechVariant::kReportLeft : 0;
+    m_nReportWidth = ::reportWidth(*doc->m_pVariant, QFontMetrics(m_pFont ? *m_pFont : font()));
     return m_nReportWidth;
 }
 
@@ -125,7 +122,7 @@ void VW_MechView::OnDraw(QPainter& painter, const QRect& exposed)
     if (m_pFont)
         painter.setFont(*m_pFont);
     painter.setPen(palette().color(QPalette::Text));
-    PainterSurface surface(painter, exposed, doc->LineHeight());
+    PainterSurface surface(painter, exposed);
     doc->DrawReport(surface);
 }
 

@@ -1,13 +1,11 @@
 #include "Compare.h"
 
-#include "ItemCatalogue.h"
 #include "MechVariant.h"
-#include "RecordingSurface.h"
+#include "ReportRows.h"
+#include "Tons.h"
 #include "Windows1252.h"
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -26,94 +24,40 @@ std::string joined(std::initializer_list<std::string_view> parts)
     return text;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::vector<std::string_view> fieldsOf(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    for (;;) {
-        const std::size_t tab = line.find('\t');
-        fields.push_back(trimmed(line.substr(0, tab)));
-        if (tab == std::string_view::npos)
-            return fields;
-        line.remove_prefix(tab + 1);
-    }
-}
-
-std::string_view fieldAt(const std::vector<std::string_view>& fields, std::size_t i)
-{
-    return i < fields.size() ? fields[i] : std::string_view{};
-}
-
-// A whole number as the report printed it; empty when the text is none (or past 64 bits).
-std::optional<int64_t> integerFigure(std::string_view text)
-{
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-// A figure the report printed with "%3d": empty when the line shows none there.
-std::optional<int64_t> slotFigure(std::string_view text) { return integerFigure(text); }
-
-// A weight the report printed as whole.tenth ("19.0", "-0.5"), back in tenths.
-std::optional<int64_t> weightFigure(std::string_view text)
-{
-    const bool negative = text.starts_with('-');
-    if (negative)
-        text.remove_prefix(1);
-    const std::size_t dot = text.find('.');
-    const std::optional<int64_t> whole = integerFigure(text.substr(0, dot));
-    const std::optional<int64_t> tenths =
-        dot == std::string_view::npos ? std::optional<int64_t>(0) : integerFigure(text.substr(dot + 1));
-    // Every weight the report prints is within 32 bits, so neither step can overflow.
-    if (!whole || !tenths || *whole > INT32_MAX || *tenths < 0 || *tenths > 9)
-        return std::nullopt;
-    const int64_t value = *whole * 10 + *tenths;
-    return negative ? -value : value;
-}
-
-// "MLAS (x4)" is the group MLAS with four members.
-void splitGroupName(std::string_view text, std::string& name, int& count)
-{
-    count = 1;
-    const std::size_t open = text.rfind(" (x");
-    if (open != std::string_view::npos && text.back() == ')') {
-        // At most 32 members: a group is made of one list's entries.
-        count = static_cast<int>(integerFigure(text.substr(open + 3, text.size() - open - 4)).value_or(0));
-        text = text.substr(0, open);
-    }
-    name = std::string(text);
-}
-
-struct ParsedRow {
+struct SideRow {
     CompareRowKind kind;
     std::string key;   // what rows are matched by
     std::string label; // what the row shows
     CompareCell cell;
 };
 
-struct ParsedReport {
+struct SideReport {
     std::string chassis;
     std::string variant;
-    std::vector<ParsedRow> rows;
+    std::vector<SideRow> rows;
 };
 
-ParsedReport parseReport(const CompareSource& source)
+CompareRowKind compareKindOf(ReportRowKind kind)
 {
-    ParsedReport parsed;
-    const std::string masc = MechVariant::ItemName(ItemCode::Masc, 0);
-    const std::string caseName = MechVariant::ItemName(ItemCode::Case, 0);
+    switch (sectionOf(kind)) {
+    case ReportSection::Equipment:
+        return CompareRowKind::Equipment;
+    case ReportSection::Weapons:
+        return CompareRowKind::Weapon;
+    case ReportSection::Ammo:
+        return CompareRowKind::Ammo;
+    case ReportSection::Total:
+        return CompareRowKind::Total;
+    case ReportSection::Verdict:
+        return CompareRowKind::Verdict;
+    default:
+        return CompareRowKind::Structure;
+    }
+}
 
+SideReport sideOf(const CompareSource& source)
+{
+    SideReport parsed;
     const RecordSheet& sheet = source.sheet;
     auto figure = [&](std::string label, std::string detail) {
         parsed.rows.push_back({CompareRowKind::Figure, label, label, CompareCell{std::move(detail), {}, {}, 0}});
@@ -123,75 +67,47 @@ ParsedReport parseReport(const CompareSource& source)
                                     + (sheet.run ? std::to_string(*sheet.run) : std::string("-")) + " / "
                                     + std::to_string(sheet.jump));
 
-    std::optional<int64_t> freeTons;
-    std::optional<int64_t> freeSlots;
-    bool pastEquipment = false;
-    for (std::size_t i = 0; i < source.lines.size(); ++i) {
-        const std::string_view line = source.lines[i];
-        const std::vector<std::string_view> f = fieldsOf(line);
-        if (i == 0) {
-            constexpr std::string_view prefix = "CHASSIS: ";
-            parsed.chassis = std::string(line.substr(line.starts_with(prefix) ? prefix.size() : 0));
-            continue;
-        }
-        if (i == 1) {
-            std::string_view heading = f[0];
-            const std::size_t open = heading.rfind(" (");
-            parsed.variant = std::string(heading.substr(0, open));
-            continue;
-        }
-        if (f[0] == "*") {
-            ParsedRow row{CompareRowKind::Weapon, {}, {}, {}};
-            splitGroupName(fieldAt(f, 1), row.label, row.cell.count);
-            row.cell.tons = weightFigure(fieldAt(f, 2));
-            row.cell.slots = slotFigure(fieldAt(f, 3));
-            parsed.rows.push_back(std::move(row));
-            pastEquipment = true;
-        } else if (f[0] == "TOTAL:") {
-            parsed.rows.push_back({CompareRowKind::Total, "Total", "Total",
-                                   CompareCell{{}, weightFigure(fieldAt(f, 2)), slotFigure(fieldAt(f, 3)), 0}});
-        } else if (f[0] == "UNUSED TONNAGE AND CRITICALS:") {
-            freeTons = weightFigure(fieldAt(f, 1));
-            freeSlots = slotFigure(fieldAt(f, 2));
-        } else if (f[0] == "MECH IS OVER MAX TONNAGE BY:") {
-            freeTons = -weightFigure(fieldAt(f, 1)).value_or(0);
-        } else if (f[0] == "UNUSED CRITICALS:") {
-            freeSlots = slotFigure(f.back());
-        } else if (f[0].empty() && fieldAt(f, 1).ends_with(':')) {
-            ParsedRow row{CompareRowKind::Structure, {}, {}, {}};
-            std::string_view label = f[1];
-            label.remove_suffix(1);
-            row.label = std::string(label);
-            // Single and double heat sinks are one row: the detail tells them apart.
-            row.key = label == "Double Heat Sinks" ? "Heat Sinks" : row.label;
-            row.cell.detail = std::string(fieldAt(f, 2));
-            row.cell.tons = weightFigure(fieldAt(f, 3));
-            row.cell.slots = slotFigure(fieldAt(f, 4));
-            parsed.rows.push_back(std::move(row));
-        } else if (f[0].empty()) {
-            ParsedRow row{CompareRowKind::Ammo, {}, {}, {}};
-            splitGroupName(fieldAt(f, 1), row.label, row.cell.count);
-            // MASC and CASE come before the weapons, ammunition after them.
-            if (!pastEquipment && (row.label == masc || row.label == caseName)) {
-                row.kind = CompareRowKind::Equipment;
-                row.cell.detail = std::to_string(row.cell.count);
-            }
-            pastEquipment = pastEquipment || row.kind == CompareRowKind::Ammo;
-            row.cell.tons = weightFigure(fieldAt(f, 2));
-            row.cell.slots = slotFigure(fieldAt(f, 3));
-            parsed.rows.push_back(std::move(row));
-        }
-    }
     // A report balanced to the tenth with every slot used shows no verdict line: nothing free.
-    parsed.rows.push_back(
-        {CompareRowKind::Verdict, "Unused", "Unused tons, crits",
-         CompareCell{freeTons.value_or(0) < 0 ? "over" : "", freeTons.value_or(0), freeSlots.value_or(0), 0}});
+    int64_t freeTons = 0;
+    int64_t freeSlots = 0;
+    for (const ReportRow& row : source.rows) {
+        switch (row.kind) {
+        case ReportRowKind::Chassis:
+            parsed.chassis = std::string(row.labelText());
+            continue;
+        case ReportRowKind::Heading:
+            parsed.variant = std::string(row.labelText());
+            continue;
+        case ReportRowKind::Unused:
+            freeTons = row.tons.value_or(0);
+            freeSlots = row.slots.value_or(0);
+            continue;
+        case ReportRowKind::Over:
+            freeTons = -row.tons.value_or(0);
+            continue;
+        case ReportRowKind::UnusedCriticals:
+            freeSlots = row.slots.value_or(0);
+            continue;
+        default:
+            break;
+        }
+        SideRow out{compareKindOf(row.kind), {}, std::string(row.labelText()), {}};
+        // Single and double heat sinks are one row: the detail tells them apart.
+        out.key = row.kind == ReportRowKind::HeatSinks ? "Heat Sinks" : out.label;
+        out.cell.detail = std::string(row.detailText());
+        out.cell.tons = row.tons;
+        out.cell.slots = row.slots;
+        out.cell.count = row.count;
+        if (out.kind == CompareRowKind::Equipment)
+            out.cell.detail = std::to_string(row.count);
+        parsed.rows.push_back(std::move(out));
+    }
+    parsed.rows.push_back({CompareRowKind::Verdict, "Unused", "Unused tons, crits",
+                           CompareCell{freeTons < 0 ? "over" : "", freeTons, freeSlots, 0}});
 
     // The n-th group of a name meets the n-th of the same name on the other side.
     std::map<std::pair<CompareRowKind, std::string>, int> seen;
-    for (ParsedRow& row : parsed.rows) {
-        if (row.key.empty())
-            row.key = row.label;
+    for (SideRow& row : parsed.rows) {
         if (row.kind == CompareRowKind::Weapon || row.kind == CompareRowKind::Ammo) {
             row.cell.detail = joined({"x", std::to_string(row.cell.count)});
             const int n = seen[{row.kind, row.key}]++;
@@ -216,9 +132,9 @@ void appendPart(std::string& text, const std::string& part)
     text += part;
 }
 
-CompareRow compareRow(const ParsedRow* a, const ParsedRow* b)
+CompareRow compareRow(const SideRow* a, const SideRow* b)
 {
-    const ParsedRow& any = a ? *a : *b;
+    const SideRow& any = a ? *a : *b;
     CompareRow row;
     row.kind = any.kind;
     row.label = any.key == "Heat Sinks" && a && b && a->label != b->label ? "Heat Sinks" : any.label;
@@ -262,17 +178,17 @@ CompareRow compareRow(const ParsedRow* a, const ParsedRow* b)
 
 // Rows of both sides in one order: A's rows as they come, each row only B has placed after
 // the last row before it that both share, and every kind kept together.
-std::vector<CompareRow> alignRows(const std::vector<ParsedRow>& a, const std::vector<ParsedRow>& b)
+std::vector<CompareRow> alignRows(const std::vector<SideRow>& a, const std::vector<SideRow>& b)
 {
-    auto find = [](const std::vector<ParsedRow>& rows, const ParsedRow& like) -> const ParsedRow* {
-        for (const ParsedRow& row : rows)
+    auto find = [](const std::vector<SideRow>& rows, const SideRow& like) -> const SideRow* {
+        for (const SideRow& row : rows)
             if (row.kind == like.kind && row.key == like.key)
                 return &row;
         return nullptr;
     };
 
-    std::vector<std::pair<const ParsedRow*, const ParsedRow*>> pairs;
-    for (const ParsedRow& row : a)
+    std::vector<std::pair<const SideRow*, const SideRow*>> pairs;
+    for (const SideRow& row : a)
         pairs.emplace_back(&row, find(b, row));
     for (std::size_t j = 0; j < b.size(); ++j) {
         if (find(a, b[j]))
@@ -295,7 +211,7 @@ std::vector<CompareRow> alignRows(const std::vector<ParsedRow>& a, const std::ve
         if (!placed) {
             at = 0;
             while (at < pairs.size()) {
-                const ParsedRow& there = pairs[at].first ? *pairs[at].first : *pairs[at].second;
+                const SideRow& there = pairs[at].first ? *pairs[at].first : *pairs[at].second;
                 if (there.kind >= b[j].kind)
                     break;
                 ++at;
@@ -322,16 +238,12 @@ CompareSource compareSourceOf(MechVariant& variant, std::string title)
 {
     CompareSource source;
     source.title = std::move(title);
-    RecordingSurface surface;
-    variant.DrawReport(surface);
-    source.lines.reserve(surface.lines.size());
-    for (RecordedLine& line : surface.lines)
-        source.lines.push_back(std::move(line.text));
+    source.rows = variant.report().rows;
     source.sheet = buildRecordSheet(variant);
     return source;
 }
 
-std::string tonsDifferenceText(int64_t tenths) { return joined({tenths > 0 ? "+" : "", tonsText(tenths)}); }
+std::string tonsDifferenceText(int64_t tenths) { return std::string(writeTons(tenths, 0, true).view()); }
 
 bool VariantComparison::same() const
 {
@@ -343,8 +255,8 @@ VariantComparison compareVariants(const CompareSource& a, const CompareSource& b
 {
     VariantComparison comparison;
     comparison.titles = {a.title, b.title};
-    const ParsedReport left = parseReport(a);
-    const ParsedReport right = parseReport(b);
+    const SideReport left = sideOf(a);
+    const SideReport right = sideOf(b);
     comparison.chassis = {left.chassis, right.chassis};
     comparison.variants = {left.variant, right.variant};
     comparison.rows = alignRows(left.rows, right.rows);

@@ -1,11 +1,12 @@
-// Two variants held against each other: the report's lines in aligned rows (structure rows
-// matched by label, weapon and ammunition groups by name), every differing figure marked
-// with a difference text, and the two sheets' armour and critical slots per location.
-// Every figure comes from the report's own lines or from the record sheet; nothing is
-// computed a second time here.
+// Two variants held against each other: the report's rows aligned (structure rows matched by
+// label, weapon and ammunition groups by name), every differing figure marked with a
+// difference text, and the two sheets' armour and critical slots per location. Every figure
+// comes from the report's rows or from the record sheet; nothing is computed a second time
+// here, and no printed text is read back.
 #pragma once
 
 #include "RecordSheet.h"
+#include "ReportRows.h"
 
 #include <array>
 #include <cstdint>
@@ -18,8 +19,8 @@ class MechVariant;
 
 // What one side of a comparison is made from.
 struct CompareSource {
-    std::string title;              // shown over the side's column, e.g. the file name
-    std::vector<std::string> lines; // the report's lines as drawn, tabs kept
+    std::string title; // shown over the side's column, e.g. the file name
+    ReportRows rows;   // the report's rows
     RecordSheet sheet;
 };
 

@@ -3,11 +3,40 @@
 #include "ItemCatalogue.h"
 #include "MechVariant.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
 constexpr int kNameBufferSize = 40;
+
+// Writes a name into a buffer, cut to the buffer as snprintf would cut it. Plain copies: a
+// sheet names every slot of every file a folder lists, and formatting was most of that.
+class NameText {
+public:
+    explicit NameText(char* out) : m_out(out) { m_out[0] = '\0'; }
+
+    NameText& operator<<(std::string_view text)
+    {
+        const std::size_t n = std::min(text.size(), std::size_t(kNameBufferSize - 1) - m_size);
+        std::memcpy(m_out + m_size, text.data(), n);
+        m_size += n;
+        m_out[m_size] = '\0';
+        return *this;
+    }
+    NameText& operator<<(int number)
+    {
+        char digits[16];
+        const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+    }
+
+private:
+    char* m_out;
+    std::size_t m_size = 0;
+};
 // Each thread rotates through buffers of its own: the terminal tool names items on several
 // threads at once.
 thread_local char nameBuffers[4][kNameBufferSize];
@@ -19,13 +48,12 @@ bool nameWeapon(int code, char* out)
         return false;
     const int row = ItemCode::weaponRow(code);
     const std::string_view name = WeaponTable[row].shortName;
-    const int nameLength = static_cast<int>(name.size());
     if (ItemCode::isAmmo(code))
-        std::snprintf(out, kNameBufferSize, "%.*s Ammo", nameLength, name.data());
+        NameText(out) << name << " Ammo";
     else if (ItemCode::weaponInstance(code) != 0)
-        std::snprintf(out, kNameBufferSize, "%.*s #%d", nameLength, name.data(), ItemCode::weaponInstance(code));
+        NameText(out) << name << " #" << ItemCode::weaponInstance(code);
     else
-        std::snprintf(out, kNameBufferSize, "%.*s", nameLength, name.data());
+        NameText(out) << name;
     return true;
 }
 
@@ -37,12 +65,10 @@ bool nameComponent(int code, char* out)
     if (!ItemCode::hasComponentRow(code))
         return false;
     const std::string_view name = ComponentTable[row].name;
-    const int nameLength = static_cast<int>(name.size());
     if (side > 0 && ItemCode::isSidedComponentRow(row))
-        std::snprintf(out, kNameBufferSize, "%c. %.*s", side == ItemCode::kRightSide ? 'R' : 'L', nameLength,
-                      name.data());
+        NameText(out) << (side == ItemCode::kRightSide ? "R. " : "L. ") << name;
     else
-        std::snprintf(out, kNameBufferSize, "%.*s", nameLength, name.data());
+        NameText(out) << name;
     return true;
 }
 
@@ -52,8 +78,7 @@ bool nameEquipment(int code, char* out)
     const int row = ItemCode::equipmentRow(code);
     if (!ItemCode::hasEquipmentRow(code))
         return false;
-    const std::string_view name = EquipmentTable[row].name;
-    std::snprintf(out, kNameBufferSize, "%.*s", static_cast<int>(name.size()), name.data());
+    NameText(out) << EquipmentTable[row].name;
     return true;
 }
 
@@ -67,12 +92,12 @@ const char* MechVariant::ItemName(int16_t code16, unsigned flags)
 
     int code = code16;
     if (code == 0) {
-        std::snprintf(out, kNameBufferSize, "-");
+        NameText(out) << "-";
         return out;
     }
     // The scheme covers 0..32767; a negative code names no row and is shown as given.
     if (code < 0) {
-        std::snprintf(out, kNameBufferSize, "%d", code);
+        NameText(out) << code;
         return out;
     }
     if (flags & NAME_NO_INSTANCE)
@@ -80,6 +105,6 @@ const char* MechVariant::ItemName(int16_t code16, unsigned flags)
 
     if (nameWeapon(code, out) || nameComponent(code, out) || nameEquipment(code, out))
         return out;
-    std::snprintf(out, kNameBufferSize, "%d", code);
+    NameText(out) << code;
     return out;
 }

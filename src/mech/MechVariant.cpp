@@ -3,6 +3,8 @@
 #include "MechVariant.h"
 
 #include "MekPaths.h"
+#include "ReportGeometry.h"
+#include "ReportRows.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -195,6 +197,8 @@ std::string unableToOpenMessage(std::string_view file, const LoadRefusal& refusa
     return message;
 }
 
+MechVariant::MechVariant() = default;
+
 MechVariant::~MechVariant() = default;
 
 int MechVariant::Load(const char* path)
@@ -253,7 +257,20 @@ int MechVariant::Load(std::span<const unsigned char> bytes, const char* path)
 
     trimVariantName(record);
     IdentifyChassis(path);
+    // The report's rows are made now, so drawing them later allocates nothing.
+    if (!m_pReport)
+        m_pReport = std::make_unique<LoadoutReport>();
+    buildLoadoutReport(record, *m_pReport);
     return 1;
+}
+
+const LoadoutReport& MechVariant::report() const
+{
+    if (!m_pReport)
+        m_pReport = std::make_unique<LoadoutReport>();
+    if (!m_pReport->made || std::memcmp(&m_pReport->source, m_pRecord.get(), sizeof(MechRecord)) != 0)
+        buildLoadoutReport(*m_pRecord, *m_pReport);
+    return *m_pReport;
 }
 
 int MechVariant::Open(const char* path)
@@ -272,6 +289,9 @@ int MechVariant::Open(std::span<const unsigned char> bytes, const char* path)
     return refuse(*this, {LoadRefusal::Kind::NotMekName, 0, {}});
 }
 
-int MechVariant::ReportHeight() const { return m_nLineCount == 0 ? kLinePitch : (m_nLineCount + 1) * kLinePitch; }
+int MechVariant::ReportHeight() const
+{
+    return m_nLineCount == 0 ? ReportGeometry::kLinePitch : (m_nLineCount + 1) * ReportGeometry::kLinePitch;
+}
 
-int MechVariant::LineHeight() const { return kLinePitch; }
+int MechVariant::LineHeight() const { return ReportGeometry::kLinePitch; }

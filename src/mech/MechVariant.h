@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MekFormat.h"
+#include "ReportGeometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+struct LoadoutReport;
 class ReportSurface;
 
 // Why a file holds no variant: what Load (or the open rule before it) refused it for. Plain
@@ -50,13 +52,7 @@ public:
     // weapon's instance number and a component's side.
     static constexpr unsigned NAME_NO_INSTANCE = 4;
 
-    // Report geometry, in surface units.
-    static constexpr int kReportLeft = 10;
-    static constexpr int kReportTop = 10;
-    static constexpr int kLinePitch = 16;
-    static constexpr int kReportTabStops[4] = {30, 200, 295, 350};
-
-    MechVariant() = default;
+    MechVariant();
     ~MechVariant();
     MechVariant(const MechVariant&) = delete;
     MechVariant& operator=(const MechVariant&) = delete;
@@ -96,7 +92,12 @@ public:
     static int IsClanTech(const MechRecord& record);
 
     // Draws the loadout report; returns 0 (drawing nothing) when nothing has been loaded.
+    // Draws the rows of report(), so it allocates nothing once a file was loaded.
     int DrawReport(ReportSurface& dc);
+
+    // The loadout summary and the report's rows of the record, made when it was loaded (and
+    // made again when the record was changed by hand since). Valid while m_pRecord is set.
+    const LoadoutReport& report() const;
 
     std::unique_ptr<MechRecord> m_pRecord;
     int32_t m_nLineCount = 0;
@@ -105,4 +106,7 @@ public:
     int32_t m_nBytesRead = 0;
     // Why the last Load or Open failed; Kind::None after one that succeeded.
     LoadRefusal m_refusal;
+
+private:
+    mutable std::unique_ptr<LoadoutReport> m_pReport;
 };

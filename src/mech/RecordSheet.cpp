@@ -5,6 +5,8 @@
 #include "ItemCatalogue.h"
 #include "Loadout.h"
 #include "MechVariant.h"
+#include "NoteKinds.h"
+#include "ReportRows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -143,9 +145,9 @@ SheetGroup sheetGroup(const LoadoutGroup& group, const RecordSheet& sheet)
 class NoteList {
 public:
     explicit NoteList(std::vector<ConstructionNote>& notes) : m_notes(notes) {}
-    void add(std::string_view id, int location, std::string text)
+    void add(const NoteKind& kind, int location, std::string text)
     {
-        m_notes.push_back({id, location, std::move(text)});
+        m_notes.push_back({kind.id, location, std::move(text), kind.severity});
     }
 
 private:
@@ -159,7 +161,7 @@ void noteFileShort(const MechVariant& variant, NoteList& notes)
     const auto whole =
         static_cast<long long>(mekFileSize(shownEntries(header.weaponCount), shownEntries(header.ammoCount)));
     if (variant.m_nBytesRead < whole)
-        notes.add("file-short", -1,
+        notes.add(noteKind("file-short"), -1,
                   "The file ends after " + std::to_string(variant.m_nBytesRead) + " of its " + std::to_string(whole)
                       + " bytes, so every figure after that point reads as zero");
 }
@@ -172,8 +174,8 @@ void noteTonnage(int32_t tons, NoteList& notes)
         std::string why = outside ? "outside 10 to 100" : "";
         if (notStep)
             why += std::string(outside ? " and " : "") + "not a multiple of 5";
-        notes.add("tonnage-odd", -1, "Tonnage " + std::to_string(tons) + " is " + why);
-        notes.add("structure-unknown", -1,
+        notes.add(noteKind("tonnage-odd"), -1, "Tonnage " + std::to_string(tons) + " is " + why);
+        notes.add(noteKind("structure-unknown"), -1,
                   "No internal structure is known for " + std::to_string(tons)
                       + " tons (the table covers 10 to 100 tons in steps of 5), so no location has a maximum armour");
     }
@@ -188,7 +190,7 @@ void noteOverTonnage(const LoadoutSummary& loadout, int32_t tons, NoteList& note
     const std::string over = limit == 10LL * tons ? std::to_string(tons) + "-ton limit"
                                                   : "report's limit of " + tonsText(limit) + " tons (tonnage "
                                                         + std::to_string(tons) + " is more than its figures hold)";
-    notes.add("over-tonnage", -1,
+    notes.add(noteKind("over-tonnage"), -1,
               "Total weight " + tonsText(loadout.totalWeight) + " tons is over the " + over + " by "
                   + tonsText(-static_cast<long long>(loadout.freeTenths)) + " tons");
 }
@@ -198,7 +200,7 @@ void noteArmor(const RecordSheet& sheet, NoteList& notes)
     const int points = sheet.totalArmor;
     // The report sums armour in 16 bits: a total past that wraps, and so does its weight.
     if (points != static_cast<int16_t>(points))
-        notes.add("armor-total-wraps", -1,
+        notes.add(noteKind("armor-total-wraps"), -1,
                   "Armour " + std::to_string(points)
                       + " points in all is more than the report's figure holds; it counts "
                       + std::to_string(static_cast<int16_t>(points)) + " and weighs that");
@@ -206,14 +208,13 @@ void noteArmor(const RecordSheet& sheet, NoteList& notes)
         const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
         const std::string id = idOf(i);
         if (location.armorFront < 0 || location.armorRear < 0) {
-            notes.add("armor-negative", i,
+            notes.add(noteKind("armor-negative"), i,
                       id + " armour is negative (front " + std::to_string(location.armorFront) + ", rear "
                           + std::to_string(location.armorRear) + "); the report adds it as stored");
         }
-        const int total = location.armorFront + location.armorRear;
-        if (location.maxArmor && total > *location.maxArmor)
-            notes.add("armor-over-max", i,
-                      id + " armour " + std::to_string(total) + " is over its maximum "
+        if (location.overMax)
+            notes.add(noteKind("armor-over-max"), i,
+                      id + " armour " + std::to_string(location.armor()) + " is over its maximum "
                           + std::to_string(*location.maxArmor));
     }
 }
@@ -232,13 +233,13 @@ void noteSlotCounts(const RecordSheet& sheet, NoteList& notes)
                 text += "; only the 12 a location can hold are read";
             else if (location.slotCount <= 0)
                 text += "; none of its slots are read";
-            notes.add("slot-count-odd", i, std::move(text));
+            notes.add(noteKind("slot-count-odd"), i, std::move(text));
         }
         for (int slot = 0; slot < location.shownSlots; ++slot)
             occupied += location.slots[static_cast<std::size_t>(slot)] != ItemCode::Empty ? 1 : 0;
     }
     if (occupied > kCompleteMechSlots)
-        notes.add("slots-over", -1,
+        notes.add(noteKind("slots-over"), -1,
                   std::to_string(occupied) + " slots are filled, more than the " + std::to_string(kCompleteMechSlots)
                       + " a mech has");
 }
@@ -258,14 +259,15 @@ void noteUnknownItems(const RecordSheet& sheet, const MechRecord& record, NoteLi
             std::string where = idOf(i) + " slot " + std::to_string(slot + 1);
             if (count > 1)
                 where += " (and " + std::to_string(count - 1) + " more)";
-            notes.add("unknown-item", i, where + " holds code " + std::to_string(code) + ", which names no item");
+            notes.add(noteKind("unknown-item"), i,
+                      where + " holds code " + std::to_string(code) + ", which names no item");
         }
     }
     const auto listNotes = [&](const MekItemEntry* list, int32_t count, const char* what) {
         for (int i = 0; i < shownEntries(count); ++i) {
             const int16_t code = slotCodeOf(list[i]);
             if (code != ItemCode::Empty && !ItemCode::isNamed(code))
-                notes.add("unknown-item", -1,
+                notes.add(noteKind("unknown-item"), -1,
                           std::string(what) + " list entry " + std::to_string(i + 1) + " has code "
                               + std::to_string(code) + ", which names no item");
         }
@@ -280,7 +282,7 @@ void noteMounting(const RecordSheet& sheet, const MechRecord& record, NoteList& 
         for (int i = 0; i < shownEntries(count); ++i) {
             const int16_t code = slotCodeOf(list[i]);
             if (code != ItemCode::Empty && locationsHolding(sheet, code) == 0)
-                notes.add("weapon-not-mounted", -1,
+                notes.add(noteKind("weapon-not-mounted"), -1,
                           std::string(what) + " list entry " + std::to_string(i + 1) + ", "
                               + MechVariant::ItemName(code, 0) + ", is in no slot");
         }
@@ -299,7 +301,7 @@ void noteMounting(const RecordSheet& sheet, const MechRecord& record, NoteList& 
         for (auto slot = location.slots.begin(); slot != shownEnd; ++slot) {
             if (!isWeaponCode(*slot) || isListed(*slot) || std::find(location.slots.begin(), slot, *slot) != slot)
                 continue;
-            notes.add("weapon-not-listed", i,
+            notes.add(noteKind("weapon-not-listed"), i,
                       idOf(i) + " holds " + MechVariant::ItemName(*slot, 0) + ", which no weapon list entry has");
         }
     }
@@ -309,7 +311,7 @@ void noteEngine(const MechRecord& record, NoteList& notes)
 {
     const long long rating = static_cast<long long>(record.header.tonnage) * record.header.walkMP;
     if (rating < 0 || rating > kLargestRatedEngine)
-        notes.add("engine-odd", -1,
+        notes.add(noteKind("engine-odd"), -1,
                   "Engine rating " + std::to_string(record.header.tonnage) + " x "
                       + std::to_string(record.header.walkMP) + " = " + std::to_string(rating)
                       + " is outside the engine table's 0 to " + std::to_string(kLargestRatedEngine)
@@ -319,31 +321,21 @@ void noteEngine(const MechRecord& record, NoteList& notes)
 void noteHeatAndMovement(const RecordSheet& sheet, NoteList& notes)
 {
     if (sheet.walk < 0 || sheet.walk > kMostWalkingMP || sheet.jump < 0)
-        notes.add("movement-odd", -1,
+        notes.add(noteKind("movement-odd"), -1,
                   "Walking MP " + std::to_string(sheet.walk) + " and jump jets " + std::to_string(sheet.jump)
                       + " are out of range (walking 0 to 100, jump jets 0 or more)");
     if (sheet.heatSinkCount < kRulesMinHeatSinks)
         notes.add(
-            "too-few-heat-sinks", -1,
+            noteKind("too-few-heat-sinks"), -1,
             std::to_string(sheet.heatSinkCount) + (sheet.doubleHeatSinks ? " double" : "")
                 + " heat sinks, fewer than the 10 an engine has; the report takes a ton off for each missing one");
     // A negative walking MP is out of range already; any jump figure is "more" than it.
     if (sheet.jump > sheet.walk && sheet.walk >= 0)
-        notes.add("jump-over-walk", -1,
+        notes.add(noteKind("jump-over-walk"), -1,
                   std::to_string(sheet.jump) + " jump jets, more than the walking MP " + std::to_string(sheet.walk));
 }
 
 } // namespace
-
-std::string tonsText(long long tenths)
-{
-    const long long magnitude = tenths < 0 ? -tenths : tenths;
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%lld", tenths < 0 ? "-" : "", magnitude / 10, magnitude % 10);
-    return text;
-}
-
-std::string slotText(int16_t code) { return code == ItemCode::Empty ? "-" : MechVariant::ItemName(code, 0); }
 
 RecordSheet buildRecordSheet(const MechVariant& variant)
 {
@@ -351,8 +343,8 @@ RecordSheet buildRecordSheet(const MechVariant& variant)
     if (!variant.m_pRecord)
         return sheet;
     const MechRecord& record = *variant.m_pRecord;
-    LoadoutSummary loadout;
-    summarizeLoadout(record, loadout);
+    // The summary the report was made from, so that the sheet and the report share figures.
+    const LoadoutSummary& loadout = variant.report().loadout;
 
     sheet.chassisName = record.chassisName;
     sheet.variantName = record.variantName();
@@ -382,6 +374,7 @@ RecordSheet buildRecordSheet(const MechVariant& variant)
         to.shownSlots = shownSlots(from);
         for (int slot = 0; slot < to.shownSlots; ++slot)
             to.slots[static_cast<std::size_t>(slot)] = from.slots[slot];
+        fillLocationFigures(to);
     }
 
     sheet.endoSteelSlots = loadout.endoSteelSlots;

@@ -99,7 +99,18 @@ std::string blockHeading(int index, const SheetLocation& location)
     return heading;
 }
 
-// Four location blocks side by side, one row per slot.
+// The run that holds slot `slot`; null past the shown slots.
+const SlotRun* runAt(const SheetLocation& location, int slot)
+{
+    for (const SlotRun& run : location.runs) {
+        if (slot >= run.first && slot < run.first + run.length)
+            return &run;
+    }
+    return nullptr;
+}
+
+// Four location blocks side by side, one row per slot: a run over several slots is named in
+// each of them, as a table of text has no cell across rows.
 void writeSlotBand(const RecordSheet& sheet, int first, std::ostream& out)
 {
     int rows = 0;
@@ -115,9 +126,8 @@ void writeSlotBand(const RecordSheet& sheet, int first, std::ostream& out)
         for (int i = first; i < first + kBlocksPerBand; ++i) {
             const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
             std::string cell;
-            if (row < location.shownSlots)
-                cell =
-                    padLeft(std::to_string(row + 1), 2) + ' ' + slotText(location.slots[static_cast<std::size_t>(row)]);
+            if (const SlotRun* run = runAt(location, row))
+                cell = padLeft(std::to_string(row + 1), 2) + ' ' + run->name;
             line += padRight(cell, kBlockWidth);
         }
         out << trimmed(line) << '\n';

@@ -1,33 +1,16 @@
-// The loadout report: the lines of a loadout summary (Loadout.h), drawn on a surface.
-#include "ItemCatalogue.h"
-#include "Loadout.h"
+// The loadout report: its rows (ReportRows.h) printed on a surface, each in its line's
+// columns. Allocates nothing.
 #include "MechVariant.h"
+#include "ReportGeometry.h"
+#include "ReportRows.h"
 #include "ReportSurface.h"
+#include "Tons.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 namespace {
-
-// A weight in tenths as "%3d.%d" shows it. For negative weights with tenths the pair would
-// print the sign twice ("-6.-5"); those show the sign once on the whole part.
-struct WeightText {
-    char text[32];
-};
-
-WeightText formatWeight(long long tenths)
-{
-    WeightText out;
-    if (tenths < 0 && tenths % 10 != 0) {
-        char whole[24];
-        std::snprintf(whole, sizeof whole, "-%lld", -tenths / 10);
-        std::snprintf(out.text, sizeof out.text, "%3s.%lld", whole, -tenths % 10);
-    } else {
-        std::snprintf(out.text, sizeof out.text, "%3lld.%lld", tenths / 10, tenths % 10);
-    }
-    return out;
-}
 
 class ReportWriter {
 public:
@@ -41,177 +24,123 @@ public:
         const int length = std::vsnprintf(text, sizeof text, format, args);
         va_end(args);
         const std::size_t size = length < 0 ? 0 : std::min<std::size_t>(length, sizeof text - 1);
-        m_surface.tabbedTextOut(MechVariant::kReportLeft, m_y, std::string_view(text, size),
-                                MechVariant::kReportTabStops, 0);
+        m_surface.tabbedTextOut(ReportGeometry::kLeft, ReportGeometry::lineTop(m_lineCount),
+                                std::string_view(text, size), ReportGeometry::kTabStops, 0);
         ++m_lineCount;
-        m_y += MechVariant::kLinePitch;
     }
 
 private:
     ReportSurface& m_surface;
     int32_t& m_lineCount;
-    int m_y = MechVariant::kReportTop;
 };
 
-struct ReportContext {
-    const MechRecord& record;
-    const LoadoutSummary& loadout;
-    ReportWriter& out;
+// A weight in the report's "%3d.%d" columns: the whole tons right-aligned in three.
+TonsText weight(const ReportRow& row) { return writeTons(row.tons.value_or(0), 5); }
+
+// A label with its colon, as the construction lines show it.
+struct Labelled {
+    char text[sizeof(ReportRow::label) + 1];
 };
 
-void drawChassis(const ReportContext& c)
+Labelled withColon(const ReportRow& row)
 {
-    c.out.line("CHASSIS: %.*s", static_cast<int>(sizeof c.record.chassisName - 1), c.record.chassisName);
-}
-
-// The name as the heading shows it. A tab in it would move the heading's columns on every
-// surface, and no surface could tell it from the report's own tabs: it shows as '?', as the
-// terminal shows every control character.
-struct HeadingName {
-    char text[sizeof(MekTrailer) + 1];
-};
-
-HeadingName headingName(const MechRecord& record)
-{
-    HeadingName name;
-    const char* from = record.variantName();
-    std::size_t i = 0;
-    for (; i + 1 < sizeof name.text && from[i] != '\0'; ++i)
-        name.text[i] = from[i] == '\t' ? '?' : from[i];
-    name.text[i] = '\0';
-    return name;
-}
-
-void drawHeading(const ReportContext& c)
-{
-    char heading[96];
-    const int length = std::snprintf(heading, sizeof heading, "%s (%ld TONS):", headingName(c.record).text,
-                                     static_cast<long>(c.record.header.tonnage));
-    if (length < 24)
-        c.out.line("%s\t\tTONS\tCRITS", heading);
-    else
-        c.out.line("%s\tTONS\tCRITS", heading);
-}
-
-void drawCockpit(const ReportContext& c) { c.out.line("\tCockpit and Sensors:\t\t%s\t%3d", formatWeight(30).text, 5); }
-
-void drawActuators(const ReportContext& c) { c.out.line("\tActuators:\t\t\t%3d", c.loadout.actuators); }
-
-void drawStructure(const ReportContext& c)
-{
-    const LoadoutSummary& l = c.loadout;
-    if (l.endoSteelSlots != 0)
-        c.out.line("\tInternal Structure:\tEndo Steel\t%s\t%3d", formatWeight(l.structureWeight).text,
-                   l.endoSteelSlots);
-    else
-        c.out.line("\tInternal Structure:\t\t%s", formatWeight(l.structureWeight).text);
-}
-
-void drawEngine(const ReportContext& c)
-{
-    const LoadoutSummary& l = c.loadout;
-    char detail[16];
-    std::snprintf(detail, sizeof detail, l.engineXl ? "%dXL" : "%d", l.rating);
-    c.out.line("\tEngine:\t%-5s\t%s\t%3d", detail, formatWeight(l.engineWeight).text, l.engineSlots);
-}
-
-void drawGyro(const ReportContext& c) { c.out.line("\tGyro:\t\t%3d.0\t%3d", c.loadout.gyroTons, 4); }
-
-void drawArmor(const ReportContext& c)
-{
-    const LoadoutSummary& l = c.loadout;
-    if (l.ferroFibrousSlots == 0) {
-        c.out.line("\tArmor:\t%-4d\t%s", l.armorPoints, formatWeight(l.armorWeight).text);
-    } else {
-        char detail[16];
-        std::snprintf(detail, sizeof detail, "%d (FF)", l.armorPoints);
-        c.out.line("\tArmor:\t%-8s\t%s\t%3d", detail, formatWeight(l.armorWeight).text, l.ferroFibrousSlots);
-    }
-}
-
-void drawJumpJets(const ReportContext& c)
-{
-    const LoadoutSummary& l = c.loadout;
-    if (l.jumpJets <= 0)
-        return;
-    c.out.line("\tJump Jets:\t%-8d\t%s\t%3d", l.jumpJets, formatWeight(l.jumpJetWeight).text, l.jumpJets);
-}
-
-void drawHeatSinks(const ReportContext& c)
-{
-    const LoadoutSummary& l = c.loadout;
-    char detail[24];
-    if (l.doubleHeatSinks)
-        std::snprintf(detail, sizeof detail, "%d (%d)", l.heatSinks, 2 * l.heatSinks);
-    else
-        std::snprintf(detail, sizeof detail, "%d", l.heatSinks);
-    const char* label = l.doubleHeatSinks ? "Double Heat Sinks:" : "Heat Sinks:";
-    if (l.heatSinks <= 10)
-        c.out.line("\t%-21s\t%-7s", label, detail);
-    else
-        c.out.line("\t%-21s\t%-7s\t%s\t%3d", label, detail, formatWeight(l.heatSinkWeight).text, l.heatSinkSlots);
-}
-
-void drawItem(const ReportContext& c, const char* name, long long weight, int slots)
-{
-    c.out.line("\t%-30s\t%s\t%3d", name, formatWeight(weight).text, slots);
-}
-
-void drawMasc(const ReportContext& c)
-{
-    if (c.loadout.masc)
-        drawItem(c, MechVariant::ItemName(ItemCode::Masc, 0), c.loadout.mascWeight, c.loadout.mascSlots);
-}
-
-void drawCase(const ReportContext& c)
-{
-    if (c.loadout.caseFitted != 0)
-        drawItem(c, MechVariant::ItemName(ItemCode::Case, 0), c.loadout.caseWeight, c.loadout.caseFitted);
+    Labelled out;
+    std::snprintf(out.text, sizeof out.text, "%s:", row.label);
+    return out;
 }
 
 // A group's name as its line shows it: with the count when there is more than one.
 struct GroupLabel {
-    char text[64];
+    char text[sizeof(ReportRow::label) + 16];
 };
 
-GroupLabel groupLabel(const LoadoutGroup& group)
+GroupLabel groupLabel(const ReportRow& row)
 {
     GroupLabel label;
-    if (group.members > 1)
-        std::snprintf(label.text, sizeof label.text, "%s (x%d)", group.name, group.members);
+    if (row.count > 1)
+        std::snprintf(label.text, sizeof label.text, "%s (x%d)", row.label, row.count);
     else
-        std::snprintf(label.text, sizeof label.text, "%s", group.name);
+        std::snprintf(label.text, sizeof label.text, "%s", row.label);
     return label;
 }
 
-void drawWeapons(const ReportContext& c)
+void printHeading(const ReportRow& row, ReportWriter& out)
 {
-    for (int i = 0; i < c.loadout.weaponGroups; ++i) {
-        const LoadoutGroup& group = c.loadout.weapons[i];
-        c.out.line("*\t%-30s\t%s\t%3d", groupLabel(group).text, formatWeight(group.weight).text, group.slots);
-    }
+    char heading[96];
+    const int length =
+        std::snprintf(heading, sizeof heading, "%s (%ld TONS):", row.label, static_cast<long>(row.tonnage));
+    if (length < 24)
+        out.line("%s\t\tTONS\tCRITS", heading);
+    else
+        out.line("%s\tTONS\tCRITS", heading);
 }
 
-void drawAmmo(const ReportContext& c)
+// A construction line: label, detail (left-aligned in `detailWidth` columns), weight, and the
+// slots where the line shows them.
+void printConstruction(const ReportRow& row, int detailWidth, ReportWriter& out)
 {
-    for (int i = 0; i < c.loadout.ammoGroups; ++i) {
-        const LoadoutGroup& group = c.loadout.ammo[i];
-        c.out.line("\t%-30s\t%3d.%d\t%3d", groupLabel(group).text, group.members, 0, group.members);
-    }
+    char detail[32];
+    std::snprintf(detail, sizeof detail, "%-*s", detailWidth, row.detail);
+    if (row.slots)
+        out.line("\t%s\t%s\t%s\t%3d", withColon(row).text, detail, weight(row).text, *row.slots);
+    else
+        out.line("\t%s\t%s\t%s", withColon(row).text, detail, weight(row).text);
 }
 
-void drawTotalAndVerdict(const ReportContext& c)
+void printRow(const ReportRow& row, ReportWriter& out)
 {
-    const LoadoutSummary& l = c.loadout;
-    c.out.line("TOTAL:\t\t%s\t%3d", formatWeight(l.totalWeight).text, l.totalSlots);
-    if (l.freeTenths > 0) {
-        c.out.line("UNUSED TONNAGE AND CRITICALS:\t%s\t%3d", formatWeight(l.freeTenths).text, l.emptySlots);
-        return;
+    switch (row.kind) {
+    case ReportRowKind::Chassis:
+        out.line("CHASSIS: %s", row.label);
+        break;
+    case ReportRowKind::Heading:
+        printHeading(row, out);
+        break;
+    case ReportRowKind::Cockpit:
+    case ReportRowKind::Structure:
+    case ReportRowKind::Gyro:
+        printConstruction(row, 0, out);
+        break;
+    case ReportRowKind::Actuators:
+        out.line("\t%s\t\t\t%3d", withColon(row).text, row.slots.value_or(0));
+        break;
+    case ReportRowKind::Engine:
+        printConstruction(row, 5, out);
+        break;
+    case ReportRowKind::Armor:
+        printConstruction(row, row.slots ? 8 : 4, out);
+        break;
+    case ReportRowKind::JumpJets:
+        printConstruction(row, 8, out);
+        break;
+    case ReportRowKind::HeatSinks:
+        if (row.tons)
+            out.line("\t%-21s\t%-7s\t%s\t%3d", withColon(row).text, row.detail, weight(row).text,
+                     row.slots.value_or(0));
+        else
+            out.line("\t%-21s\t%-7s", withColon(row).text, row.detail);
+        break;
+    case ReportRowKind::Masc:
+    case ReportRowKind::Case:
+    case ReportRowKind::Ammo:
+        out.line("\t%-30s\t%s\t%3d", groupLabel(row).text, weight(row).text, row.slots.value_or(0));
+        break;
+    case ReportRowKind::Weapon:
+        out.line("*\t%-30s\t%s\t%3d", groupLabel(row).text, weight(row).text, row.slots.value_or(0));
+        break;
+    case ReportRowKind::Total:
+        out.line("TOTAL:\t\t%s\t%3d", weight(row).text, row.slots.value_or(0));
+        break;
+    case ReportRowKind::Unused:
+        out.line("UNUSED TONNAGE AND CRITICALS:\t%s\t%3d", weight(row).text, row.slots.value_or(0));
+        break;
+    case ReportRowKind::Over:
+        out.line("MECH IS OVER MAX TONNAGE BY:\t%s", weight(row).text);
+        break;
+    case ReportRowKind::UnusedCriticals:
+        out.line("UNUSED CRITICALS:\t\t\t%3d", row.slots.value_or(0));
+        break;
     }
-    if (l.freeTenths < 0)
-        c.out.line("MECH IS OVER MAX TONNAGE BY:\t%s", formatWeight(-static_cast<long long>(l.freeTenths)).text);
-    if (l.emptySlots > 0)
-        c.out.line("UNUSED CRITICALS:\t\t\t%3d", l.emptySlots);
 }
 
 } // namespace
@@ -221,26 +150,8 @@ int MechVariant::DrawReport(ReportSurface& dc)
     if (!m_pRecord)
         return 0;
     m_nLineCount = 0;
-    const MechRecord& record = *m_pRecord;
-    LoadoutSummary loadout;
-    summarizeLoadout(record, loadout);
     ReportWriter out(dc, m_nLineCount);
-    const ReportContext context{record, loadout, out};
-
-    drawChassis(context);
-    drawHeading(context);
-    drawCockpit(context);
-    drawActuators(context);
-    drawStructure(context);
-    drawEngine(context);
-    drawGyro(context);
-    drawArmor(context);
-    drawJumpJets(context);
-    drawHeatSinks(context);
-    drawMasc(context);
-    drawCase(context);
-    drawWeapons(context);
-    drawAmmo(context);
-    drawTotalAndVerdict(context);
+    for (const ReportRow& row : report().rows)
+        printRow(row, out);
     return 1;
 }

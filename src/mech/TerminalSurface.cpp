@@ -1,13 +1,14 @@
 #include "TerminalSurface.h"
 
-#include <algorithm>
+#include "ReportGeometry.h"
 
 namespace {
 
 // The screen's x of the column a run asked for at `x` units starts in.
 int columnStart(int x)
 {
-    return 10 + TerminalSurface::kCharWidth * std::max(0, (x - 10 + 7) / TerminalSurface::kCharWidth);
+    return ReportGeometry::kLeft
+           + TerminalSurface::kCharWidth * ReportGeometry::columnOf(x, TerminalSurface::kCharWidth);
 }
 
 } // namespace
@@ -19,9 +20,9 @@ std::string TerminalSurface::layoutLine(int x, std::string_view text, std::span<
         x, text, tabStops, tabOrigin, kCharWidth,
         [](std::string_view run) { return static_cast<int>(run.size()) * kCharWidth; },
         [&](int pen, std::string_view run) {
-            const auto column = static_cast<std::size_t>((columnStart(pen) - 10) / kCharWidth);
-            if (line.size() < column)
-                line.resize(column, ' ');
+            const int column = ReportGeometry::columnOf(pen, kCharWidth);
+            if (static_cast<int>(line.size()) < column)
+                line.resize(static_cast<std::size_t>(column), ' ');
             line.append(run);
         },
         columnStart);

@@ -1,6 +1,6 @@
 // Lays report lines out for a terminal as a fixed-pitch screen shows them: every character
-// 8 units wide, tabs resolved in units by the screen's rule, a run starting at x units
-// printed at column (x - 10 + 7) / 8. Tabs never reach the output. The lines are laid out in
+// 8 units wide, tabs resolved in units by the screen's rule, a run printed at the column
+// ReportGeometry::columnOf gives. Tabs never reach the output. The lines are laid out in
 // the file's single-byte text, one column a byte, and written in UTF-8 (see Windows1252.h).
 #pragma once
 

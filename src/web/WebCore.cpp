@@ -1,11 +1,9 @@
 // The core for the web page, through embind: a variant's report from its bytes, the Variant
 // Tree's listing of picked files, and links that carry a variant. The page does no arithmetic and no ordering of its
 // own: everything it shows comes from here, from the same code the terminal runs.
-#include "ItemCatalogue.h"
 #include "MechVariant.h"
 #include "MekFormat.h"
 #include "MekLink.h"
-#include "RecordSheet.h"
 #include "SheetJson.h"
 #include "TerminalSurface.h"
 #include "VariantListing.h"
@@ -30,31 +28,11 @@ std::vector<unsigned char> bytesOf(const val& array)
     return bytes;
 }
 
-// Per location, per shown slot: whether it carries on the item of the slot before, as one
-// weapon, the engine or the gyro does over several slots. Equipment (heat sinks, jump jets,
-// structure and armour slots, CASE) and ammunition take a slot an item, so a row of them
-// is several items; the viewer's sheet draws the same spans.
-val slotContinuations(const MechVariant& variant)
-{
-    val locations = val::array();
-    for (const SheetLocation& location : buildRecordSheet(variant).locations) {
-        val continues = val::array();
-        for (int slot = 0; slot < location.shownSlots; ++slot) {
-            const int16_t code = location.slots[static_cast<std::size_t>(slot)];
-            continues.call<void>("push", slot > 0 && ItemCode::spansSlots(code)
-                                             && code == location.slots[static_cast<std::size_t>(slot - 1)]);
-        }
-        locations.call<void>("push", continues);
-    }
-    return locations;
-}
-
 // {ok: false, message: "Unable to open NAME: <reason>"} for a file the core refuses (by the
 // desktop's and the terminal's open rule); otherwise {ok: true, text: the terminal layout
 // (what `tallyscope-report FILE` prints), lines: the drawn lines as `--raw` prints them but
 // decoded as the terminal layout is (a string holds characters, not the file's bytes),
-// json: the record sheet, report and notes as `tallyscope-report --json FILE` prints them,
-// continues: slotContinuations}.
+// json: the record sheet, report and notes as `tallyscope-report --json FILE` prints them}.
 val openVariant(const std::string& name, const val& data)
 {
     val result = val::object();
@@ -80,7 +58,6 @@ val openVariant(const std::string& name, const val& data)
     result.set("text", text.str());
     result.set("lines", lines);
     result.set("json", variantJson(variant, name));
-    result.set("continues", slotContinuations(variant));
     return result;
 }
 

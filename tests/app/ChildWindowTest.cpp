@@ -11,8 +11,8 @@
 #include "CommandIds.h"
 #include "CommandRouter.h"
 #include "DO_MechDoc.h"
+#include "RecordSheetView.h"
 #include "VW_MechView.h"
-#include "VW_RecordSheet.h"
 #include "WN_VariantTree.h"
 
 #include <QGuiApplication>
@@ -120,7 +120,7 @@ void TestChildWindow::firstStartShowsReportAndSheetOnASmallScreen()
     CChildFrame* child = activeChild();
     QVERIFY(child && child->recordSheet());
     QVERIFY(child->document()->pathName().endsWith(QStringLiteral("/cmd1.mek")));
-    VW_RecordSheet* sheet = child->recordSheet();
+    RecordSheetView* sheet = child->recordSheet();
     QTRY_VERIFY(sheet->isVisible());
     // The report's lines whole, and beside them the sheet's whole width, so that its figures
     // column shows without scrolling sideways; it may scroll down.
@@ -212,7 +212,7 @@ void TestChildWindow::atlasFiguresThroughTheSheet()
     QFETCH(QString, structure);
     QFETCH(QString, maxArmor);
     QVERIFY(start({kSamples + "/atl1.mek"}));
-    VW_RecordSheet* sheet = activeChild()->recordSheet();
+    RecordSheetView* sheet = activeChild()->recordSheet();
     activeChild()->showMaximized();
     QTRY_VERIFY(sheet->isVisible());
 
@@ -295,7 +295,7 @@ void TestChildWindow::dropRepaintsReportAndSheet()
     QVERIFY(start({kSamples + "/atl1.mek"}));
     CChildFrame* child = activeChild();
     child->showMaximized();
-    VW_RecordSheet* sheet = child->recordSheet();
+    RecordSheetView* sheet = child->recordSheet();
     QTRY_VERIFY(sheet->isVisible());
     const QImage before = sheet->viewport()->grab().toImage();
     QCOMPARE(sheet->locationFigures(CT).front, QStringLiteral("47"));

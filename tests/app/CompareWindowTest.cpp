@@ -4,13 +4,13 @@
 #include "StartViewer.h"
 #include "ViewerTestMain.h"
 
-#include "CCompareDialog.h"
 #include "CMainFrame.h"
 #include "CViewerApp.h"
 #include "CommandIds.h"
 #include "CommandRouter.h"
+#include "CompareDialog.h"
+#include "CompareWindow.h"
 #include "MdiChildFrame.h"
-#include "WN_CompareWindow.h"
 #include "WN_VariantTree.h"
 #include "WN_VariantTreeCtrl.h"
 
@@ -36,9 +36,9 @@ namespace {
 
 const QString kSamples = QStringLiteral(TALLY_SAMPLES_DIR);
 
-QList<WN_CompareWindow*> compareWindows(CMainFrame* frame)
+QList<CompareWindow*> compareWindows(CMainFrame* frame)
 {
-    return frame->findChildren<WN_CompareWindow*>(Qt::FindDirectChildrenOnly);
+    return frame->findChildren<CompareWindow*>(Qt::FindDirectChildrenOnly);
 }
 
 // The labels of the rows that have a highlighted cell, in order.
@@ -47,7 +47,7 @@ QStringList highlightedRows(const QTableWidget* table)
     QStringList labels;
     for (int row = 0; row < table->rowCount(); ++row) {
         for (int column = 1; column < table->columnCount(); ++column) {
-            if (WN_CompareWindow::isHighlighted(table->item(row, column))) {
+            if (CompareWindow::isHighlighted(table->item(row, column))) {
                 labels << table->item(row, 0)->text();
                 break;
             }
@@ -106,7 +106,7 @@ private Q_SLOTS:
 private:
     CMainFrame* start(const QStringList& files);
     // Chooses Window > Compare... and lets `pick` fill in the dialog before Compare is clicked.
-    WN_CompareWindow* compareFromMenu(const std::function<void(CCompareDialog*)>& pick = {});
+    CompareWindow* compareFromMenu(const std::function<void(CompareDialog*)>& pick = {});
 
     CViewerApp& m_app;
     std::unique_ptr<MessageRecorder> m_messages;
@@ -127,7 +127,7 @@ void TestCompare::cleanup()
 
 CMainFrame* TestCompare::start(const QStringList& files) { return startViewer(m_app, m_messages, files); }
 
-WN_CompareWindow* TestCompare::compareFromMenu(const std::function<void(CCompareDialog*)>& pick)
+CompareWindow* TestCompare::compareFromMenu(const std::function<void(CompareDialog*)>& pick)
 {
     CMainFrame* frame = m_app.mainFrame();
     QMenu* window = nullptr;
@@ -149,7 +149,7 @@ WN_CompareWindow* TestCompare::compareFromMenu(const std::function<void(CCompare
     QString pathA;
     QString pathB;
     auto modal = whenModalShows([&](QWidget* widget) {
-        auto* dialog = qobject_cast<CCompareDialog*>(widget);
+        auto* dialog = qobject_cast<CompareDialog*>(widget);
         if (!dialog) {
             widget->close();
             return;
@@ -166,7 +166,7 @@ WN_CompareWindow* TestCompare::compareFromMenu(const std::function<void(CCompare
     if (!handled)
         return nullptr;
     // The new window, or the one brought forward.
-    for (WN_CompareWindow* w : compareWindows(frame))
+    for (CompareWindow* w : compareWindows(frame))
         if (w->path(0) == pathA && w->path(1) == pathB)
             return w;
     return nullptr;
@@ -178,7 +178,7 @@ void TestCompare::compareOfTwoSamplesHighlightsTheDifferingRows()
     QVERIFY(frame);
     QString defaultA;
     QString defaultB;
-    WN_CompareWindow* window = compareFromMenu([&](CCompareDialog* dialog) {
+    CompareWindow* window = compareFromMenu([&](CompareDialog* dialog) {
         defaultA = dialog->sideBox(0)->currentText();
         defaultB = dialog->sideBox(1)->currentText();
     });
@@ -196,12 +196,11 @@ void TestCompare::compareOfTwoSamplesHighlightsTheDifferingRows()
              (QStringList{"GAUSS", "AC20", "GAUSS Ammo", "AC20 Ammo", "Total", "Unused tons, crits"}));
     const int ac20 = rowOf(rows, "AC20");
     QVERIFY(ac20 >= 0);
-    for (int column : {WN_CompareWindow::DetailA, WN_CompareWindow::TonsA, WN_CompareWindow::CritsA})
-        QVERIFY(WN_CompareWindow::isHighlighted(rows->item(ac20, column)));
-    QCOMPARE(rows->item(ac20, WN_CompareWindow::TonsA)->text(), QStringLiteral("14.0"));
-    QCOMPARE(rows->item(ac20, WN_CompareWindow::DetailB)->text(), QStringLiteral("-"));
-    QCOMPARE(rows->item(ac20, WN_CompareWindow::Difference)->text(),
-             QString::fromUtf8("AC20 x1 → x0, -14.0, -10 slots"));
+    for (int column : {CompareWindow::DetailA, CompareWindow::TonsA, CompareWindow::CritsA})
+        QVERIFY(CompareWindow::isHighlighted(rows->item(ac20, column)));
+    QCOMPARE(rows->item(ac20, CompareWindow::TonsA)->text(), QStringLiteral("14.0"));
+    QCOMPARE(rows->item(ac20, CompareWindow::DetailB)->text(), QStringLiteral("-"));
+    QCOMPARE(rows->item(ac20, CompareWindow::Difference)->text(), QString::fromUtf8("AC20 x1 → x0, -14.0, -10 slots"));
     // Marked in a colour of its own, not the selection's, and readable in a light palette and
     // a dark one alike.
     QPalette light;
@@ -214,8 +213,8 @@ void TestCompare::compareOfTwoSamplesHighlightsTheDifferingRows()
     dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
     for (const QPalette& palette : {light, dark}) {
         window->setPalette(palette);
-        const QTableWidgetItem* marked = rows->item(rowOf(rows, "AC20"), WN_CompareWindow::TonsA);
-        QVERIFY(WN_CompareWindow::isHighlighted(marked));
+        const QTableWidgetItem* marked = rows->item(rowOf(rows, "AC20"), CompareWindow::TonsA);
+        QVERIFY(CompareWindow::isHighlighted(marked));
         const QColor ground = marked->background().color();
         QVERIFY(ground != palette.color(QPalette::Highlight));
         QVERIFY(ground != palette.color(QPalette::Base));
@@ -223,8 +222,8 @@ void TestCompare::compareOfTwoSamplesHighlightsTheDifferingRows()
         QVERIFY2(contrast(ground, palette.color(QPalette::Text)) >= 4.5, qPrintable(ground.name()));
     }
     const int total = rowOf(rows, "Total");
-    QCOMPARE(rows->item(total, WN_CompareWindow::TonsB)->text(), QStringLiteral("101.0"));
-    QCOMPARE(rows->item(total, WN_CompareWindow::Difference)->text(), QStringLiteral("+1.0, -3 slots"));
+    QCOMPARE(rows->item(total, CompareWindow::TonsB)->text(), QStringLiteral("101.0"));
+    QCOMPARE(rows->item(total, CompareWindow::Difference)->text(), QStringLiteral("+1.0, -3 slots"));
 
     // The armour is the same, the right torso's slots are not.
     QVERIFY(highlightedRows(window->armourTable()).isEmpty());
@@ -242,7 +241,7 @@ void TestCompare::theSamePairIsBroughtForward()
 {
     CMainFrame* frame = start({kSamples + "/atl2.mek", kSamples + "/atl1.mek"});
     QVERIFY(frame);
-    WN_CompareWindow* first = compareFromMenu();
+    CompareWindow* first = compareFromMenu();
     QVERIFY(first);
     frame->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), frame);
@@ -258,7 +257,7 @@ void TestCompare::theSamePairIsBroughtForward()
     QVERIFY(first->isVisible());
 
     // The other way round is another comparison.
-    WN_CompareWindow* reversed = compareFromMenu([](CCompareDialog* dialog) {
+    CompareWindow* reversed = compareFromMenu([](CompareDialog* dialog) {
         dialog->sideBox(0)->setCurrentIndex(0);
         dialog->sideBox(1)->setCurrentIndex(1);
     });
@@ -269,7 +268,7 @@ void TestCompare::theSamePairIsBroughtForward()
 
     // The same A with another B is another comparison too.
     QVERIFY(m_app.OpenDocumentFile(kSamples + "/awe1.mek"));
-    WN_CompareWindow* other = compareFromMenu([](CCompareDialog* dialog) {
+    CompareWindow* other = compareFromMenu([](CompareDialog* dialog) {
         dialog->sideBox(0)->setCurrentIndex(1);
         dialog->sideBox(1)->setCurrentIndex(2);
     });
@@ -289,7 +288,7 @@ void TestCompare::dialogOffersEachDocumentOnceAndTakesItsKeys()
     QCOMPARE(frame->mdiArea()->subWindowList().size(), 3);
     QStringList labels;
     QStringList items;
-    WN_CompareWindow* window = compareFromMenu([&](CCompareDialog* dialog) {
+    CompareWindow* window = compareFromMenu([&](CompareDialog* dialog) {
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
             // Each label's key goes to its side's box: none shows its '&'.
             labels << label->text();
@@ -325,7 +324,7 @@ void TestCompare::slotsHaveTheRoomTheTablesLeaveAndKeysClose()
     };
     // Many slots apart (awe1), and a few (atl2).
     for (int other : {0, 1}) {
-        WN_CompareWindow* window = compareFromMenu([other](CCompareDialog* dialog) {
+        CompareWindow* window = compareFromMenu([other](CompareDialog* dialog) {
             dialog->sideBox(0)->setCurrentIndex(2);
             dialog->sideBox(1)->setCurrentIndex(other);
         });
@@ -344,15 +343,15 @@ void TestCompare::slotsHaveTheRoomTheTablesLeaveAndKeysClose()
 
     // Esc, Ctrl+W and Ctrl+F4 each close it.
     for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_F4}) {
-        WN_CompareWindow* open = compareFromMenu();
+        CompareWindow* open = compareFromMenu();
         QVERIFY(open);
-        QPointer<WN_CompareWindow> watched(open);
+        QPointer<CompareWindow> watched(open);
         open->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(open));
         QTest::keyClick(open, key.key(), key.keyboardModifiers());
         QTRY_VERIFY(!watched);
     }
-    QVERIFY(!frame->findChild<WN_CompareWindow*>());
+    QVERIFY(!frame->findChild<CompareWindow*>());
     // The main window's own windows stay.
     QCOMPARE(frame->mdiArea()->subWindowList().size(), 3);
 }
@@ -365,7 +364,7 @@ void TestCompare::aTypedFileAndNamesAloneShowTheSame()
     QVERIFY(QFile::copy(kSamples + "/atl1.mek", copy));
     CMainFrame* frame = start({kSamples + "/atl1.mek"});
     QVERIFY(frame);
-    WN_CompareWindow* window = compareFromMenu([&](CCompareDialog* dialog) {
+    CompareWindow* window = compareFromMenu([&](CompareDialog* dialog) {
         QCOMPARE(dialog->sideBox(1)->currentText(), QString()); // one document: B is not chosen yet
         dialog->sideBox(1)->setEditText(copy);
     });
@@ -386,13 +385,13 @@ void TestCompare::dropsOnEitherSideChangeThatSide()
     const QString jen1 = kSamples + "/jen1.mek";
     CMainFrame* frame = start({atl1});
     QVERIFY(frame);
-    WN_CompareWindow* window = frame->openCompareWindow(atl1, atl2);
+    CompareWindow* window = frame->openCompareWindow(atl1, atl2);
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
     // On A's columns of the rows table: A changes.
     QTableWidget* rows = window->rowsTable();
-    QVERIFY(dropFiles(rows->viewport(), {jen1}, cellCentre(rows, 3, WN_CompareWindow::TonsA)));
+    QVERIFY(dropFiles(rows->viewport(), {jen1}, cellCentre(rows, 3, CompareWindow::TonsA)));
     QCOMPARE(window->path(0), jen1);
     QCOMPARE(window->path(1), atl2);
     QVERIFY(window->sideLabel(0)->text().contains("Jenner"));
@@ -421,7 +420,7 @@ void TestCompare::dropsOnEitherSideChangeThatSide()
     QCOMPARE(window->path(0), jen1);
 
     // The window now holds another pair: the first one opens a window of its own.
-    WN_CompareWindow* again = frame->openCompareWindow(atl1, atl2);
+    CompareWindow* again = frame->openCompareWindow(atl1, atl2);
     QVERIFY(again && again != window);
     QCOMPARE(frame->openCompareWindow(jen1, atl2), window);
 }
@@ -468,7 +467,7 @@ void TestCompare::treeLeafComparedWithTheActiveWindow()
     QVERIFY(compare && compare->isEnabled());
     compare->trigger();
     QCOMPARE(compareWindows(frame).size(), 1);
-    WN_CompareWindow* window = compareWindows(frame).first();
+    CompareWindow* window = compareWindows(frame).first();
     QCOMPARE(window->path(0), kSamples + "/atl2.mek");
     QCOMPARE(window->path(1), kSamples + "/atl1.mek");
     QVERIFY(highlightedRows(window->rowsTable()).contains("GAUSS"));
@@ -478,7 +477,7 @@ void TestCompare::browsePicksAFileInAReadableDialog()
 {
     QVERIFY(start({kSamples + "/atl1.mek"}));
     QSize shownAt;
-    WN_CompareWindow* window = compareFromMenu([&](CCompareDialog* dialog) {
+    CompareWindow* window = compareFromMenu([&](CompareDialog* dialog) {
         const auto files = whenModalShows([&](QWidget* modal) {
             auto* fileDialog = qobject_cast<QFileDialog*>(modal);
             if (!fileDialog)

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -112,12 +113,19 @@ TEST(Json, AtlasFiguresAreTheReportsAndTheSheets)
     EXPECT_EQ(atlas["equipment"], json::array());
     EXPECT_EQ(atlas["locations"][2], json::parse(R"({"id": "CT", "armorFront": 47, "armorRear": 14,
         "structure": 31, "maxArmor": 62, "slotCount": 12, "slots": ["Engine", "Engine", "Engine", "Gyro", "Gyro",
-        "Gyro", "Gyro", "Engine", "Engine", "Engine", "MLAS #3", "MLAS #4"]})"));
+        "Gyro", "Gyro", "Engine", "Engine", "Engine", "MLAS #3", "MLAS #4"],
+        "name": "Centre Torso", "overMax": false, "fill": 0.983871,
+        "box": ["CT", "47 | 14", "IS 31", "max 62"],
+        "slotRuns": [{"first": 0, "length": 3, "name": "Engine", "kind": "named"},
+                     {"first": 3, "length": 4, "name": "Gyro", "kind": "named"},
+                     {"first": 7, "length": 3, "name": "Engine", "kind": "named"},
+                     {"first": 10, "length": 1, "name": "MLAS #3", "kind": "named"},
+                     {"first": 11, "length": 1, "name": "MLAS #4", "kind": "named"}]})"));
     EXPECT_EQ(atlas["locations"][0]["maxArmor"], 9);
     EXPECT_EQ(atlas["weapons"][0], json::parse(R"({"name": "AC20", "count": 1, "tons": 14.0, "slots": 10,
-        "locations": ["RT"]})"));
+        "locations": ["RT"], "tonsText": "14.0"})"));
     EXPECT_EQ(atlas["weapons"][3], json::parse(R"({"name": "MLAS", "count": 4, "tons": 4.0, "slots": 4,
-        "locations": ["CT", "RA", "LA"]})"));
+        "locations": ["CT", "RA", "LA"], "tonsText": "4.0"})"));
     EXPECT_EQ(atlas["ammo"][1]["name"], "LRM20 Ammo");
     EXPECT_EQ(atlas["ammo"][1]["count"], 2);
     EXPECT_EQ(atlas["totalTons"], 100.0);
@@ -157,7 +165,7 @@ TEST(Json, NotesCarryIdLocationAndText)
 {
     const json wolf = onlyObject({"--json", kSamples + "/tbr1.mek"});
     EXPECT_EQ(wolf["notes"], json::parse(R"([{"id": "over-tonnage", "location": null,
-        "text": "Total weight 75.5 tons is over the 75-ton limit by 0.5 tons"}])"));
+        "text": "Total weight 75.5 tons is over the 75-ton limit by 0.5 tons", "severity": "breaks-rule"}])"));
     EXPECT_EQ(wolf["freeTons"], -0.5);
 
     TempDir dir;
@@ -171,6 +179,74 @@ TEST(Json, NotesCarryIdLocationAndText)
     ASSERT_EQ(over["notes"].size(), 1u);
     EXPECT_EQ(over["notes"][0]["id"], "armor-over-max");
     EXPECT_EQ(over["notes"][0]["location"], "CT");
+    EXPECT_EQ(over["notes"][0]["severity"], "breaks-rule");
+    const json& ct = over["locations"][2];
+    EXPECT_EQ(ct["overMax"], true);
+    EXPECT_EQ(ct["fill"], 1.0);
+    EXPECT_EQ(ct["box"], json::parse(R"(["CT", "40 | 0", "IS 16", "max 32"])"));
+
+    // A code no item has, and a tonnage with no structure: no maximum, so nothing is over it.
+    mek.tonnage = 52;
+    mek.slots(MekBuilder::RA, {6700, 6700, 0});
+    const json odd = onlyObject({"--json", dir.write("atl2.mek", mek.bytes())});
+    EXPECT_EQ(odd["locations"][2]["overMax"], false);
+    EXPECT_EQ(odd["locations"][2]["fill"], 0.0);
+    EXPECT_EQ(odd["locations"][2]["box"], json::parse(R"(["CT", "40 | 0", "IS -", "max -"])"));
+    // Two slots of one weapon code are one run, known or not.
+    EXPECT_EQ(odd["locations"][4]["slotRuns"][0], json::parse(R"({"first": 0, "length": 2, "name": "6700",
+        "kind": "unknown"})"));
+    EXPECT_EQ(odd["locations"][4]["slotRuns"][1], json::parse(R"({"first": 2, "length": 1, "name": "-",
+        "kind": "empty"})"));
+    std::map<std::string, std::string> severities;
+    for (const json& note : odd["notes"])
+        severities[note["id"]] = note["severity"];
+    EXPECT_EQ(severities["unknown-item"], "damaged-file");
+    EXPECT_EQ(severities["tonnage-odd"], "caution");
+}
+
+// Where each location's box and slot block stand: the mech seen from behind, its left on the
+// reader's left, in the one layout every surface draws.
+TEST(Json, DiagramAndSlotTableAreTheSheetsLayout)
+{
+    const json atlas = onlyObject({"--json", kSamples + "/atl1.mek"});
+    EXPECT_EQ(atlas["diagram"], json::parse(R"({"columns": 5, "rows": 19, "cells": [
+        {"location": "HD", "row": 0, "column": 2, "rowSpan": 5},
+        {"location": "RT", "row": 6, "column": 3, "rowSpan": 6},
+        {"location": "CT", "row": 6, "column": 2, "rowSpan": 7},
+        {"location": "LT", "row": 6, "column": 1, "rowSpan": 6},
+        {"location": "RA", "row": 7, "column": 4, "rowSpan": 6},
+        {"location": "LA", "row": 7, "column": 0, "rowSpan": 6},
+        {"location": "RL", "row": 13, "column": 3, "rowSpan": 6},
+        {"location": "LL", "row": 13, "column": 1, "rowSpan": 6}],
+        "legend": "front | rear armour, IS internal structure, max the most armour; the fill shows the armour against its maximum"})"));
+    EXPECT_EQ(atlas["slotTable"], json::parse(R"([["LA", "LT", "LL"], ["HD", "CT"], ["RA", "RT", "RL"]])"));
+    EXPECT_EQ(atlas["facts"][2], json::parse(R"({"title": "Weight", "facts": [
+        {"label": "Tonnage", "value": "100 t", "warning": false},
+        {"label": "Engine rating", "value": "300", "warning": false},
+        {"label": "Total", "value": "100.0 t", "warning": false},
+        {"label": "Free", "value": "0.0 t", "warning": false},
+        {"label": "Slots used", "value": "67", "warning": false},
+        {"label": "Slots free", "value": "11", "warning": false}]})"));
+}
+
+// The rows are the report's lines: one a line, with the figures the line prints.
+TEST(Json, RowsAreTheReportsLines)
+{
+    const json wolf = onlyObject({"--json", kSamples + "/tbr1.mek"});
+    ASSERT_EQ(wolf["rows"].size(), wolf["report"].size());
+    EXPECT_EQ(wolf["rows"][0], json::parse(R"({"kind": "chassis", "label": "TIMBER WOLF", "detail": "", "tons": null,
+        "slots": null, "count": 0})"));
+    const json& over = wolf["rows"][wolf["rows"].size() - 2];
+    EXPECT_EQ(over["kind"], "over");
+    EXPECT_EQ(over["tons"], 0.5);
+    EXPECT_EQ(wolf["rows"].back()["kind"], "unusedCriticals");
+    for (std::size_t i = 0; i < wolf["rows"].size(); ++i) {
+        const json& row = wolf["rows"][i];
+        if (row["kind"] == "weapon") {
+            const std::string line = wolf["report"][i];
+            EXPECT_EQ(line.rfind("*\t" + row["label"].get<std::string>(), 0), 0u) << line;
+        }
+    }
 }
 
 TEST(Json, TextsFromTheFileAreReadInTheGamesCodePage)

@@ -8,9 +8,9 @@
 #include "DO_MechDoc.h"
 #include "MechVariant.h"
 #include "PainterSurface.h"
+#include "RecordSheetView.h"
 #include "RecordingSurface.h"
 #include "VW_MechView.h"
-#include "VW_RecordSheet.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -186,7 +186,7 @@ void TestMechView::fontFitsTheLinePitch()
     QCOMPARE(metrics.horizontalAdvance(QLatin1Char('M')), 8);
     QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), 8);
     QCOMPARE(metrics.averageCharWidth(), 8);
-    QVERIFY(metrics.lineSpacing() <= MechVariant::kLinePitch);
+    QVERIFY(metrics.lineSpacing() <= ReportGeometry::kLinePitch);
 }
 
 void TestMechView::scrollSizes_data()
@@ -250,14 +250,14 @@ void TestMechView::sidewaysRangeReachesTheWidestLine()
     QVERIFY(QTest::qWaitForWindowExposed(&narrow));
     // Past the widest ink by the report's margin and at most a glyph's side bearing.
     const int total = narrow.scrollSizes().total.width();
-    QVERIFY2(total > widest && total <= widest + MechVariant::kReportLeft + 8, qPrintable(QString::number(total)));
+    QVERIFY2(total > widest && total <= widest + ReportGeometry::kLeft + 8, qPrintable(QString::number(total)));
     QCOMPARE(narrow.horizontalScrollBar()->maximum(), total - 200);
 
     // Scrolled to the right end, the narrow view shows the wide one's last column.
     narrow.horizontalScrollBar()->setValue(narrow.horizontalScrollBar()->maximum());
     QCOMPARE(lastInkColumn(narrow.viewport()->grab().toImage()) + narrow.horizontalScrollBar()->value(), widest);
     // The vertical range is the report's lines, as before.
-    QCOMPARE(narrow.scrollSizes().total.height(), (doc.m_pVariant->m_nLineCount + 1) * MechVariant::kLinePitch);
+    QCOMPARE(narrow.scrollSizes().total.height(), (doc.m_pVariant->m_nLineCount + 1) * ReportGeometry::kLinePitch);
 }
 
 void TestMechView::homeAndEndScrollToTheEnds()
@@ -276,7 +276,7 @@ void TestMechView::homeAndEndScrollToTheEnds()
     QTest::keyClick(&view, Qt::Key_End);
     QCOMPARE(bar->value(), bar->maximum());
     QTest::keyClick(&view, Qt::Key_Up);
-    QCOMPARE(bar->value(), bar->maximum() - MechVariant::kLinePitch);
+    QCOMPARE(bar->value(), bar->maximum() - ReportGeometry::kLinePitch);
     QTest::keyClick(&view, Qt::Key_Home);
     QCOMPARE(bar->value(), 0);
 }
@@ -291,8 +291,8 @@ void TestMechView::exposedStripDrawsTheLinesItCuts()
     const QImage whole = view.viewport()->grab().toImage();
 
     // Through the lower half of line 3 and the upper half of line 5.
-    const int top = MechVariant::kReportTop + 3 * MechVariant::kLinePitch + 8;
-    const QRect strip(0, top, 500, 2 * MechVariant::kLinePitch);
+    const int top = ReportGeometry::kTop + 3 * ReportGeometry::kLinePitch + 8;
+    const QRect strip(0, top, 500, 2 * ReportGeometry::kLinePitch);
     // The strip alone is painted, to the top left corner of the image.
     QImage drawn(strip.size(), whole.format());
     drawn.fill(Qt::red);
@@ -348,10 +348,10 @@ void TestMechView::tabsPutColumnsAtTheStops()
     QPainter painter(&image);
     painter.setFont(*view.reportFont());
     painter.setPen(Qt::black);
-    PainterSurface surface(painter, QRect(), MechVariant::kLinePitch);
+    PainterSurface surface(painter, QRect());
 
     surface.tabbedTextOut(x, 0, std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                          MechVariant::kReportTabStops, 0);
+                          ReportGeometry::kTabStops, 0);
     painter.end();
 
     // The glyph may stand a pixel or two inside its cell.
@@ -390,7 +390,7 @@ void TestMechView::headingsLeaveASpaceBeforeEachColumnTitle()
     TextRecorder recorder;
     QPainter painter(&recorder);
     painter.setFont(*view.reportFont());
-    PainterSurface surface(painter, QRect(), MechVariant::kLinePitch);
+    PainterSurface surface(painter, QRect());
     doc.DrawReport(surface);
     painter.end();
 
@@ -507,7 +507,7 @@ void TestMechView::nameShowsInTheGamesCodePage()
     view.viewport()->render(&report);
     QVERIFY2(report.text().contains(name + QStringLiteral(" (50 TONS):")), qPrintable(report.text()));
 
-    VW_RecordSheet sheet(&doc);
+    RecordSheetView sheet(&doc);
     sheet.resize(900, 1400);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));

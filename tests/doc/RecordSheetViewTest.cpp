@@ -7,9 +7,9 @@
 
 #include "DO_MechDoc.h"
 #include "MechVariant.h"
+#include "RecordSheetView.h"
 #include "SheetPainter.h"
 #include "VW_MechView.h"
-#include "VW_RecordSheet.h"
 
 #include <QImage>
 #include <QPainter>
@@ -74,7 +74,7 @@ QPalette darkPalette()
 
 // A small patch near the bottom of a location's shape, inside its outline, in the image of
 // the sheet's viewport.
-QRect lowerPatch(const VW_RecordSheet& view, int location)
+QRect lowerPatch(const RecordSheetView& view, int location)
 {
     const QRectF shape = view.locationFigures(location).shape;
     const QPoint centre = view.sheetToViewport(QPointF(shape.center().x(), shape.bottom() - shape.height() * 0.15));
@@ -92,6 +92,8 @@ private Q_SLOTS:
     void overMaximumLocationIsDrawnInTheWarningColour_data();
     void overMaximumLocationIsDrawnInTheWarningColour();
     void slotRowsFollowTheSlotCountAndItemsSpanTheirSlots();
+    void everyBoxAndSlotIsTheCoresModel_data();
+    void everyBoxAndSlotIsTheCoresModel();
     void longNameKeepsChassisAndTonnageInTheHeading();
     void weightAtTheEndOf32BitsIsShownWhole();
     void emptyDocumentShowsNoSheet();
@@ -136,7 +138,7 @@ void TestRecordSheetView::diagramFigures()
     QTemporaryDir dir;
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), overArmouredCentre())));
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     view.resize(view.sizeHint().width(), 900);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -173,7 +175,7 @@ void TestRecordSheetView::overMaximumLocationIsDrawnInTheWarningColour()
     QTemporaryDir dir;
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), overArmouredCentre())));
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     if (dark)
         view.setPalette(darkPalette());
     view.setFrameShape(QFrame::NoFrame);
@@ -210,7 +212,7 @@ void TestRecordSheetView::slotRowsFollowTheSlotCountAndItemsSpanTheirSlots()
     QTemporaryDir dir;
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), overArmouredCentre())));
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     const SheetLayout& layout = view.layout();
     auto blockOf = [&layout](int location) -> const SheetSlotBlock* {
         for (const SheetSlotBlock& block : layout.slotBlocks) {
@@ -258,7 +260,58 @@ void TestRecordSheetView::slotRowsFollowTheSlotCountAndItemsSpanTheirSlots()
         return note.text.contains(QStringLiteral("is over its maximum"));
     });
     QVERIFY(over != layout.notes.end());
-    QCOMPARE(over->severity, 2);
+    QVERIFY(over->severity == NoteSeverity::BreaksRule);
+}
+
+void TestRecordSheetView::everyBoxAndSlotIsTheCoresModel_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char* name : {"atl1.mek", "tbr1.mek", "jen1.mek"})
+        QTest::newRow(name) << kSamples + QLatin1Char('/') + QLatin1String(name);
+}
+
+// The pane draws what the core says: each box's lines, the boxes where the core's grid puts
+// them, and every run of slots in its block.
+void TestRecordSheetView::everyBoxAndSlotIsTheCoresModel()
+{
+    QFETCH(QString, file);
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(file));
+    RecordSheetView view(&doc);
+    const RecordSheet& sheet = view.sheet();
+    const SheetLayout& layout = view.layout();
+    for (const DiagramCell& cell : kArmourDiagram.cells) {
+        const SheetLocationFigures& figures = view.locationFigures(cell.location);
+        const LocationBox box = locationBox(sheet, cell.location);
+        for (std::size_t line = 0; line < box.lines.size(); ++line)
+            QCOMPARE(figures.box[line], QString::fromStdString(box.lines[line]));
+        // Boxes of one column share their left edge; of one row, their top; and the grid's
+        // order holds on the screen.
+        for (const DiagramCell& other : kArmourDiagram.cells) {
+            const QRectF there = view.locationFigures(other.location).shape;
+            if (other.column == cell.column)
+                QCOMPARE(there.left(), figures.shape.left());
+            if (other.row == cell.row)
+                QCOMPARE(there.top(), figures.shape.top());
+            if (other.column < cell.column)
+                QVERIFY(there.right() < figures.shape.left());
+        }
+    }
+    QCOMPARE(layout.slotBlocks.size(), std::size_t(kLocationCount));
+    std::size_t block = 0;
+    for (const SlotTableColumn& column : kSlotTable) {
+        for (int i = 0; i < column.count; ++i, ++block) {
+            const SheetSlotBlock& shown = layout.slotBlocks[block];
+            QCOMPARE(shown.location, column.locations[std::size_t(i)]);
+            const SheetLocation& location = sheet.locations[std::size_t(shown.location)];
+            for (const SlotRun& run : location.runs) {
+                const SheetSlotRow& row = shown.rows[std::size_t(run.first)];
+                QCOMPARE(row.span, run.length);
+                QCOMPARE(row.text, QString::fromStdString(run.name));
+                QCOMPARE(row.unknown, run.kind == SlotRunKind::Unknown);
+            }
+        }
+    }
 }
 
 void TestRecordSheetView::longNameKeepsChassisAndTonnageInTheHeading()
@@ -268,7 +321,7 @@ void TestRecordSheetView::longNameKeepsChassisAndTonnageInTheHeading()
     mek.variantName = std::string(50, 'W'); // the most the file holds
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), mek)));
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     const SheetLayout& layout = view.layout();
     QVERIFY2(layout.heading.endsWith(QStringLiteral(" \u2014 ATLAS, 100 tons")), qPrintable(layout.heading));
     QVERIFY(layout.heading.startsWith(QStringLiteral("WWW")));
@@ -294,7 +347,7 @@ void TestRecordSheetView::weightAtTheEndOf32BitsIsShownWhole()
     mek.armor(MekBuilder::HD, 8, 0);
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(writeMek(dir, QStringLiteral("atl9.mek"), mek)));
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     QStringList weight;
     for (const SheetInfoSection& section : view.layout().infoSections)
         for (const SheetLine& line : section.lines)
@@ -307,7 +360,7 @@ void TestRecordSheetView::emptyDocumentShowsNoSheet()
 {
     DO_MechDoc doc;
     QVERIFY(doc.OnNewDocument());
-    VW_RecordSheet view(&doc);
+    RecordSheetView view(&doc);
     view.setFrameShape(QFrame::NoFrame);
     view.resize(300, 300);
     view.show();
@@ -332,8 +385,8 @@ void TestRecordSheetView::dropOnTheReportOrTheSheetRepaintsTheSheet()
     DO_MechDoc doc;
     QVERIFY(doc.OnOpenDocument(kSamples + "/atl1.mek"));
     VW_MechView report(&doc);
-    VW_RecordSheet sheet(&doc);
-    QObject::connect(&sheet, &VW_RecordSheet::filesDropped, &report, &VW_MechView::OnDropFiles);
+    RecordSheetView sheet(&doc);
+    QObject::connect(&sheet, &RecordSheetView::filesDropped, &report, &VW_MechView::OnDropFiles);
     sheet.resize(sheet.sizeHint().width(), 600);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));

@@ -13,8 +13,8 @@ protected:
     VariantComparison compare(const MekBuilder& a, const MekBuilder& b, const std::string& nameA = "atl1.mek",
                               const std::string& nameB = "atl2.mek")
     {
-        EXPECT_EQ(left.Load(dir.write(nameA, a.bytes()).c_str()), 1);
-        EXPECT_EQ(right.Load(dir.write(nameB, b.bytes()).c_str()), 1);
+        EXPECT_EQ(loadInto(left, a, nameA), 1);
+        EXPECT_EQ(loadInto(right, b, nameB), 1);
         return compareVariants(compareSourceOf(left, nameA), compareSourceOf(right, nameB));
     }
 
@@ -37,7 +37,12 @@ protected:
         return labels;
     }
 
-    TempDir dir;
+    static int loadInto(MechVariant& variant, const MekBuilder& mek, const std::string& name)
+    {
+        const std::vector<uint8_t> bytes = mek.bytes();
+        return variant.Load(std::span<const unsigned char>(bytes.data(), bytes.size()), name.c_str());
+    }
+
     MechVariant left;
     MechVariant right;
 };

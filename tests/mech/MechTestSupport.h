@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@ inline constexpr unsigned kNoInstance = MechVariant::NAME_NO_INSTANCE;
 
 class MechTest : public ::testing::Test {
 protected:
-    // Writes the file, loads it into `variant` and returns Load's result.
+    // Loads the bytes into `variant` as a file of that name would be, and returns Load's
+    // result. Nothing is written: the file reader has tests of its own (FileMechTest).
     int load(const MekBuilder& mek, const std::string& fileName = "atl1.mek")
     {
-        return variant.Load(dir.write(fileName, mek.bytes()).c_str());
+        const std::vector<uint8_t> bytes = mek.bytes();
+        return variant.Load(std::span<const unsigned char>(bytes.data(), bytes.size()), fileName.c_str());
     }
 
     // Loads (expecting success) and draws, returning every recorded line.
@@ -40,8 +43,18 @@ protected:
 
     const MechRecord& record() const { return *variant.m_pRecord; }
 
-    TempDir dir;
     MechVariant variant;
+};
+
+// The same, each fixture written to a file and read from there: for the file reader's tests.
+class FileMechTest : public MechTest {
+protected:
+    int load(const MekBuilder& mek, const std::string& fileName = "atl1.mek")
+    {
+        return variant.Load(dir.write(fileName, mek.bytes()).c_str());
+    }
+
+    TempDir dir;
 };
 
 // 50 tons, walk 4 (a 200 engine), ten single heat sinks, nothing in any slot, name "TEST".

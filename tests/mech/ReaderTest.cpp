@@ -26,7 +26,7 @@ bool zeroApartFromChassis(const MechRecord& record)
 
 bool allZero(const MechRecord& record) { return zeroApartFromChassis(record) && record.chassisName[0] == '\0'; }
 
-TEST_F(MechTest, TrailerFollowsTheHeaderAndLocationsWhenBothListsAreEmpty)
+TEST_F(FileMechTest, TrailerFollowsTheHeaderAndLocationsWhenBothListsAreEmpty)
 {
     MekBuilder mek; // 394 bytes, then fields written at their offsets by hand
     mek.poke32(0, 75).poke32(4, 4).poke32(8, 3).poke32(12, 16);
@@ -50,7 +50,7 @@ TEST_F(MechTest, TrailerFollowsTheHeaderAndLocationsWhenBothListsAreEmpty)
     EXPECT_EQ(record().ammo[0].code, 0);
 }
 
-TEST_F(MechTest, ThreeWeaponsAndTwoAmmoPutTheAmmoAt368AndTheTrailerAt384)
+TEST_F(FileMechTest, ThreeWeaponsAndTwoAmmoPutTheAmmoAt368AndTheTrailerAt384)
 {
     MekBuilder mek;
     mek.poke32(16, 3).poke32(20, 2);
@@ -88,7 +88,7 @@ TEST_F(MechTest, ThreeWeaponsAndTwoAmmoPutTheAmmoAt368AndTheTrailerAt384)
     EXPECT_EQ(built.bytes(), mek.bytes());
 }
 
-TEST_F(MechTest, FullListsOf32AreRead)
+TEST_F(FileMechTest, FullListsOf32AreRead)
 {
     MekBuilder mek;
     for (int i = 0; i < 32; ++i) {
@@ -111,7 +111,7 @@ struct ShortCase {
     const char* reason;
 };
 
-class ShortFiles : public MechTest, public ::testing::WithParamInterface<ShortCase> {};
+class ShortFiles : public FileMechTest, public ::testing::WithParamInterface<ShortCase> {};
 
 TEST_P(ShortFiles, AreRefusedWithTheirLength)
 {
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Reader, ShortFiles,
                                                      "it ends after 343 bytes; a variant needs at least 344"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(MechTest, FileOfTheHeaderAndLocationsAloneLoadsWithTheRestZero)
+TEST_F(FileMechTest, FileOfTheHeaderAndLocationsAloneLoadsWithTheRestZero)
 {
     MekBuilder mek = baselineMek();
     mek.armor(HD, 9, 0);
@@ -149,7 +149,7 @@ TEST_F(MechTest, FileOfTheHeaderAndLocationsAloneLoadsWithTheRestZero)
     EXPECT_STREQ(record().variantName(), "");
 }
 
-TEST_F(MechTest, FileEndingInsideTheWeaponListLeavesTheRestZero)
+TEST_F(FileMechTest, FileEndingInsideTheWeaponListLeavesTheRestZero)
 {
     MekBuilder mek = baselineMek();
     mek.weapons = {5600, 5500};
@@ -163,7 +163,7 @@ TEST_F(MechTest, FileEndingInsideTheWeaponListLeavesTheRestZero)
     EXPECT_STREQ(record().variantName(), "");
 }
 
-TEST_F(MechTest, BytesAfterTheTrailerChangeNothing)
+TEST_F(FileMechTest, BytesAfterTheTrailerChangeNothing)
 {
     MekBuilder mek = baselineMek();
     mek.weapons = {5600};
@@ -177,7 +177,7 @@ TEST_F(MechTest, BytesAfterTheTrailerChangeNothing)
 }
 
 // What is not a readable file is refused before a byte is read, each with its reason.
-TEST_F(MechTest, WhatIsNoFileIsRefusedWithItsReason)
+TEST_F(FileMechTest, WhatIsNoFileIsRefusedWithItsReason)
 {
     std::filesystem::create_directory(dir.path() / "atl.mek");
     std::filesystem::create_symlink("gone.mek", dir.path() / "dangling.mek");
@@ -216,7 +216,7 @@ TEST_F(MechTest, WhatIsNoFileIsRefusedWithItsReason)
     }
 }
 
-TEST_F(MechTest, OpenRefusesANameThatIsNotMekUnread)
+TEST_F(FileMechTest, OpenRefusesANameThatIsNotMekUnread)
 {
     const std::vector<uint8_t> bytes = baselineMek().bytes();
     const std::string path = dir.write("atl1.txt", bytes);
@@ -232,7 +232,7 @@ TEST_F(MechTest, OpenRefusesANameThatIsNotMekUnread)
     EXPECT_EQ(unableToOpenMessage("x.mek", variant.m_refusal), "Unable to open x.mek");
 }
 
-TEST_F(MechTest, LoadingAgainReusesTheRecordAndStartsFromZero)
+TEST_F(FileMechTest, LoadingAgainReusesTheRecordAndStartsFromZero)
 {
     MekBuilder full = baselineMek();
     full.weapons = {5600, 5601};
@@ -259,7 +259,7 @@ struct NameCase {
     std::string expected;
 };
 
-class NameTrimming : public MechTest, public ::testing::WithParamInterface<NameCase> {};
+class NameTrimming : public FileMechTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(NameTrimming, StoresTheNameWithoutTrailingWhiteSpace)
 {
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"FiftyBytesEndingInSpaces", std::string(47, 'N') + "   ", std::string(47, 'N')}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(MechTest, FiftyCharacterNameRunsOverTheHeatSinkField)
+TEST_F(FileMechTest, FiftyCharacterNameRunsOverTheHeatSinkField)
 {
     MekBuilder mek;
     mek.variantName = std::string(50, 'A');
@@ -297,7 +297,7 @@ struct CountCase {
     const char* reason; // the weapon list's count is judged first
 };
 
-class ListCounts : public MechTest, public ::testing::WithParamInterface<CountCase> {};
+class ListCounts : public FileMechTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(ListCounts, OutOfRangeCountFailsAndLeavesTheRecordZero)
 {
@@ -333,7 +333,7 @@ struct BufferCase {
 
 void PrintTo(const BufferCase& c, std::ostream* os) { *os << c.label; }
 
-class FileAndBuffer : public MechTest, public ::testing::WithParamInterface<BufferCase> {};
+class FileAndBuffer : public FileMechTest, public ::testing::WithParamInterface<BufferCase> {};
 
 TEST_P(FileAndBuffer, AgreeOnTheSameBytes)
 {
@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  0, 30}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(MechTest, BufferLoadStartsFromAZeroRecordEachTime)
+TEST_F(FileMechTest, BufferLoadStartsFromAZeroRecordEachTime)
 {
     MekBuilder full = fullFeaturedMek();
     const std::vector<uint8_t> bytes = full.bytes();
@@ -396,7 +396,7 @@ TEST_F(MechTest, BufferLoadStartsFromAZeroRecordEachTime)
     EXPECT_STREQ(record().chassisName, "(UNKNOWN CHASSIS)");
 }
 
-TEST_F(MechTest, ReportHeightFollowsTheLastDrawing)
+TEST_F(FileMechTest, ReportHeightFollowsTheLastDrawing)
 {
     EXPECT_EQ(variant.ReportHeight(), 16);
     EXPECT_EQ(variant.LineHeight(), 16);
@@ -423,7 +423,7 @@ TEST_F(MechTest, ReportHeightFollowsTheLastDrawing)
     EXPECT_EQ(lines[19].text.rfind("MECH IS OVER MAX TONNAGE BY:", 0), 0u);
 }
 
-TEST_F(MechTest, DrawingWithoutARecordKeepsTheOldCount)
+TEST_F(FileMechTest, DrawingWithoutARecordKeepsTheOldCount)
 {
     variant.m_nLineCount = 7;
     RecordingSurface surface;

@@ -1,5 +1,6 @@
 // The report's equipment lines, weapon and ammunition grouping, total and verdicts.
 #include "MechTestSupport.h"
+#include "ReportRows.h"
 
 #include <cstring>
 
@@ -235,6 +236,7 @@ struct VerdictCase {
     int16_t armor;
     int16_t emptySlots;
     std::vector<std::string> tail; // from TOTAL on
+    const char* words;             // the verdict as the Variant Tree's tooltip says it
 };
 
 class Verdict : public MechTest, public ::testing::WithParamInterface<VerdictCase> {};
@@ -256,31 +258,63 @@ TEST_P(Verdict, ClosesTheReport)
     const std::vector<std::string> tail(lines.end() - static_cast<long>(GetParam().tail.size()), lines.end());
     EXPECT_EQ(tail, GetParam().tail);
     EXPECT_TRUE(startsWith(*(lines.end() - static_cast<long>(GetParam().tail.size()) - 1), "\tHeat Sinks:"));
+    EXPECT_EQ(verdictText(variant.report().rows), GetParam().words);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Report, Verdict,
     ::testing::Values(
-        VerdictCase{"ExactAndFull", 50, 36, 5, 0, {"TOTAL:\t\t 50.0\t 78"}},
-        VerdictCase{"ExactWithEmptySlots", 50, 36, 5, 3, {"TOTAL:\t\t 50.0\t 75", "UNUSED CRITICALS:\t\t\t  3"}},
+        VerdictCase{"ExactAndFull", 50, 36, 5, 0, {"TOTAL:\t\t 50.0\t 78"}, "no tonnage and no criticals left"},
+        VerdictCase{"ExactWithEmptySlots",
+                    50,
+                    36,
+                    5,
+                    3,
+                    {"TOTAL:\t\t 50.0\t 75", "UNUSED CRITICALS:\t\t\t  3"},
+                    "3 criticals unused"},
         VerdictCase{"OverWithEmptySlots",
                     50,
                     36,
                     32,
                     3,
-                    {"TOTAL:\t\t 51.5\t 75", "MECH IS OVER MAX TONNAGE BY:\t  1.5", "UNUSED CRITICALS:\t\t\t  3"}},
-        VerdictCase{"OverAndFull", 50, 36, 32, 0, {"TOTAL:\t\t 51.5\t 78", "MECH IS OVER MAX TONNAGE BY:\t  1.5"}},
-        VerdictCase{
-            "LightAndFull", 50, 34, 5, 0, {"TOTAL:\t\t 48.0\t 78", "UNUSED TONNAGE AND CRITICALS:\t  2.0\t  0"}},
-        VerdictCase{
-            "LightWithEmptySlots", 50, 34, 5, 3, {"TOTAL:\t\t 48.0\t 75", "UNUSED TONNAGE AND CRITICALS:\t  2.0\t  3"}},
+                    {"TOTAL:\t\t 51.5\t 75", "MECH IS OVER MAX TONNAGE BY:\t  1.5", "UNUSED CRITICALS:\t\t\t  3"},
+                    "over the tonnage by 1.5 tons, 3 criticals unused"},
+        VerdictCase{"OverAndFull",
+                    50,
+                    36,
+                    32,
+                    0,
+                    {"TOTAL:\t\t 51.5\t 78", "MECH IS OVER MAX TONNAGE BY:\t  1.5"},
+                    "over the tonnage by 1.5 tons"},
+        VerdictCase{"LightAndFull",
+                    50,
+                    34,
+                    5,
+                    0,
+                    {"TOTAL:\t\t 48.0\t 78", "UNUSED TONNAGE AND CRITICALS:\t  2.0\t  0"},
+                    "2.0 tons and 0 criticals unused"},
+        VerdictCase{"LightWithEmptySlots",
+                    50,
+                    34,
+                    5,
+                    3,
+                    {"TOTAL:\t\t 48.0\t 75", "UNUSED TONNAGE AND CRITICALS:\t  2.0\t  3"},
+                    "2.0 tons and 3 criticals unused"},
+        VerdictCase{"LightWithOneEmptySlot",
+                    50,
+                    34,
+                    5,
+                    1,
+                    {"TOTAL:\t\t 48.0\t 77", "UNUSED TONNAGE AND CRITICALS:\t  2.0\t  1"},
+                    "2.0 tons and 1 critical unused"},
         // 65586 tons is 50 to the 16-bit lines (and the rating is still 250), but not to the verdict.
         VerdictCase{"FullTonnageDecides",
                     65586,
                     36,
                     5,
                     0,
-                    {"TOTAL:\t\t 50.0\t 78", "UNUSED TONNAGE AND CRITICALS:\t65536.0\t  0"}}),
+                    {"TOTAL:\t\t 50.0\t 78", "UNUSED TONNAGE AND CRITICALS:\t65536.0\t  0"},
+                    "65536.0 tons and 0 criticals unused"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct NegativeWeightCase {

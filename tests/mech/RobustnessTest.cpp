@@ -93,6 +93,16 @@ void checkSheet(const MechVariant& variant, const std::string& context)
         EXPECT_GE(location.shownSlots, 0) << context;
         EXPECT_LE(location.shownSlots, 12) << context;
         EXPECT_EQ(location.structure.has_value(), location.maxArmor.has_value()) << context;
+        // The runs cover the shown slots, in order, each slot once.
+        int next = 0;
+        for (const SlotRun& run : location.runs) {
+            EXPECT_EQ(run.first, next) << context;
+            EXPECT_GE(run.length, 1) << context;
+            next += run.length;
+        }
+        EXPECT_EQ(next, location.shownSlots) << context;
+        EXPECT_GE(location.fill, 0.0) << context;
+        EXPECT_LE(location.fill, 1.0) << context;
     }
     EXPECT_EQ(sheet.weapons.size() + sheet.ammo.size() <= 64, true) << context;
     for (const ConstructionNote& note : sheet.notes) {
@@ -112,7 +122,7 @@ void checkSheet(const MechVariant& variant, const std::string& context)
     }
 }
 
-TEST_F(MechTest, RandomAndDamagedFilesLoadAndDrawSafely)
+TEST_F(FileMechTest, RandomAndDamagedFilesLoadAndDrawSafely)
 {
     Random random(kPropertySeed);
     MechVariant fromBuffer;

@@ -89,64 +89,85 @@ async function openPage(url, context = browser.defaultBrowserContext(), beforeLo
   return page;
 }
 
-// What the record sheet shows, read from the page: the diagram's texts and warnings, every
-// slot (a cell across several slots counts for each), the groups and the notes.
+// What the record sheet shows, read from the page: the diagram's boxes (their texts, warnings
+// and places), the facts, every slot (a cell across several slots counts for each) and the
+// order of the slot blocks, the groups and the notes.
 const sheetShown = (page) => page.evaluate(() => {
-  const locations = [...document.querySelectorAll('#diagram g.location')].map((group) => ({
-    id: group.dataset.location,
-    texts: [...group.querySelectorAll('text')].map((text) => text.textContent),
-    over: group.classList.contains('over'),
-  }));
+  const locations = [...document.querySelectorAll('#diagram g.location')].map((group) => {
+    const shape = group.querySelector('rect.shape');
+    return {
+      id: group.dataset.location,
+      texts: [...group.querySelectorAll('text')].map((text) => text.textContent),
+      over: group.classList.contains('over'),
+      x: Number(shape.getAttribute('x')),
+      y: Number(shape.getAttribute('y')),
+    };
+  });
   const slots = {};
+  const slotOrder = [];
   for (const table of document.querySelectorAll('#slots table.slots')) {
     const names = [];
     for (const cell of table.querySelectorAll('td:not([colspan])'))
       for (let i = 0; i < cell.rowSpan; ++i) names.push(cell.textContent);
     slots[table.dataset.location] = names;
+    slotOrder.push(table.dataset.location);
   }
   const groups = [...document.querySelectorAll('#groups tr')].slice(1).map(
     (row) => [...row.children].map((cell) => cell.textContent));
   const figures = [...document.querySelectorAll('#figures tr')].map(
-    (row) => [row.querySelector('th').textContent, row.querySelector('td').textContent]);
+    (row) => [...row.children].map((cell) => cell.textContent));
   const notes = [...document.querySelectorAll('#notes li.note')].map((item) => ({
     location: item.querySelector('.where').textContent || null,
     text: item.querySelector('.text').textContent,
     id: item.querySelector('.id').textContent,
+    severity: ['breaks-rule', 'caution', 'damaged-file'].find((name) => item.classList.contains(name)),
   }));
-  return {title: document.getElementById('title').textContent, locations, figures, slots, groups, notes,
+  return {title: document.getElementById('title').textContent, locations, figures, slots, slotOrder, groups, notes,
           noNotes: !!document.querySelector('#notes li.none')};
 });
 
-// What the sheet must show, from `tallyscope-report --json`.
+// The boxes stand where the core's grid puts them: one column shares its left edge, one row
+// its top, and a column further right is further right.
+function assertPlacedByTheGrid(locations, diagram) {
+  const cellOf = Object.fromEntries(diagram.cells.map((cell) => [cell.location, cell]));
+  for (const a of locations) {
+    for (const b of locations) {
+      const [ca, cb] = [cellOf[a.id], cellOf[b.id]];
+      if (ca.column === cb.column) assert.equal(a.x, b.x, `${a.id} and ${b.id} share a column`);
+      if (ca.column < cb.column) assert.ok(a.x < b.x, `${a.id} left of ${b.id}`);
+      if (ca.row === cb.row) assert.equal(a.y, b.y, `${a.id} and ${b.id} share a row`);
+      if (ca.row < cb.row) assert.ok(a.y < b.y, `${a.id} above ${b.id}`);
+    }
+  }
+}
+
+// What the sheet must show, from `tallyscope-report --json`: the core's own figures.
 function sheetExpected(file, name) {
   const sheet = JSON.parse(spawnSync(reportTool, ['--json', file], {encoding: 'utf8'}).stdout);
-  const dash = (value) => (value === null ? '-' : String(value));
   return {
     title: `${sheet.variant} - ${name}`,
-    locations: sheet.locations.map((location) => ({
-      id: location.id,
-      texts: [location.id, String(location.armorFront),
-              ...(location.armorRear !== 0 || ['RT', 'CT', 'LT'].includes(location.id) ? [`rear ${location.armorRear}`] : []),
-              `IS ${dash(location.structure)}`],
-      over: location.maxArmor !== null && location.armorFront + location.armorRear > location.maxArmor,
-    })),
-    figures: [
-      ['Tonnage', String(sheet.tonnage)],
-      ['Engine', `${sheet.engine.rating}${sheet.engine.xl ? ' XL' : ''}`],
-      ['Walk / run', `${sheet.walk} / ${dash(sheet.run)}`],
-      ['Sprint (MASC)', dash(sheet.sprint)],
-      ['Jump', String(sheet.jump)],
-      ['Heat sinks', `${sheet.heatSinks.count}${sheet.heatSinks.double ? ' double' : ''}`],
-      ['Dissipation', String(sheet.heatSinks.dissipation)],
-      ['Used', `${sheet.totalTons.toFixed(1)} t, ${sheet.totalSlots} slots`],
-      ['Free', `${sheet.freeTons.toFixed(1)} t, ${sheet.freeSlots} slots`],
-    ],
+    locations: sheet.diagram.cells.map((cell) => {
+      const location = sheet.locations.find((one) => one.id === cell.location);
+      return {id: location.id, texts: location.box, over: location.overMax};
+    }),
+    figures: sheet.facts.flatMap((section) => [[section.title],
+                                               ...section.facts.map((fact) => [fact.label, fact.value])]),
     slots: Object.fromEntries(sheet.locations.map((location) => [location.id, location.slots])),
-    groups: [...sheet.weapons, ...sheet.ammo].map((group) => [group.name, String(group.count), group.tons.toFixed(1),
+    slotOrder: sheet.slotTable.flat(),
+    groups: [...sheet.weapons, ...sheet.ammo].map((group) => [group.name, String(group.count), group.tonsText,
                                                               String(group.slots), group.locations.join(' ')]),
-    notes: sheet.notes,
+    notes: sheet.notes.map(({location, text, id, severity}) => ({location, text, id, severity})),
     noNotes: sheet.notes.length === 0,
+    diagram: sheet.diagram,
   };
+}
+
+// The page's sheet against the core's.
+function assertSheet(shown, expected, name) {
+  const {diagram, ...figures} = expected;
+  assertPlacedByTheGrid(shown.locations, diagram);
+  const withoutPlaces = {...shown, locations: shown.locations.map(({id, texts, over}) => ({id, texts, over}))};
+  assert.deepEqual(withoutPlaces, figures, name);
 }
 
 // The Variant Tree as `tallyscope-report --tree` prints it: the root, each chassis indented by
@@ -228,7 +249,7 @@ describe('the page from file://', () => {
       await page.waitForFunction((wanted) => document.querySelector('#tabs [aria-current="true"]')?.textContent === wanted,
                                  {}, name);
       assert.equal(await report(page), native(file).out, name);
-      assert.deepEqual(await sheetShown(page), sheetExpected(file, name), name);
+      assertSheet(await sheetShown(page), sheetExpected(file, name), name);
     }
     // One tab per file, the last one showing.
     assert.equal((await page.$$('#tabs .tab')).length, samples.length);

@@ -2,18 +2,16 @@
 
 #include "MechVariant.h"
 #include "RecordSheet.h"
+#include "ReportRows.h"
 #include "ReportSurface.h"
 #include "Windows1252.h"
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
@@ -57,147 +55,363 @@ std::size_t sequenceLength(std::string_view text)
     return 0;
 }
 
-// The line as written, with the characters that some readers take for a line end or that
-// a terminal may obey escaped: DEL, the C1 controls (U+0080-U+009F) and the line and
-// paragraph separators. The serializer escapes U+0000-U+001F itself. These characters occur
-// only inside strings, and their UTF-8 forms start at a lead byte that nothing else uses, so
-// each is found by its bytes alone.
-std::string withLineSafeEscapes(std::string line)
-{
-    const auto needsPass = [](char c) { return c == '\x7F' || c == '\xC2' || c == '\xE2'; };
-    if (std::none_of(line.begin(), line.end(), needsPass))
-        return line;
-    std::string out;
-    out.reserve(line.size() + 16);
-    const auto escape = [&out](unsigned code) {
-        char text[16];
-        std::snprintf(text, sizeof text, "\\u%04x", code);
-        out.append(text);
-    };
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto byte = [&](std::size_t at) { return at < line.size() ? static_cast<unsigned char>(line[at]) : 0u; };
-        if (byte(i) == 0x7F) {
-            escape(0x7F);
-        } else if (byte(i) == 0xC2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F) {
-            escape(byte(i + 1));
-            ++i;
-        } else if (byte(i) == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9)) {
-            escape(0x2028u + (byte(i + 2) - 0xA8u));
-            i += 2;
-        } else {
-            out.push_back(line[i]);
-        }
-    }
-    return out;
-}
-
-Json optionalNumber(const std::optional<int>& value) { return value ? Json(*value) : Json(nullptr); }
-
-// Objects are filled key by key: a braced list would build each pair as an array first.
-class ObjectBuilder {
+// Writes one JSON object as text, key by key, straight into a string: a variant's object has
+// some thousand values, and a tree of JSON values made first would cost most of the time.
+class JsonWriter {
 public:
-    ObjectBuilder(Json& object, std::size_t keys) : m_object(object)
+    explicit JsonWriter(std::string& out) : m_out(out) {}
+
+    JsonWriter& beginObject() { return open('{'); }
+    JsonWriter& endObject() { return close('}'); }
+    JsonWriter& beginArray() { return open('['); }
+    JsonWriter& endArray() { return close(']'); }
+
+    JsonWriter& key(std::string_view name)
     {
-        m_object = Json::object();
-        // The keys cannot move, so a growing object would copy them.
-        m_object.get_ref<Json::object_t&>().reserve(keys);
+        separate();
+        appendString(name);
+        m_out.push_back(':');
+        m_afterKey = true;
+        return *this;
     }
-    template <typename Value>
-    ObjectBuilder& add(const char* key, Value&& value)
+
+    // A text that is valid UTF-8.
+    JsonWriter& value(std::string_view text)
     {
-        m_object.get_ref<Json::object_t&>().emplace_back(key, Json(std::forward<Value>(value)));
+        separate();
+        appendString(text);
+        return *this;
+    }
+    JsonWriter& value(const char* text) { return value(std::string_view(text)); }
+    JsonWriter& value(bool flag)
+    {
+        separate();
+        m_out.append(flag ? "true" : "false");
+        return *this;
+    }
+    JsonWriter& value(long long number)
+    {
+        separate();
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, number).ptr;
+        m_out.append(text, end);
+        return *this;
+    }
+    JsonWriter& value(int number) { return value(static_cast<long long>(number)); }
+    JsonWriter& value(const std::optional<int>& number) { return number ? value(*number) : null(); }
+    JsonWriter& null()
+    {
+        separate();
+        m_out.append("null");
+        return *this;
+    }
+    // Tenths of a ton as a number of tons: 14.0, -0.5.
+    JsonWriter& tons(long long tenths)
+    {
+        separate();
+        m_out.append(writeTons(tenths).view());
+        return *this;
+    }
+    // A fraction from 0 to 1, to the millionth.
+    JsonWriter& fraction(double share)
+    {
+        separate();
+        char text[24];
+        std::snprintf(text, sizeof text, "%.6f", share);
+        std::string_view shown(text);
+        // As short as it reads: 0.5, 1.0.
+        while (shown.size() > 3 && shown.back() == '0' && shown[shown.size() - 2] != '.')
+            shown.remove_suffix(1);
+        m_out.append(shown);
         return *this;
     }
 
 private:
-    Json& m_object;
+    JsonWriter& open(char bracket)
+    {
+        separate();
+        m_out.push_back(bracket);
+        m_first = true;
+        return *this;
+    }
+    JsonWriter& close(char bracket)
+    {
+        m_out.push_back(bracket);
+        m_first = false;
+        return *this;
+    }
+    void separate()
+    {
+        if (m_afterKey)
+            m_afterKey = false;
+        else if (!m_first)
+            m_out.push_back(',');
+        m_first = false;
+    }
+
+    // The text in quotes. Besides what JSON asks to escape, the characters some readers take
+    // for a line end or that a terminal may obey are escaped too, so that each object stays
+    // one line for every reader: DEL, the C1 controls (U+0080-U+009F) and the line and
+    // paragraph separators.
+    void appendString(std::string_view text)
+    {
+        m_out.push_back('"');
+        const auto escape = [this](unsigned code) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", code);
+            m_out.append(hex);
+        };
+        const auto byte = [&text](std::size_t at) {
+            return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
+        };
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            switch (c) {
+            case '"':
+                m_out.append("\\\"");
+                continue;
+            case '\\':
+                m_out.append("\\\\");
+                continue;
+            case '\b':
+                m_out.append("\\b");
+                continue;
+            case '\f':
+                m_out.append("\\f");
+                continue;
+            case '\n':
+                m_out.append("\\n");
+                continue;
+            case '\r':
+                m_out.append("\\r");
+                continue;
+            case '\t':
+                m_out.append("\\t");
+                continue;
+            default:
+                break;
+            }
+            if (c < 0x20 || c == 0x7F) {
+                escape(c);
+            } else if (c == 0xC2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F) {
+                escape(byte(i + 1));
+                ++i;
+            } else if (c == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9)) {
+                escape(0x2028u + (byte(i + 2) - 0xA8u));
+                i += 2;
+            } else {
+                m_out.push_back(text[i]);
+            }
+        }
+        m_out.push_back('"');
+    }
+
+    std::string& m_out;
+    bool m_first = true;
+    bool m_afterKey = false;
 };
 
-Json stringArray(std::size_t size)
-{
-    Json array = Json::array();
-    array.get_ref<Json::array_t&>().reserve(size);
-    return array;
-}
+std::string_view idOf(int location) { return kLocationIds[static_cast<std::size_t>(location)]; }
 
-Json locationIds(unsigned mask)
+void writeLocationIds(JsonWriter& json, unsigned mask)
 {
-    Json ids = stringArray(kLocationCount);
+    json.beginArray();
     for (int i = 0; i < kLocationCount; ++i) {
         if (mask & (1u << i))
-            ids.push_back(kLocationIds[static_cast<std::size_t>(i)]);
+            json.value(idOf(i));
     }
-    return ids;
+    json.endArray();
 }
 
-Json groupsJson(const std::vector<SheetGroup>& groups)
+void writeGroups(JsonWriter& json, const std::vector<SheetGroup>& groups)
 {
-    Json out = stringArray(groups.size());
+    json.beginArray();
     for (const SheetGroup& group : groups) {
-        Json& item = out.emplace_back();
-        ObjectBuilder(item, 5)
-            .add("name", windows1252ToUtf8(group.name))
-            .add("count", group.count)
-            .add("tons", group.tons / 10.0)
-            .add("slots", group.slots)
-            .add("locations", locationIds(group.locationMask));
+        json.beginObject();
+        json.key("name").value(windows1252ToUtf8(group.name));
+        json.key("count").value(group.count);
+        json.key("tons").tons(group.tons);
+        json.key("slots").value(group.slots);
+        json.key("locations");
+        writeLocationIds(json, group.locationMask);
+        json.key("tonsText").value(writeTons(group.tons).view());
+        json.endObject();
     }
-    return out;
+    json.endArray();
 }
 
-Json equipmentJson(const RecordSheet& sheet)
+void writeEquipment(JsonWriter& json, const RecordSheet& sheet)
 {
-    Json out = stringArray(sheet.equipment.size());
+    json.beginArray();
     for (const SheetEquipment& item : sheet.equipment) {
-        Json& entry = out.emplace_back();
-        ObjectBuilder(entry, 4)
-            .add("name", windows1252ToUtf8(item.name))
-            .add("slots", item.slots)
-            .add("tons", item.tons ? Json(*item.tons / 10.0) : Json(nullptr))
-            .add("locations", locationIds(item.locationMask));
+        json.beginObject();
+        json.key("name").value(windows1252ToUtf8(item.name));
+        json.key("slots").value(item.slots);
+        json.key("tons");
+        if (item.tons)
+            json.tons(*item.tons);
+        else
+            json.null();
+        json.key("locations");
+        writeLocationIds(json, item.locationMask);
+        json.endObject();
     }
-    return out;
+    json.endArray();
 }
 
-Json locationsJson(const RecordSheet& sheet)
+std::string_view runKindName(SlotRunKind kind)
 {
-    Json out = stringArray(kLocationCount);
-    for (int i = 0; i < kLocationCount; ++i) {
-        const SheetLocation& location = sheet.locations[static_cast<std::size_t>(i)];
-        Json slots = stringArray(static_cast<std::size_t>(location.shownSlots));
-        for (int slot = 0; slot < location.shownSlots; ++slot) {
-            // An item of several slots fills them one after another: name it once.
-            const std::size_t at = static_cast<std::size_t>(slot);
-            if (slot > 0 && location.slots[at] == location.slots[at - 1])
-                slots.push_back(slots.back());
-            else
-                slots.push_back(slotText(location.slots[at]));
-        }
-        Json& item = out.emplace_back();
-        ObjectBuilder(item, 7)
-            .add("id", kLocationIds[static_cast<std::size_t>(i)])
-            .add("armorFront", location.armorFront)
-            .add("armorRear", location.armorRear)
-            .add("structure", optionalNumber(location.structure))
-            .add("maxArmor", optionalNumber(location.maxArmor))
-            .add("slotCount", location.slotCount)
-            .add("slots", std::move(slots));
+    switch (kind) {
+    case SlotRunKind::Named:
+        return "named";
+    case SlotRunKind::Unknown:
+        return "unknown";
+    case SlotRunKind::Empty:
+        return "empty";
     }
-    return out;
+    return "named";
 }
 
-Json notesJson(const RecordSheet& sheet)
+void writeLocation(JsonWriter& json, const RecordSheet& sheet, int index)
 {
-    Json out = stringArray(sheet.notes.size());
+    const SheetLocation& location = sheet.locations[static_cast<std::size_t>(index)];
+    std::vector<std::string> names; // each run's name, decoded once
+    names.reserve(location.runs.size());
+    for (const SlotRun& run : location.runs)
+        names.push_back(windows1252ToUtf8(run.name));
+
+    json.beginObject();
+    json.key("id").value(idOf(index));
+    json.key("armorFront").value(location.armorFront);
+    json.key("armorRear").value(location.armorRear);
+    json.key("structure").value(location.structure);
+    json.key("maxArmor").value(location.maxArmor);
+    json.key("slotCount").value(location.slotCount);
+    // Each slot by name: an item of several slots is named in each of them.
+    json.key("slots").beginArray();
+    for (std::size_t run = 0; run < location.runs.size(); ++run) {
+        for (int slot = 0; slot < location.runs[run].length; ++slot)
+            json.value(names[run]);
+    }
+    json.endArray();
+    json.key("name").value(kLocationNames[static_cast<std::size_t>(index)]);
+    json.key("overMax").value(location.overMax);
+    json.key("fill").fraction(location.fill);
+    json.key("box").beginArray();
+    for (const std::string& line : locationBox(sheet, index).lines)
+        json.value(line);
+    json.endArray();
+    json.key("slotRuns").beginArray();
+    for (std::size_t i = 0; i < location.runs.size(); ++i) {
+        const SlotRun& run = location.runs[i];
+        json.beginObject();
+        json.key("first").value(run.first);
+        json.key("length").value(run.length);
+        json.key("name").value(names[i]);
+        json.key("kind").value(runKindName(run.kind));
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
+void writeNotes(JsonWriter& json, const RecordSheet& sheet)
+{
+    json.beginArray();
     for (const ConstructionNote& note : sheet.notes) {
-        Json& item = out.emplace_back();
-        ObjectBuilder(item, 3)
-            .add("id", note.id)
-            .add("location",
-                 note.location >= 0 ? Json(kLocationIds[static_cast<std::size_t>(note.location)]) : Json(nullptr))
-            .add("text", windows1252ToUtf8(note.text));
+        json.beginObject();
+        json.key("id").value(note.id);
+        json.key("location");
+        if (note.location >= 0)
+            json.value(idOf(note.location));
+        else
+            json.null();
+        json.key("text").value(windows1252ToUtf8(note.text));
+        json.key("severity").value(severityName(note.severity));
+        json.endObject();
     }
-    return out;
+    json.endArray();
+}
+
+std::string_view rowKindName(ReportRowKind kind)
+{
+    static constexpr std::string_view names[] = {
+        "chassis",   "heading", "cockpit", "actuators", "structure", "engine", "gyro",   "armor", "jumpJets",
+        "heatSinks", "masc",    "case",    "weapon",    "ammo",      "total",  "unused", "over",  "unusedCriticals"};
+    static_assert(std::size(names) == static_cast<std::size_t>(ReportRowKind::UnusedCriticals) + 1);
+    return names[static_cast<std::size_t>(kind)];
+}
+
+void writeRows(JsonWriter& json, const ReportRows& rows)
+{
+    json.beginArray();
+    for (const ReportRow& row : rows) {
+        json.beginObject();
+        json.key("kind").value(rowKindName(row.kind));
+        json.key("label").value(windows1252ToUtf8(row.labelText()));
+        json.key("detail").value(windows1252ToUtf8(row.detailText()));
+        json.key("tons");
+        if (row.tons)
+            json.tons(*row.tons);
+        else
+            json.null();
+        json.key("slots");
+        if (row.slots)
+            json.value(*row.slots);
+        else
+            json.null();
+        json.key("count").value(row.count);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void writeFacts(JsonWriter& json, const RecordSheet& sheet)
+{
+    json.beginArray();
+    for (const SheetFactSection& section : sheetFacts(sheet)) {
+        json.beginObject();
+        json.key("title").value(section.title);
+        json.key("facts").beginArray();
+        for (const SheetFact& fact : section.facts) {
+            json.beginObject();
+            json.key("label").value(fact.label);
+            json.key("value").value(fact.value);
+            json.key("warning").value(fact.warning);
+            json.endObject();
+        }
+        json.endArray();
+        json.endObject();
+    }
+    json.endArray();
+}
+
+// Where the boxes and slot blocks stand: the same for every variant.
+void writeLayout(JsonWriter& json)
+{
+    json.key("diagram").beginObject();
+    json.key("columns").value(kArmourDiagram.columns);
+    json.key("rows").value(kArmourDiagram.rows);
+    json.key("cells").beginArray();
+    for (const DiagramCell& cell : kArmourDiagram.cells) {
+        json.beginObject();
+        json.key("location").value(idOf(cell.location));
+        json.key("row").value(cell.row);
+        json.key("column").value(cell.column);
+        json.key("rowSpan").value(cell.rowSpan);
+        json.endObject();
+    }
+    json.endArray();
+    json.key("legend").value(kArmourLegend);
+    json.endObject();
+    json.key("slotTable").beginArray();
+    for (const SlotTableColumn& column : kSlotTable) {
+        json.beginArray();
+        for (int i = 0; i < column.count; ++i)
+            json.value(idOf(column.locations[static_cast<std::size_t>(i)]));
+        json.endArray();
+    }
+    json.endArray();
 }
 
 } // namespace
@@ -225,49 +439,69 @@ std::string variantJson(MechVariant& variant, std::string_view path)
     LineSurface report;
     variant.DrawReport(report);
 
-    Json engine;
-    ObjectBuilder(engine, 2).add("rating", sheet.engineRating).add("xl", sheet.engineXl);
-    Json heatSinks;
-    ObjectBuilder(heatSinks, 3)
-        .add("count", sheet.heatSinkCount)
-        .add("double", sheet.doubleHeatSinks)
-        .add("dissipation", sheet.heatDissipation);
-    Json object;
-    ObjectBuilder(object, 24)
-        .add("file", validUtf8(path))
-        .add("chassis", windows1252ToUtf8(sheet.chassisName))
-        .add("variant", windows1252ToUtf8(sheet.variantName))
-        .add("tonnage", sheet.tonnage)
-        .add("walk", sheet.walk)
-        .add("jump", sheet.jump)
-        .add("run", optionalNumber(sheet.run))
-        .add("sprint", optionalNumber(sheet.sprint))
-        .add("engine", std::move(engine))
-        .add("heatSinks", std::move(heatSinks))
-        .add("structureType", sheet.endoSteelSlots != 0 ? "endo-steel" : "standard")
-        .add("armorType", sheet.ferroFibrousSlots != 0 ? "ferro-fibrous" : "standard")
-        .add("totalArmor", sheet.totalArmor)
-        .add("maxTotalArmor", optionalNumber(sheet.maxTotalArmor))
-        .add("locations", locationsJson(sheet))
-        .add("equipment", equipmentJson(sheet))
-        .add("weapons", groupsJson(sheet.weapons))
-        .add("ammo", groupsJson(sheet.ammo))
-        .add("totalTons", sheet.totalTons / 10.0)
-        .add("totalSlots", sheet.totalSlots)
-        .add("freeTons", sheet.freeTons / 10.0)
-        .add("freeSlots", sheet.freeSlots)
-        .add("report", std::move(report.lines))
-        .add("notes", notesJson(sheet));
-    return withLineSafeEscapes(object.dump());
+    std::string out;
+    out.reserve(12 * 1024);
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("file").value(validUtf8(path));
+    json.key("chassis").value(windows1252ToUtf8(sheet.chassisName));
+    json.key("variant").value(windows1252ToUtf8(sheet.variantName));
+    json.key("tonnage").value(sheet.tonnage);
+    json.key("walk").value(sheet.walk);
+    json.key("jump").value(sheet.jump);
+    json.key("run").value(sheet.run);
+    json.key("sprint").value(sheet.sprint);
+    json.key("engine").beginObject();
+    json.key("rating").value(sheet.engineRating);
+    json.key("xl").value(sheet.engineXl);
+    json.endObject();
+    json.key("heatSinks").beginObject();
+    json.key("count").value(sheet.heatSinkCount);
+    json.key("double").value(sheet.doubleHeatSinks);
+    json.key("dissipation").value(sheet.heatDissipation);
+    json.endObject();
+    json.key("structureType").value(sheet.endoSteelSlots != 0 ? "endo-steel" : "standard");
+    json.key("armorType").value(sheet.ferroFibrousSlots != 0 ? "ferro-fibrous" : "standard");
+    json.key("totalArmor").value(sheet.totalArmor);
+    json.key("maxTotalArmor").value(sheet.maxTotalArmor);
+    json.key("locations").beginArray();
+    for (int i = 0; i < kLocationCount; ++i)
+        writeLocation(json, sheet, i);
+    json.endArray();
+    json.key("equipment");
+    writeEquipment(json, sheet);
+    json.key("weapons");
+    writeGroups(json, sheet.weapons);
+    json.key("ammo");
+    writeGroups(json, sheet.ammo);
+    json.key("totalTons").tons(sheet.totalTons);
+    json.key("totalSlots").value(sheet.totalSlots);
+    json.key("freeTons").tons(sheet.freeTons);
+    json.key("freeSlots").value(sheet.freeSlots);
+    json.key("report").beginArray();
+    for (const std::string& line : report.lines)
+        json.value(line);
+    json.endArray();
+    json.key("notes");
+    writeNotes(json, sheet);
+    json.key("rows");
+    writeRows(json, variant.report().rows);
+    json.key("facts");
+    writeFacts(json, sheet);
+    writeLayout(json);
+    json.endObject();
+    return out;
 }
 
 std::string unopenedJson(std::string_view path, const LoadRefusal& refusal)
 {
     const std::string file = validUtf8(path);
-    Json object;
-    ObjectBuilder(object, 3)
-        .add("file", file)
-        .add("error", "Unable to open " + file) // as before the reason had a key of its own
-        .add("reason", validUtf8(refusalReason(refusal)));
-    return withLineSafeEscapes(object.dump());
+    std::string out;
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("file").value(file);
+    json.key("error").value("Unable to open " + file); // as before the reason had a key of its own
+    json.key("reason").value(validUtf8(refusalReason(refusal)));
+    json.endObject();
+    return out;
 }

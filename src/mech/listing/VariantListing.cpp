@@ -6,6 +6,7 @@
 #include "MekPaths.h"
 #include "NaturalOrder.h"
 #include "RecordSheet.h"
+#include "ReportRows.h"
 #include "Windows1252.h"
 
 #include <algorithm>
@@ -108,26 +109,11 @@ VariantFacts factsOf(const MechVariant& variant, int loaded)
     facts.totalTons = sheet.totalTons;
     facts.freeTons = sheet.freeTons;
     facts.freeSlots = sheet.freeSlots;
+    facts.verdict = verdictText(variant.report().rows);
     facts.notes.reserve(sheet.notes.size());
     for (ConstructionNote& note : sheet.notes)
         facts.notes.push_back(std::move(note.text));
     return facts;
-}
-
-std::string criticalsText(int count) { return count == 1 ? "1 critical" : std::to_string(count) + " criticals"; }
-
-// The report's last line in words.
-std::string verdictText(const VariantFacts& facts)
-{
-    if (facts.freeTons > 0)
-        return tonsText(facts.freeTons) + " tons and " + criticalsText(facts.freeSlots) + " unused";
-    std::string verdict;
-    if (facts.freeTons < 0)
-        // Wide: a damaged file's unused weight may be the most negative 32-bit figure.
-        verdict = "over the tonnage by " + tonsText(-static_cast<long long>(facts.freeTons)) + " tons";
-    if (facts.freeSlots > 0)
-        verdict += (verdict.empty() ? "" : ", ") + criticalsText(facts.freeSlots) + " unused";
-    return verdict.empty() ? "no tonnage and no criticals left" : verdict;
 }
 
 } // namespace
@@ -142,7 +128,7 @@ std::vector<std::string> describeFacts(const VariantFacts& facts)
         "Tonnage: " + std::to_string(facts.tonnage) + " tons",
         "Walk/jump: " + std::to_string(facts.walk) + "/" + std::to_string(facts.jump),
         "Total: " + tonsText(facts.totalTons) + " of " + std::to_string(facts.tonnage) + " tons",
-        "Verdict: " + verdictText(facts),
+        "Verdict: " + facts.verdict,
     };
     for (const std::string& note : facts.notes)
         lines.push_back("Note: " + windows1252ToUtf8(note));

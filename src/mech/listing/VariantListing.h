@@ -31,6 +31,7 @@ struct VariantFacts {
     int totalTons = 0; // tenths of a ton
     int freeTons = 0;  // tenths; negative when over the tonnage
     int freeSlots = 0;
+    std::string verdict;            // the report's verdict in words (verdictText)
     std::vector<std::string> notes; // the construction notes' sentences
 
     bool overTonnage() const { return freeTons < 0; }

@@ -9,13 +9,13 @@
 class Document;
 class QComboBox;
 
-class CCompareDialog : public QDialog {
+class CompareDialog : public QDialog {
     Q_OBJECT
 
 public:
     // `documents` are offered on both sides; A starts at `current`, B at the next one.
-    CCompareDialog(const QList<Document*>& documents, const Document* current, const QStringList& fileFilters,
-                   QWidget* parent = nullptr);
+    CompareDialog(const QList<Document*>& documents, const Document* current, const QStringList& fileFilters,
+                  QWidget* parent = nullptr);
 
     // The chosen file of side 0 (A) or 1 (B): an open document's path or what was typed.
     QString path(int side) const;

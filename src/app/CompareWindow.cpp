@@ -2,7 +2,7 @@
 #include "Compare.h"
 #include "MechVariant.h"
 
-#include "WN_CompareWindow.h"
+#include "CompareWindow.h"
 
 #include "DO_MechDoc.h"
 #include "DroppedFiles.h"
@@ -53,7 +53,7 @@ QTableWidget* makeTable(const QStringList& headers, QWidget* parent)
 
 } // namespace
 
-WN_CompareWindow::WN_CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
@@ -100,7 +100,7 @@ WN_CompareWindow::WN_CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window
     addAction(closing);
 }
 
-QColor WN_CompareWindow::markColour(const QPalette& palette)
+QColor CompareWindow::markColour(const QPalette& palette)
 {
     // Amber laid over the table's own ground: not the selection's colour, and the palette's
     // text stays readable on it, light or dark.
@@ -112,11 +112,11 @@ QColor WN_CompareWindow::markColour(const QPalette& palette)
     return QColor(mix(base.red(), amber.red()), mix(base.green(), amber.green()), mix(base.blue(), amber.blue()));
 }
 
-WN_CompareWindow::~WN_CompareWindow() = default;
+CompareWindow::~CompareWindow() = default;
 
-WN_CompareWindow* WN_CompareWindow::open(const QString& pathA, const QString& pathB, QWidget* parent)
+CompareWindow* CompareWindow::open(const QString& pathA, const QString& pathB, QWidget* parent)
 {
-    auto* window = new WN_CompareWindow(parent);
+    auto* window = new CompareWindow(parent);
     if (!window->setSide(0, pathA) || !window->setSide(1, pathB)) {
         delete window;
         return nullptr;
@@ -124,7 +124,7 @@ WN_CompareWindow* WN_CompareWindow::open(const QString& pathA, const QString& pa
     return window;
 }
 
-bool WN_CompareWindow::setSide(int side, const QString& path)
+bool CompareWindow::setSide(int side, const QString& path)
 {
     // The viewer's own open rules and message: the same document class loads the file.
     auto document = std::make_unique<DO_MechDoc>();
@@ -138,7 +138,7 @@ bool WN_CompareWindow::setSide(int side, const QString& path)
     return true;
 }
 
-void WN_CompareWindow::fill()
+void CompareWindow::fill()
 {
     std::array<CompareSource, 2> sources;
     for (std::size_t side = 0; side < 2; ++side) {
@@ -163,8 +163,8 @@ void WN_CompareWindow::fill()
     shareHeight();
 }
 
-QTableWidgetItem* WN_CompareWindow::cell(QTableWidget* table, int row, int column, const QString& text, bool differs,
-                                         Qt::Alignment alignment)
+QTableWidgetItem* CompareWindow::cell(QTableWidget* table, int row, int column, const QString& text, bool differs,
+                                      Qt::Alignment alignment)
 {
     auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(alignment);
@@ -177,9 +177,9 @@ QTableWidgetItem* WN_CompareWindow::cell(QTableWidget* table, int row, int colum
     return item;
 }
 
-bool WN_CompareWindow::isHighlighted(const QTableWidgetItem* item) { return item && item->data(kDiffersRole).toBool(); }
+bool CompareWindow::isHighlighted(const QTableWidgetItem* item) { return item && item->data(kDiffersRole).toBool(); }
 
-void WN_CompareWindow::fillRows()
+void CompareWindow::fillRows()
 {
     const VariantComparison& comparison = *m_pComparison;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -229,7 +229,7 @@ void WN_CompareWindow::fillRows()
     m_pRows->setMaximumHeight(neededHeight(m_pRows));
 }
 
-void WN_CompareWindow::fillArmour()
+void CompareWindow::fillArmour()
 {
     const VariantComparison& comparison = *m_pComparison;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -256,7 +256,7 @@ void WN_CompareWindow::fillArmour()
                               + 2 * m_pArmour->frameWidth());
 }
 
-void WN_CompareWindow::fillSlots()
+void CompareWindow::fillSlots()
 {
     const VariantComparison& comparison = *m_pComparison;
     m_pSlots->setRowCount(0);
@@ -281,13 +281,13 @@ void WN_CompareWindow::fillSlots()
     m_pSlots->resizeColumnsToContents();
 }
 
-int WN_CompareWindow::neededHeight(const QTableWidget* table)
+int CompareWindow::neededHeight(const QTableWidget* table)
 {
     return table->horizontalHeader()->height() + table->verticalHeader()->length() + 2 * table->frameWidth()
            + table->horizontalScrollBar()->sizeHint().height();
 }
 
-void WN_CompareWindow::shareHeight()
+void CompareWindow::shareHeight()
 {
     // The armour its eight rows; of the rest, each table what it needs when both fit, else the
     // one that needs less its need (when that is under half), the other the remainder.
@@ -308,7 +308,7 @@ void WN_CompareWindow::shareHeight()
     m_pSplitter->setSizes({rowsShare, m_pArmour->height(), rest - rowsShare});
 }
 
-void WN_CompareWindow::showEvent(QShowEvent* event)
+void CompareWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Only now has the splitter its height.
@@ -316,7 +316,7 @@ void WN_CompareWindow::showEvent(QShowEvent* event)
         shareHeight();
 }
 
-void WN_CompareWindow::changeEvent(QEvent* event)
+void CompareWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // The highlight follows the desktop's palette.
@@ -324,11 +324,11 @@ void WN_CompareWindow::changeEvent(QEvent* event)
         fill();
 }
 
-void WN_CompareWindow::dragEnterEvent(QDragEnterEvent* event) { acceptLocalFileDrag(event); }
+void CompareWindow::dragEnterEvent(QDragEnterEvent* event) { acceptLocalFileDrag(event); }
 
-void WN_CompareWindow::dragMoveEvent(QDragMoveEvent* event) { acceptLocalFileDrag(event); }
+void CompareWindow::dragMoveEvent(QDragMoveEvent* event) { acceptLocalFileDrag(event); }
 
-void WN_CompareWindow::dropEvent(QDropEvent* event)
+void CompareWindow::dropEvent(QDropEvent* event)
 {
     const QStringList paths = droppedLocalFiles(event->mimeData());
     if (paths.isEmpty())
@@ -337,7 +337,7 @@ void WN_CompareWindow::dropEvent(QDropEvent* event)
     setSide(sideAt(event->position().toPoint()), paths.constFirst());
 }
 
-int WN_CompareWindow::sideAt(QPoint at) const
+int CompareWindow::sideAt(QPoint at) const
 {
     // On a table, the side whose columns are under the pointer; elsewhere the half.
     for (QTableWidget* table : {m_pRows, m_pArmour}) {

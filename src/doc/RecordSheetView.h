@@ -15,12 +15,12 @@
 
 class DO_MechDoc;
 
-class VW_RecordSheet : public QAbstractScrollArea {
+class RecordSheetView : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    explicit VW_RecordSheet(DO_MechDoc* document, QWidget* parent = nullptr);
-    ~VW_RecordSheet() override;
+    explicit RecordSheetView(DO_MechDoc* document, QWidget* parent = nullptr);
+    ~RecordSheetView() override;
 
     DO_MechDoc* document() const { return m_pDocument; }
 

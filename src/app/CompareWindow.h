@@ -18,7 +18,7 @@ class QSplitter;
 class QTableWidget;
 class QTableWidgetItem;
 
-class WN_CompareWindow : public QWidget {
+class CompareWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -26,7 +26,7 @@ public:
     enum Column { Item, DetailA, TonsA, CritsA, DetailB, TonsB, CritsB, Difference, ColumnCount };
 
     // Opens both files; false (after the user was told) when one cannot be opened.
-    static WN_CompareWindow* open(const QString& pathA, const QString& pathB, QWidget* parent);
+    static CompareWindow* open(const QString& pathA, const QString& pathB, QWidget* parent);
 
     // The absolute path of side 0 (A) or 1 (B).
     QString path(int side) const { return m_paths[static_cast<std::size_t>(side)]; }
@@ -57,8 +57,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    explicit WN_CompareWindow(QWidget* parent);
-    ~WN_CompareWindow() override;
+    explicit CompareWindow(QWidget* parent);
+    ~CompareWindow() override;
 
     void fill();
     void shareHeight();

@@ -1,4 +1,4 @@
-#include "CCompareDialog.h"
+#include "CompareDialog.h"
 
 #include "Document.h"
 #include "FileDialogs.h"
@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-CCompareDialog::CCompareDialog(const QList<Document*>& documents, const Document* current,
-                               const QStringList& fileFilters, QWidget* parent)
+CompareDialog::CompareDialog(const QList<Document*>& documents, const Document* current, const QStringList& fileFilters,
+                             QWidget* parent)
     : QDialog(parent), m_fileFilters(fileFilters)
 {
     setWindowTitle(tr("Compare Variants"));
@@ -63,7 +63,7 @@ CCompareDialog::CCompareDialog(const QList<Document*>& documents, const Document
     form->addRow(buttons);
 }
 
-QString CCompareDialog::path(int side) const
+QString CompareDialog::path(int side) const
 {
     const QComboBox* box = m_boxes[static_cast<std::size_t>(side)];
     // A listed document shows its title; anything else typed is a path.
@@ -72,7 +72,7 @@ QString CCompareDialog::path(int side) const
     return box->currentText().trimmed();
 }
 
-void CCompareDialog::browse(int side)
+void CompareDialog::browse(int side)
 {
     QFileDialog dialog(this, tr("Open"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -1,4 +1,4 @@
-#include "VW_RecordSheet.h"
+#include "RecordSheetView.h"
 
 #include "DO_MechDoc.h"
 #include "DroppedFiles.h"
@@ -12,7 +12,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
-VW_RecordSheet::VW_RecordSheet(DO_MechDoc* document, QWidget* parent)
+RecordSheetView::RecordSheetView(DO_MechDoc* document, QWidget* parent)
     : QAbstractScrollArea(parent), m_pDocument(document)
 {
     setAcceptDrops(true);
@@ -23,24 +23,24 @@ VW_RecordSheet::VW_RecordSheet(DO_MechDoc* document, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::NoFocus);
     if (document)
-        connect(document, &DO_MechDoc::variantChanged, this, &VW_RecordSheet::refresh);
+        connect(document, &DO_MechDoc::variantChanged, this, &RecordSheetView::refresh);
     refresh();
 }
 
-VW_RecordSheet::~VW_RecordSheet() = default;
+RecordSheetView::~RecordSheetView() = default;
 
-bool VW_RecordSheet::hasSheet() const { return m_sheet.has_value(); }
+bool RecordSheetView::hasSheet() const { return m_sheet.has_value(); }
 
-const RecordSheet& VW_RecordSheet::sheet() const { return *m_sheet; }
+const RecordSheet& RecordSheetView::sheet() const { return *m_sheet; }
 
-const SheetLayout& VW_RecordSheet::layout() const { return m_layout; }
+const SheetLayout& RecordSheetView::layout() const { return m_layout; }
 
-const SheetLocationFigures& VW_RecordSheet::locationFigures(int location) const
+const SheetLocationFigures& RecordSheetView::locationFigures(int location) const
 {
     return m_layout.locations.at(std::size_t(location));
 }
 
-QString VW_RecordSheet::locationSummary(int location) const
+QString RecordSheetView::locationSummary(int location) const
 {
     if (!hasSheet() || location < 0 || location >= kLocationCount)
         return {};
@@ -53,7 +53,7 @@ QString VW_RecordSheet::locationSummary(int location) const
     return summary;
 }
 
-int VW_RecordSheet::locationAt(QPoint point) const
+int RecordSheetView::locationAt(QPoint point) const
 {
     if (!hasSheet())
         return -1;
@@ -65,12 +65,12 @@ int VW_RecordSheet::locationAt(QPoint point) const
     return -1;
 }
 
-QPoint VW_RecordSheet::sheetToViewport(QPointF point) const
+QPoint RecordSheetView::sheetToViewport(QPointF point) const
 {
     return (point - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value())).toPoint();
 }
 
-void VW_RecordSheet::refresh()
+void RecordSheetView::refresh()
 {
     const MechVariant* variant = m_pDocument ? m_pDocument->m_pVariant.get() : nullptr;
     if (variant && variant->m_pRecord)
@@ -80,7 +80,7 @@ void VW_RecordSheet::refresh()
     relayout();
 }
 
-void VW_RecordSheet::relayout()
+void RecordSheetView::relayout()
 {
     m_layout = m_sheet ? layoutRecordSheet(*m_sheet, font(), viewport()) : SheetLayout();
     QStringList summaries;
@@ -92,7 +92,7 @@ void VW_RecordSheet::relayout()
     viewport()->update();
 }
 
-void VW_RecordSheet::updateScrollRange()
+void RecordSheetView::updateScrollRange()
 {
     const QSize content = m_layout.size.toSize();
     const QSize client = viewport()->size();
@@ -104,7 +104,7 @@ void VW_RecordSheet::updateScrollRange()
     verticalScrollBar()->setSingleStep(qMax(1, qRound(m_layout.line)));
 }
 
-QSize VW_RecordSheet::sizeHint() const
+QSize RecordSheetView::sizeHint() const
 {
     // The whole sheet, so that a new window shows as much of it as its area has room for.
     const QSize sheet = m_layout.size.isEmpty() ? QSize(300, 480) : m_layout.size.toSize();
@@ -112,7 +112,7 @@ QSize VW_RecordSheet::sizeHint() const
     return {sheet.width() + frames, sheet.height() + frames};
 }
 
-void VW_RecordSheet::paintEvent(QPaintEvent* event)
+void RecordSheetView::paintEvent(QPaintEvent* event)
 {
     if (!hasSheet())
         return;
@@ -121,15 +121,15 @@ void VW_RecordSheet::paintEvent(QPaintEvent* event)
     paintRecordSheet(painter, -offset, m_layout, palette(), QRectF(event->rect()).translated(offset));
 }
 
-void VW_RecordSheet::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+void RecordSheetView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
 
-void VW_RecordSheet::resizeEvent(QResizeEvent* event)
+void RecordSheetView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
 }
 
-void VW_RecordSheet::changeEvent(QEvent* event)
+void RecordSheetView::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     // The layout is measured in the font; the colours are taken at each paint.
@@ -139,7 +139,7 @@ void VW_RecordSheet::changeEvent(QEvent* event)
         viewport()->update();
 }
 
-bool VW_RecordSheet::viewportEvent(QEvent* event)
+bool RecordSheetView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
@@ -153,11 +153,11 @@ bool VW_RecordSheet::viewportEvent(QEvent* event)
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-void VW_RecordSheet::dragEnterEvent(QDragEnterEvent* event) { acceptLocalFileDrag(event); }
+void RecordSheetView::dragEnterEvent(QDragEnterEvent* event) { acceptLocalFileDrag(event); }
 
-void VW_RecordSheet::dragMoveEvent(QDragMoveEvent* event) { acceptLocalFileDrag(event); }
+void RecordSheetView::dragMoveEvent(QDragMoveEvent* event) { acceptLocalFileDrag(event); }
 
-void VW_RecordSheet::dropEvent(QDropEvent* event)
+void RecordSheetView::dropEvent(QDropEvent* event)
 {
     const QStringList paths = droppedLocalFiles(event->mimeData());
     if (paths.isEmpty())

@@ -1,0 +1,58 @@
+// Where each location stands when a record sheet is drawn: the armour diagram as a grid of
+// cells and the critical slots as columns of location blocks. Both are seen from behind the
+// mech, as its pilot sees it: its left side on the reader's left. Every surface that draws a
+// sheet (the desktop pane, the printed page, the web page) places its boxes by these tables.
+#pragma once
+
+#include "MekFormat.h"
+
+#include <array>
+#include <string_view>
+
+// One location's box: `rowSpan` rows from `row` down in `column`. A row is one line of the
+// surface's text; a box holds four lines of text with room around them.
+struct DiagramCell {
+    int location = 0; // MekLocationIndex
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+};
+
+struct DiagramGrid {
+    int columns = 0;
+    int rows = 0;
+    std::array<DiagramCell, kLocationCount> cells{}; // in file order: cells[i].location == i
+};
+
+// The head on top, the torsos below it with the arms outside them (a line lower), the legs
+// under the side torsos.
+inline constexpr DiagramGrid kArmourDiagram{
+    5,
+    19,
+    {{
+        {HD, 0, 2, 5},
+        {RT, 6, 3, 6},
+        {CT, 6, 2, 7},
+        {LT, 6, 1, 6},
+        {RA, 7, 4, 6},
+        {LA, 7, 0, 6},
+        {RL, 13, 3, 6},
+        {LL, 13, 1, 6},
+    }},
+};
+
+// What the diagram's boxes show, in a sentence for beneath it.
+inline constexpr std::string_view kArmourLegend =
+    "front | rear armour, IS internal structure, max the most armour; the fill shows the armour against its maximum";
+
+// The slot table: three columns of location blocks, top to bottom.
+struct SlotTableColumn {
+    int count = 0;
+    std::array<int, 3> locations{};
+};
+
+inline constexpr std::array<SlotTableColumn, 3> kSlotTable{{
+    {3, {LA, LT, LL}},
+    {2, {HD, CT, 0}},
+    {3, {RA, RT, RL}},
+}};

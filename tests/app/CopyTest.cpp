@@ -1,0 +1,91 @@
+// Edit > Copy: the report and the record sheet on the clipboard, as the terminal prints them
+// and as HTML.
+#include "PrintTestSupport.h"
+
+#include <QTest>
+
+class TestCopy : public QObject, public PrintTestRig {
+    Q_OBJECT
+
+public:
+    explicit TestCopy(CViewerApp& app) : PrintTestRig(app) {}
+
+private Q_SLOTS:
+    void initTestCase() { setUpCase(); }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void copyPutsReportAndSheetOnTheClipboard();
+};
+
+void TestCopy::copyPutsReportAndSheetOnTheClipboard()
+{
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString codePageFile = writeMek(*m_dir, QStringLiteral("atl9.mek"), codepage::variant());
+    for (const QString& path : QStringList{codePageFile} + sampleFiles()) {
+        QVERIFY(m_app.OpenDocumentFile(path));
+        clipboard->clear();
+        // Both keys copy; the second one's result is checked.
+        QTest::keyClick(frame, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!clipboard->text().isEmpty());
+        clipboard->clear();
+        QTest::keyClick(frame, Qt::Key_Insert, Qt::ControlModifier);
+
+        int status = -1;
+        const QByteArray report = run(QStringLiteral(TALLYSCOPE_REPORT_PROGRAM), {path}, &status);
+        QCOMPARE(status, 0);
+        const QByteArray sheet = run(QStringLiteral(TALLYSCOPE_REPORT_PROGRAM), {"--sheet", path}, &status);
+        QCOMPARE(status, 0);
+        QCOMPARE(clipboard->text(), QString::fromUtf8(report + '\n' + sheet));
+        if (path == codePageFile) {
+            QVERIFY(clipboard->text().contains(QString::fromStdString(codepage::kTerminalName + " (50 TONS):")));
+            QVERIFY(clipboard->mimeData()->html().contains(QString::fromStdString(codepage::kName + " - atl9.mek")));
+        }
+
+        // The rich flavour parses, and its table holds every slot as the sheet names it.
+        const QMimeData* mime = clipboard->mimeData();
+        QVERIFY(mime->hasHtml());
+        QXmlStreamReader html(mime->html());
+        QStringList cells;
+        int tables = 0;
+        int pres = 0;
+        while (!html.atEnd()) {
+            html.readNext();
+            if (html.isStartElement() && html.name() == u"td")
+                cells << html.readElementText();
+            else if (html.isStartElement() && html.name() == u"table")
+                ++tables;
+            else if (html.isStartElement() && html.name() == u"pre")
+                ++pres;
+        }
+        QVERIFY2(!html.hasError(), qPrintable(path + ": " + html.errorString()));
+        QCOMPARE(tables, 1);
+        QCOMPARE(pres, 1);
+        // Three rows of figures and at least the head's six slots, eight locations each.
+        QVERIFY(cells.size() >= 8 * (3 + 6));
+        QVERIFY(cells.size() % 8 == 0);
+    }
+    // Copy is the active window's: the last sample's.
+    QCOMPARE(m_app.mainFrame()->activeDocument()->pathName(), sampleFiles().constLast());
+
+    // A title with the characters HTML reserves comes out as it is shown.
+    const QString marked = m_dir->filePath("A&B <x>.mek");
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", marked));
+    QVERIFY(m_app.OpenDocumentFile(marked));
+    QTest::keyClick(frame, Qt::Key_C, Qt::ControlModifier);
+    QXmlStreamReader html(clipboard->mimeData()->html());
+    QString heading;
+    while (!html.atEnd()) {
+        html.readNext();
+        if (html.isStartElement() && html.name() == u"h3")
+            heading = html.readElementText();
+    }
+    QVERIFY2(!html.hasError(), qPrintable(html.errorString()));
+    QCOMPARE(heading, QStringLiteral("Atlas AS7-D - A&B <x>.mek"));
+}
+
+TALLY_VIEWER_TEST_MAIN(TestCopy)
+
+#include "CopyTest.moc"

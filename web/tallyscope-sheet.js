@@ -1,0 +1,126 @@
+// The record sheet of the Tallyscope page. Every figure, text and place comes from the core's
+// sheet (what `tallyscope-report --json` prints): the boxes' lines and grid, the facts, the
+// runs of slots and the notes' severities; this script only lays them out.
+'use strict';
+
+(() => {
+  const {$, element, svgElement} = window.Tallyscope;
+  // The diagram's units: a box's width, the room between two boxes, one row of the core's
+  // grid (a line of text).
+  const BOX_WIDTH = 56;
+  const BOX_GAP = 4;
+  const ROW = 13;
+
+  function renderSheet(sheet) {
+    renderDiagram(sheet);
+    renderFigures(sheet);
+    renderSlots(sheet);
+    renderGroups(sheet);
+  }
+
+  const locationById = (sheet, id) => sheet.locations.find((location) => location.id === id);
+
+  function renderDiagram(sheet) {
+    const grid = sheet.diagram;
+    const svg = svgElement('svg', {viewBox: `0 0 ${grid.columns * (BOX_WIDTH + BOX_GAP) - BOX_GAP} ${grid.rows * ROW}`,
+                                   role: 'img', class: 'diagram', 'aria-label': 'Armour by location'});
+    for (const cell of grid.cells) {
+      const location = locationById(sheet, cell.location);
+      const x = cell.column * (BOX_WIDTH + BOX_GAP);
+      const y = cell.row * ROW;
+      const height = cell.rowSpan * ROW;
+      const group = svgElement('g', {class: `location${location.overMax ? ' over' : ''}`, 'data-location': location.id});
+      group.append(svgElement('title', {}, `${location.name}: ${location.box.slice(1).join(', ')}`));
+      group.append(svgElement('rect', {class: 'shape', x, y, width: BOX_WIDTH, height, rx: 5}));
+      // The fill rises with the armour against its maximum; over it, the whole box warns.
+      const filled = (height - 2) * (location.overMax ? 1 : location.fill);
+      if (filled > 0)
+        group.append(svgElement('rect', {class: 'fill', x: x + 1, y: y + height - 1 - filled,
+                                         width: BOX_WIDTH - 2, height: filled, rx: 4}));
+      const top = y + height / 2 - 2 * ROW + ROW * 0.75;
+      location.box.forEach((text, i) => {
+        const kind = i === 0 ? 'id' : i === 3 ? 'max' : 'figure';
+        group.append(svgElement('text', {x: x + BOX_WIDTH / 2, y: top + i * ROW, class: kind}, text));
+      });
+      svg.append(group);
+    }
+    $('diagram').replaceChildren(svg);
+    $('diagram-legend').textContent = grid.legend;
+  }
+
+  function renderFigures(sheet) {
+    const table = $('figures');
+    table.replaceChildren();
+    for (const section of sheet.facts) {
+      table.append(element('tr', {class: 'section'}, element('th', {colspan: '2', scope: 'colgroup'}, section.title)));
+      for (const fact of section.facts) {
+        table.append(element('tr', fact.warning ? {class: 'warning'} : {},
+                             element('th', {scope: 'row'}, fact.label), element('td', {}, fact.value)));
+      }
+    }
+  }
+
+  function slotTable(location) {
+    const table = element('table', {class: 'slots', 'data-location': location.id});
+    table.append(element('caption', {}, element('span', {}, location.name), element('span', {class: 'id'}, location.id)));
+    const body = element('tbody');
+    // A run over several slots gets one cell across them.
+    for (const run of location.slotRuns) {
+      for (let row = 0; row < run.length; ++row) {
+        const tr = element('tr', {}, element('th', {scope: 'row'}, String(run.first + row + 1)));
+        if (row === 0) {
+          const kind = run.kind === 'named' ? (run.length > 1 ? 'spanning' : '') : run.kind;
+          const cell = element('td', {class: kind}, run.name);
+          if (run.length > 1) cell.rowSpan = run.length;
+          tr.append(cell);
+        }
+        body.append(tr);
+      }
+    }
+    if (!location.slotRuns.length)
+      body.append(element('tr', {}, element('td', {class: 'empty', colspan: '2'}, 'no slots')));
+    table.append(body);
+    return table;
+  }
+
+  function renderSlots(sheet) {
+    const columns = sheet.slotTable.map((ids) =>
+      element('div', {class: 'slot-column'}, ...ids.map((id) => slotTable(locationById(sheet, id)))));
+    $('slots').replaceChildren(...columns);
+  }
+
+  function renderGroups(sheet) {
+    const table = $('groups');
+    table.replaceChildren(element('caption', {}, 'Weapons and ammunition'));
+    table.append(element('tr', {}, ...['', 'Count', 'Tons', 'Slots', 'Where'].map(
+      (text) => element('th', {scope: 'col'}, text))));
+    const groups = [...sheet.weapons, ...sheet.ammo];
+    for (const group of groups) {
+      table.append(element('tr', {},
+        element('th', {scope: 'row'}, group.name),
+        element('td', {}, String(group.count)),
+        element('td', {}, group.tonsText),
+        element('td', {}, String(group.slots)),
+        element('td', {}, group.locations.join(' '))));
+    }
+    if (!groups.length)
+      table.append(element('tr', {}, element('td', {colspan: '5', class: 'empty'}, 'No weapons or ammunition')));
+  }
+
+  function renderNotes(notes) {
+    const list = $('notes');
+    list.replaceChildren();
+    if (!notes.length) {
+      list.append(element('li', {class: 'none'}, 'No construction notes'));
+      return;
+    }
+    for (const note of notes) {
+      list.append(element('li', {class: `note ${note.severity}`, 'data-id': note.id},
+        element('span', {class: 'where'}, note.location || ''),
+        element('span', {class: 'text'}, note.text),
+        element('code', {class: 'id'}, note.id)));
+    }
+  }
+
+  Object.assign(window.Tallyscope, {renderSheet, renderNotes});
+})();
