@@ -37,7 +37,7 @@ atlas, wolf, jenner, missing = rows
 assert atlas["variant"] == "Atlas AS7-D Gauss refit", atlas
 assert atlas["weapons"] == "GAUSS, LRM20, SRM6, 4\u00d7MLAS", atlas
 assert atlas["verdict"] == "over the tonnage by 1.0 tons, 14 criticals unused", atlas
-assert (atlas["freeTons"], atlas["notes"]) == ("-1.0", "1"), atlas
+assert (atlas["freeTons"], atlas["notes"], atlas["worstNote"]) == ("-1.0", "1", "breaks-rule"), atlas
 assert wolf["chassis"] == "TIMBER WOLF" and wolf["engineType"] == "xl", wolf
 assert wolf["weapons"] == "2\u00d7cerLLAS, 2\u00d7cerMLAS, cMPLAS, 2\u00d7cLRM20, 2\u00d7cMGun", wolf
 assert (jenner["jump"], jenner["run"]) == ("5", "11"), jenner

@@ -379,7 +379,8 @@ TEST(ReportTool, CsvWritesTheHeaderAndARowPerFile)
               "heatSinkType,dissipation,engineRating,engineType,weapons,notes,worstNote,verdict,reason\n"
                   + atlas
                   + ",ATLAS,Atlas AS7-D Gauss refit,100,101.0,-1.0,14,3,5,0,304,99.0,20,single,20,300,standard,"
-                    "\"GAUSS, LRM20, SRM6, 4\u00D7MLAS\",1,,\"over the tonnage by 1.0 tons, 14 criticals unused\",\n");
+                    "\"GAUSS, LRM20, SRM6, 4\u00D7MLAS\",1,breaks-rule,\"over the tonnage by 1.0 tons, 14 criticals "
+                    "unused\",\n");
 }
 
 // The README gives the criteria in the words of --help, line for line.

@@ -1,6 +1,7 @@
 #include "Criteria.h"
 
 #include "AsciiCase.h"
+#include "NoteKinds.h"
 #include "TextMatch.h"
 
 #include <algorithm>
@@ -186,7 +187,7 @@ std::optional<Criteria::Term> numberTerm(const TermBuilder& at, const CriteriaFi
     return term;
 }
 
-// The note id a value names, "any" or "none"; the ids known today are the only ones a file can
+// The note id a value names, "any" or "none"; the table's ids are the only ones a sheet can
 // give, so another is a typing error.
 std::optional<Criteria::Term> noteTerm(const TermBuilder& at, std::string_view value)
 {
@@ -198,6 +199,14 @@ std::optional<Criteria::Term> noteTerm(const TermBuilder& at, std::string_view v
     term.kind = FieldKind::Note;
     term.text = std::string(value);
     lowerAsciiInPlace(term.text);
+    if (term.text != "any" && term.text != "none" && noteKindIndex(term.text) < 0) {
+        std::string ids;
+        for (const NoteKind& kind : kNoteKinds)
+            ids.append(ids.empty() ? "" : ", ").append(kind.id);
+        at.fail(at.quotedTerm() + ": no construction note has the id '" + std::string(value)
+                + "'; note: takes any, none or one of " + ids);
+        return std::nullopt;
+    }
     return term;
 }
 

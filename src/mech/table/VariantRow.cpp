@@ -5,6 +5,7 @@
 #include "MekPaths.h"
 #include "NaturalOrder.h"
 #include "RecordSheet.h"
+#include "ReportRows.h"
 #include "TextMatch.h"
 #include "Windows1252.h"
 
@@ -28,21 +29,6 @@ std::string weaponsSummary(const std::vector<SheetGroup>& weapons)
         summary.append(windows1252ToUtf8(group.name));
     }
     return summary;
-}
-
-std::string criticalsText(int count) { return count == 1 ? "1 critical" : std::to_string(count) + " criticals"; }
-
-// The report's last lines in words.
-std::string verdictOf(const RecordSheet& sheet)
-{
-    if (sheet.freeTons > 0)
-        return tonsText(sheet.freeTons) + " tons and " + criticalsText(sheet.freeSlots) + " unused";
-    std::string verdict;
-    if (sheet.freeTons < 0)
-        verdict = "over the tonnage by " + tonsText(-static_cast<long long>(sheet.freeTons)) + " tons";
-    if (sheet.freeSlots > 0)
-        verdict += (verdict.empty() ? "" : ", ") + criticalsText(sheet.freeSlots) + " unused";
-    return verdict.empty() ? "no tonnage and no criticals left" : verdict;
 }
 
 void foldNames(VariantRow& row)
@@ -94,9 +80,12 @@ VariantRow variantRowOf(std::string file, const MechVariant& variant)
     row.engineRating = sheet.engineRating;
     row.engineXl = sheet.engineXl;
     row.weapons = weaponsSummary(sheet.weapons);
-    for (const ConstructionNote& note : sheet.notes)
+    for (const ConstructionNote& note : sheet.notes) {
         row.noteIds.push_back(note.id);
-    row.verdict = verdictOf(sheet);
+        if (!row.worstNote || severityRank(note.severity) > severityRank(*row.worstNote))
+            row.worstNote = note.severity;
+    }
+    row.verdict = verdictText(variant.report().rows);
 
     foldNames(row);
     for (const SheetGroup& group : sheet.weapons)
@@ -152,6 +141,10 @@ std::optional<long long> cellNumber(const VariantRow& row, VariantColumn column)
         return row.engineRating;
     case VariantColumn::Notes:
         return static_cast<long long>(row.noteIds.size());
+    case VariantColumn::WorstNote:
+        if (row.worstNote)
+            return severityRank(*row.worstNote);
+        return std::nullopt;
     default:
         return std::nullopt;
     }
@@ -176,6 +169,8 @@ std::string_view storedText(const VariantRow& row, VariantColumn column)
         return row.verdict;
     case VariantColumn::Reason:
         return row.reason;
+    case VariantColumn::WorstNote:
+        return row.worstNote ? severityName(*row.worstNote) : std::string_view();
     default:
         return {};
     }
@@ -193,6 +188,7 @@ std::string cellText(const VariantRow& row, VariantColumn column)
             return tonsText(*value);
         return {};
     case CellKind::Text:
+    case CellKind::Severity:
         break;
     }
     switch (column) {

@@ -4,6 +4,8 @@
 // read these rows; none of them works a figure out again.
 #pragma once
 
+#include "NoteKinds.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -43,9 +45,10 @@ enum class VariantColumn : uint8_t {
 
 // How a column's cells compare and are written.
 enum class CellKind : uint8_t {
-    Text,   // compared in natural order
-    Count,  // a whole number
-    Tenths, // tenths, written with one decimal: "75.5", "-0.5"
+    Text,     // compared in natural order
+    Count,    // a whole number
+    Tenths,   // tenths, written with one decimal: "75.5", "-0.5"
+    Severity, // a note's severity: compared by how grave it is (severityRank), written by name
 };
 
 struct ColumnSpec {
@@ -75,7 +78,7 @@ inline constexpr std::array<ColumnSpec, 22> kVariantColumns{{
     {VariantColumn::EngineType, "engineType", "Engine type", CellKind::Text},
     {VariantColumn::Weapons, "weapons", "Weapons", CellKind::Text},
     {VariantColumn::Notes, "notes", "Notes", CellKind::Count},
-    {VariantColumn::WorstNote, "worstNote", "Worst note", CellKind::Text},
+    {VariantColumn::WorstNote, "worstNote", "Worst note", CellKind::Severity},
     {VariantColumn::Verdict, "verdict", "Verdict", CellKind::Text},
     {VariantColumn::Reason, "reason", "Unreadable because", CellKind::Text},
 }};
@@ -112,8 +115,9 @@ struct VariantRow {
     int engineRating = 0;
     bool engineXl = false;
     std::string weapons;                   // UTF-8, the report's weapon lines in order: "GAUSS, LRM20, 4×MLAS"
-    std::vector<std::string_view> noteIds; // each note's id, in the sheet's order
-    std::string verdict;                   // UTF-8, the report's verdict in words
+    std::vector<std::string_view> noteIds; // each note's id, in the sheet's order (NoteKinds.h)
+    std::optional<NoteSeverity> worstNote; // the gravest of the notes' severities; none without a note
+    std::string verdict;                   // UTF-8, the report's verdict in words (verdictText)
 
     // What the criteria look in, letter case folded (TextMatch.h): the names as UTF-8 and
     // the shown names of the weapons and the equipment.
@@ -130,19 +134,20 @@ VariantRow variantRowOf(std::string file, const MechVariant& variant);
 // The row of a file that holds no variant, with why.
 VariantRow unreadableRow(std::string file, const LoadRefusal& refusal);
 
-// A cell's figure in the column's unit (a count, or tenths); none for a text column, an
-// unreadable file's figures and a figure the variant has none of (its run, its armour share).
+// A cell's figure in the column's unit (a count, tenths, a severity's rank); none for a text
+// column, an unreadable file's figures and a figure the variant has none of (its run, its
+// armour share, the worst of no notes).
 std::optional<long long> cellNumber(const VariantRow& row, VariantColumn column);
 
 // A text cell as the row holds it: the chassis and variant in the file's single-byte text,
-// the rest UTF-8; empty for a figure's column.
+// the rest UTF-8, a severity by its name; empty for a figure's column.
 std::string_view storedText(const VariantRow& row, VariantColumn column);
 
 // A cell as a table shows it, UTF-8 (the file's path as given): "75.5", "2×cerLLAS",
-// "double"; empty where the row has no figure.
+// "double", "breaks-rule"; empty where the row has no figure.
 std::string cellText(const VariantRow& row, VariantColumn column);
 
 // The order of a table sorted by `column`, ascending: figures as numbers (a missing figure
-// first), texts in natural order, ties by chassis, then variant, then file. Negative, zero
-// or positive.
+// first), severities by how grave they are, texts in natural order; ties by chassis, then
+// variant, then file. Negative, zero or positive.
 int compareRows(const VariantRow& a, const VariantRow& b, VariantColumn column);

@@ -108,6 +108,12 @@ const ParseCase kParseCases[] = {
     {"has>2", {}, "'has>2': has takes ':' and a name, as in has:gauss", 0, 5},
     {"has:", {}, "'has:': a name must follow, as in has:gauss", 0, 4},
     {"note:", {}, "note: takes any, none or a note's id", 0, 5},
+    {"note:overtonnage",
+     {},
+     "'note:overtonnage': no construction note has the id 'overtonnage'; note: takes any, "
+     "none or one of over-tonnage, armor-over-max,",
+     0,
+     16},
     {"ok \"AS7 x", {"word \"ok\""}, "a '\"' opens a word that no '\"' closes", 3, 6},
     {"jump>0 -", {"jump > 0"}, "'-' alone", 7, 1},
     {"--x", {}, "one '-' negates a term", 0, 3},

@@ -38,6 +38,7 @@ const CellCase kCellCases[] = {
     {"atl2", VariantColumn::EngineType, "standard"},
     {"atl2", VariantColumn::Weapons, "GAUSS, LRM20, SRM6, 4\u00D7MLAS"},
     {"atl2", VariantColumn::Notes, "1"},
+    {"atl2", VariantColumn::WorstNote, "breaks-rule"},
     {"atl2", VariantColumn::Verdict, "over the tonnage by 1.0 tons, 14 criticals unused"},
     {"atl2", VariantColumn::Reason, ""},
     {"tbr1", VariantColumn::ArmorShare, "99.5"},
@@ -47,6 +48,7 @@ const CellCase kCellCases[] = {
     {"tbr1", VariantColumn::EngineType, "xl"},
     {"tbr1", VariantColumn::Weapons, "2\u00D7cerLLAS, 2\u00D7cerMLAS, cMPLAS, 2\u00D7cLRM20, 2\u00D7cMGun"},
     {"atl1", VariantColumn::Notes, "0"},
+    {"atl1", VariantColumn::WorstNote, ""},
     {"atl1", VariantColumn::Verdict, "11 criticals unused"},
     {"jen1", VariantColumn::Jump, "5"},
     {"jen1", VariantColumn::Run, "11"},
@@ -98,6 +100,14 @@ TEST(VariantRow, SortsFiguresAsNumbersTextsNaturallyTiesByChassisThenName)
     EXPECT_EQ(sortedBy(VariantColumn::Chassis, rows),
               (std::vector<std::string>{"atl9.mek", "atl1.mek", "atl2.mek", "cmd1.mek", "jen1.mek", "tbr1.mek"}));
 
+    // The worst note by how grave it is, not by its name's letters.
+    VariantRow caution = sampleRow("jen1");
+    caution.worstNote = NoteSeverity::Caution;
+    VariantRow damaged = sampleRow("cmd1");
+    damaged.worstNote = NoteSeverity::DamagedFile;
+    EXPECT_EQ(sortedBy(VariantColumn::WorstNote, {&sampleRow("atl2"), &damaged, &sampleRow("atl1"), &caution}),
+              (std::vector<std::string>{"atl1.mek", "jen1.mek", "cmd1.mek", "atl2.mek"}));
+
     VariantRow mk10 = sampleRow("atl1");
     mk10.variant = "Atlas Mk 10";
     VariantRow mk2 = sampleRow("atl1");
@@ -123,7 +133,7 @@ TEST(VariantCsv, RowsAreQuotedWhereTheyMustBe)
     std::string out;
     appendCsvRow(out, sampleRow("atl2"), allColumns(), {});
     EXPECT_EQ(out, "atl2.mek,ATLAS,Atlas AS7-D Gauss refit,100,101.0,-1.0,14,3,5,0,304,99.0,20,single,20,300,"
-                   "standard,\"GAUSS, LRM20, SRM6, 4\u00D7MLAS\",1,,"
+                   "standard,\"GAUSS, LRM20, SRM6, 4\u00D7MLAS\",1,breaks-rule,"
                    "\"over the tonnage by 1.0 tons, 14 criticals unused\",\n");
 
     out.clear();
