@@ -1,0 +1,292 @@
+// Writes JSON as text, key by key, straight into a string: a variant's object has some
+// thousand values, and a tree of JSON values made first would cost most of the time. Made for
+// speed: the text grows in large steps and is written through a cursor, plain runs of a text
+// are copied whole, numbers are written without printf, and the file's single-byte text is
+// decoded as it is written.
+#pragma once
+
+#include "Tons.h"
+#include "Windows1252.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class JsonWriter {
+public:
+    // `expected`: about how long the text will be, so that it seldom grows.
+    explicit JsonWriter(std::size_t expected = 256) { m_text.resize(expected); }
+
+    // The text written.
+    std::string finish() &&
+    {
+        m_text.resize(m_size);
+        return std::move(m_text);
+    }
+
+    JsonWriter& beginObject() { return open('{'); }
+    JsonWriter& endObject() { return close('}'); }
+    JsonWriter& beginArray() { return open('['); }
+    JsonWriter& endArray() { return close(']'); }
+
+    // A key of the code's own: plain ASCII, nothing in it to escape.
+    JsonWriter& key(std::string_view name)
+    {
+        separate();
+        put('"');
+        append(name);
+        append("\":", 2);
+        m_afterKey = true;
+        return *this;
+    }
+
+    // A text that is valid UTF-8.
+    JsonWriter& value(std::string_view text)
+    {
+        separate();
+        put('"');
+        appendEscaped(text);
+        put('"');
+        return *this;
+    }
+    JsonWriter& value(const char* text) { return value(std::string_view(text)); }
+    // A text in the file's code page (Windows1252.h), decoded as it is written.
+    JsonWriter& fileText(std::string_view text)
+    {
+        separate();
+        put('"');
+        appendFileText(text);
+        put('"');
+        return *this;
+    }
+    JsonWriter& value(bool flag)
+    {
+        separate();
+        append(flag ? std::string_view("true") : std::string_view("false"));
+        return *this;
+    }
+    JsonWriter& value(long long number)
+    {
+        separate();
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, number).ptr;
+        append(text, end);
+        return *this;
+    }
+    JsonWriter& value(int number) { return value(static_cast<long long>(number)); }
+    JsonWriter& value(const std::optional<int>& number) { return number ? value(*number) : null(); }
+    JsonWriter& null()
+    {
+        separate();
+        append("null", 4);
+        return *this;
+    }
+    // Tenths of a ton as a number of tons: 14.0, -0.5.
+    JsonWriter& tons(long long tenths)
+    {
+        separate();
+        append(writeTons(tenths).view());
+        return *this;
+    }
+    // A share from 0 to 1 to the millionth, as short as it reads: 0.5, 1.0, 0.967742; what
+    // printf's "%.6f" writes of it, trimmed.
+    JsonWriter& fraction(double share)
+    {
+        char text[24] = "0.000000";
+        // The product is within a ten-billionth of the share's exact millionths: unless that
+        // lies next to a half, rounding it rounds them, as printf does.
+        const double scaled = share * 1e6;
+        const double below = std::floor(scaled);
+        if (share >= 0 && share <= 1 && std::fabs(scaled - below - 0.5) > 1e-6) {
+            const long long millionths = static_cast<long long>(below) + (scaled - below > 0.5 ? 1 : 0);
+            text[0] = static_cast<char>('0' + millionths / 1000000);
+            long long rest = millionths % 1000000;
+            for (int at = 7; at >= 2; --at, rest /= 10)
+                text[at] = static_cast<char>('0' + rest % 10);
+        } else {
+            std::snprintf(text, sizeof text, "%.6f", share);
+        }
+        return shortFraction(text);
+    }
+
+    // Members written beforehand with a writer of their own (`"a":1,"b":2`), set into the
+    // object being written here: the same for every object, they are made once.
+    JsonWriter& members(std::string_view written)
+    {
+        separate();
+        append(written);
+        return *this;
+    }
+
+private:
+    JsonWriter& open(char bracket)
+    {
+        separate();
+        put(bracket);
+        m_first = true;
+        return *this;
+    }
+    JsonWriter& close(char bracket)
+    {
+        put(bracket);
+        m_first = false;
+        return *this;
+    }
+    void separate()
+    {
+        if (m_afterKey)
+            m_afterKey = false;
+        else if (!m_first)
+            put(',');
+        m_first = false;
+    }
+    JsonWriter& shortFraction(std::string_view shown)
+    {
+        separate();
+        while (shown.size() > 3 && shown.back() == '0' && shown[shown.size() - 2] != '.')
+            shown.remove_suffix(1);
+        append(shown);
+        return *this;
+    }
+
+    // Besides what JSON asks to escape, the characters some readers take for a line end or
+    // that a terminal may obey are escaped too, so that each object stays one line for every
+    // reader: DEL, the C1 controls (U+0080-U+009F) and the line and paragraph separators.
+    // Their UTF-8 forms start at 0xC2 and 0xE2: the bytes to look at twice.
+    static constexpr std::array<bool, 256> kLookAgain = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 0x20; ++c)
+            table[static_cast<std::size_t>(c)] = true;
+        for (const unsigned char c : {'"', '\\', '\x7F', '\xC2', '\xE2'})
+            table[c] = true;
+        return table;
+    }();
+
+    void escape(unsigned code)
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const char text[6] = {
+            '\\', 'u', kHex[(code >> 12) & 15], kHex[(code >> 8) & 15], kHex[(code >> 4) & 15], kHex[code & 15]};
+        append(text, sizeof text);
+    }
+
+    // The character at text[at], which kLookAgain marks; returns the bytes it took.
+    std::size_t appendMarked(std::string_view text, std::size_t at)
+    {
+        const auto byte = [&text](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+        const unsigned char c = byte(at);
+        switch (c) {
+        case '"':
+            append("\\\"", 2);
+            return 1;
+        case '\\':
+            append("\\\\", 2);
+            return 1;
+        case '\b':
+            append("\\b", 2);
+            return 1;
+        case '\f':
+            append("\\f", 2);
+            return 1;
+        case '\n':
+            append("\\n", 2);
+            return 1;
+        case '\r':
+            append("\\r", 2);
+            return 1;
+        case '\t':
+            append("\\t", 2);
+            return 1;
+        default:
+            break;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            escape(c);
+            return 1;
+        }
+        if (c == 0xC2 && byte(at + 1) >= 0x80 && byte(at + 1) <= 0x9F) {
+            escape(byte(at + 1));
+            return 2;
+        }
+        if (c == 0xE2 && byte(at + 1) == 0x80 && (byte(at + 2) == 0xA8 || byte(at + 2) == 0xA9)) {
+            escape(0x2028u + (byte(at + 2) - 0xA8u));
+            return 3;
+        }
+        put(text[at]);
+        return 1;
+    }
+
+    void appendEscaped(std::string_view text)
+    {
+        std::size_t plain = 0; // where the run not yet copied starts
+        for (std::size_t i = 0; i < text.size();) {
+            if (!kLookAgain[static_cast<unsigned char>(text[i])]) {
+                ++i;
+                continue;
+            }
+            append(text.data() + plain, i - plain);
+            i += appendMarked(text, i);
+            plain = i;
+        }
+        append(text.data() + plain, text.size() - plain);
+    }
+
+    // As appendEscaped(windows1252ToUtf8(text)) writes it. No byte decodes to U+2028 or U+2029.
+    void appendFileText(std::string_view text)
+    {
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c < 0x80 && !kLookAgain[c])
+                continue;
+            append(text.data() + plain, i - plain);
+            plain = i + 1;
+            if (c < 0x80) {
+                appendMarked(text, i);
+                continue;
+            }
+            const char16_t code = windows1252ToUnicode(c);
+            if (code < 0xA0) {
+                escape(code); // the five the code page leaves unassigned: C1 controls
+            } else if (code < 0x800) {
+                put(static_cast<char>(0xC0 | (code >> 6)));
+                put(static_cast<char>(0x80 | (code & 0x3F)));
+            } else {
+                put(static_cast<char>(0xE0 | (code >> 12)));
+                put(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+                put(static_cast<char>(0x80 | (code & 0x3F)));
+            }
+        }
+        append(text.data() + plain, text.size() - plain);
+    }
+
+    // Room for `n` more bytes, where they go.
+    char* room(std::size_t n)
+    {
+        if (m_size + n > m_text.size())
+            m_text.resize(std::max(2 * m_text.size(), m_size + n));
+        char* at = m_text.data() + m_size;
+        m_size += n;
+        return at;
+    }
+    void put(char c) { *room(1) = c; }
+    void append(const char* text, std::size_t n)
+    {
+        if (n > 0)
+            std::memcpy(room(n), text, n);
+    }
+    void append(const char* begin, const char* end) { append(begin, static_cast<std::size_t>(end - begin)); }
+    void append(std::string_view text) { append(text.data(), text.size()); }
+
+    std::string m_text; // written up to m_size; the rest is room
+    std::size_t m_size = 0;
+    bool m_first = true;
+    bool m_afterKey = false;
+};
