@@ -25,6 +25,10 @@
 #include <unordered_set>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
@@ -315,58 +319,100 @@ void printHeader(const ReportOptions& options, const std::string& path, bool pri
         out << (printedOne ? "\n" : "") << "==> " << path << " <==\n";
 }
 
-// What one file gives in a mode that prints a line per file.
+// The cores the tool may run on: fewer than the machine has when it was started pinned to some
+// (taskset), where more threads would only take turns on them.
+std::size_t usableCores()
+{
+#ifdef __linux__
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return static_cast<std::size_t>(CPU_COUNT(&cores));
+#endif
+    return std::thread::hardware_concurrency();
+}
+
+// What one file gave in a mode that prints a line per file.
 struct FileLine {
-    std::string text;
     bool printed = false; // false: --where leaves the variant out
     bool opened = false;
 };
-using MakeLine = std::function<FileLine(const std::string& path)>;
+// Appends the file's line, without its line end, to `into` when it is printed.
+using MakeLine = std::function<FileLine(const std::string& path, std::string& into)>;
 
-// --json and --csv: every file's line is independent of the others, so batches of files are
-// made on several threads and printed in the order given. Returns 1 when a file could not be
-// opened.
+// --json and --csv: every file's line is independent of the others, so on several cores
+// batches of files are made on several threads and printed in the order given. The lines go
+// out a megabyte at a time. Returns 1 when a file could not be opened.
 int printLinesInParallel(const std::vector<std::string>& files, std::ostream& out, const MakeLine& makeLine)
 {
     constexpr std::size_t kBatch = 512;
     constexpr std::size_t kFilesPerThread = 64;
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<FileLine> lines;
+    constexpr std::size_t kChunk = std::size_t(1) << 20;
+    const std::size_t threads = std::clamp<std::size_t>(usableCores(), 1, 8);
+    std::string chunk;
     bool unopened = false;
-    for (std::size_t first = 0; first < files.size(); first += kBatch) {
-        const std::size_t count = std::min(kBatch, files.size() - first);
-        lines.assign(count, FileLine());
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            for (std::size_t i; (i = next.fetch_add(1)) < count;)
-                lines[i] = makeLine(files[first + i]);
-        };
-        std::vector<std::thread> helpers;
-        for (std::size_t t = 1; t < std::min(threads, count / kFilesPerThread + 1); ++t)
-            helpers.emplace_back(work);
-        work();
-        for (std::thread& helper : helpers)
-            helper.join();
-        for (const FileLine& line : lines) {
-            if (line.printed)
-                out << line.text << '\n';
-            unopened = unopened || !line.opened;
+    const auto written = [&] {
+        if (chunk.size() >= kChunk) {
+            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            chunk.clear();
         }
-        if (!out)
-            break; // the rest could not be written either (reportToolMain says why)
+        return bool(out); // once it fails, the rest could not be written either (reportToolMain says why)
+    };
+
+    if (threads == 1) {
+        for (const std::string& path : files) {
+            const std::size_t before = chunk.size();
+            const FileLine line = makeLine(path, chunk);
+            if (line.printed)
+                chunk.push_back('\n');
+            else
+                chunk.resize(before);
+            unopened = unopened || !line.opened;
+            if (!written())
+                break;
+        }
+    } else {
+        std::vector<std::string> texts(std::min(kBatch, files.size())); // kept from batch to batch, and their room
+        std::vector<FileLine> lines(texts.size());
+        for (std::size_t first = 0; first < files.size() && out; first += kBatch) {
+            const std::size_t count = std::min(kBatch, files.size() - first);
+            std::atomic<std::size_t> next{0};
+            const auto work = [&] {
+                for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+                    texts[i].clear();
+                    lines[i] = makeLine(files[first + i], texts[i]);
+                }
+            };
+            std::vector<std::thread> helpers;
+            for (std::size_t t = 1; t < std::min(threads, count / kFilesPerThread + 1); ++t)
+                helpers.emplace_back(work);
+            work();
+            for (std::thread& helper : helpers)
+                helper.join();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (lines[i].printed)
+                    chunk.append(texts[i]).push_back('\n');
+                unopened = unopened || !lines[i].opened;
+            }
+            if (!written())
+                break;
+        }
     }
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     return unopened ? 1 : 0;
 }
 
 int printJsonLines(const ReportOptions& options, std::ostream& out)
 {
-    return printLinesInParallel(options.files, out, [&](const std::string& path) {
+    return printLinesInParallel(options.files, out, [&](const std::string& path, std::string& into) {
         MechVariant variant;
-        if (variant.Open(path.c_str()) != 1)
-            return FileLine{unopenedJson(path, variant.m_refusal), true, false};
+        if (variant.Open(path.c_str()) != 1) {
+            appendUnopenedJson(into, path, variant.m_refusal);
+            return FileLine{true, false};
+        }
         if (!kept(options, path, variant))
-            return FileLine{{}, false, true};
-        return FileLine{variantJson(variant, path), true, true};
+            return FileLine{false, true};
+        appendVariantJson(into, variant, path);
+        return FileLine{true, true};
     });
 }
 
@@ -378,15 +424,15 @@ int printCsv(const ReportOptions& options, std::ostream& out)
     std::string header;
     appendCsvHeader(header, allColumns(), kStyle);
     out << header;
-    return printLinesInParallel(options.files, out, [&](const std::string& path) {
+    return printLinesInParallel(options.files, out, [&](const std::string& path, std::string& into) {
         MechVariant variant;
         FileLine line;
         line.opened = variant.Open(path.c_str()) == 1;
         const VariantRow row = line.opened ? variantRowOf(path, variant) : unreadableRow(path, variant.m_refusal);
         line.printed = !line.opened || meetsWhere(options, row);
         if (line.printed) {
-            appendCsvRow(line.text, row, allColumns(), kStyle);
-            line.text.pop_back(); // the line end, which printLinesInParallel writes
+            appendCsvRow(into, row, allColumns(), kStyle);
+            into.pop_back(); // the line end, which printLinesInParallel writes
         }
         return line;
     });

@@ -21,15 +21,17 @@
 
 class JsonWriter {
 public:
-    // `expected`: about how long the text will be, so that it seldom grows.
-    explicit JsonWriter(std::size_t expected = 256) { m_text.resize(expected); }
-
-    // The text written.
-    std::string finish() &&
+    // Writes after what `out` holds. `expected`: about how long the text will be, so that
+    // `out` seldom grows while it is written.
+    explicit JsonWriter(std::string& out, std::size_t expected = 256) : m_text(out), m_size(out.size())
     {
-        m_text.resize(m_size);
-        return std::move(m_text);
+        m_text.resize(m_size + expected);
     }
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
+
+    // Cuts `out` to what was written; call it when done.
+    void finish() { m_text.resize(m_size); }
 
     JsonWriter& beginObject() { return open('{'); }
     JsonWriter& endObject() { return close('}'); }
@@ -271,11 +273,13 @@ private:
     char* room(std::size_t n)
     {
         if (m_size + n > m_text.size())
-            m_text.resize(std::max(2 * m_text.size(), m_size + n));
+            grow(n);
         char* at = m_text.data() + m_size;
         m_size += n;
         return at;
     }
+    // Out of line, so that room() stays small enough to be inlined at every write.
+    void grow(std::size_t n);
     void put(char c) { *room(1) = c; }
     void append(const char* text, std::size_t n)
     {
@@ -285,7 +289,7 @@ private:
     void append(const char* begin, const char* end) { append(begin, static_cast<std::size_t>(end - begin)); }
     void append(std::string_view text) { append(text.data(), text.size()); }
 
-    std::string m_text; // written up to m_size; the rest is room
+    std::string& m_text; // written up to m_size; the rest is room
     std::size_t m_size = 0;
     bool m_first = true;
     bool m_afterKey = false;

@@ -258,11 +258,12 @@ void writeLayout(JsonWriter& json)
 const std::string& layoutMembers()
 {
     static const std::string members = [] {
-        JsonWriter json;
+        std::string object;
+        JsonWriter json(object);
         json.beginObject();
         writeLayout(json);
         json.endObject();
-        const std::string object = std::move(json).finish();
+        json.finish();
         return object.substr(1, object.size() - 2); // without the braces
     }();
     return members;
@@ -289,9 +290,23 @@ std::string validUtf8(std::string_view text)
 
 std::string variantJson(MechVariant& variant, std::string_view path)
 {
+    std::string out;
+    appendVariantJson(out, variant, path);
+    return out;
+}
+
+std::string unopenedJson(std::string_view path, const LoadRefusal& refusal)
+{
+    std::string out;
+    appendUnopenedJson(out, path, refusal);
+    return out;
+}
+
+void appendVariantJson(std::string& out, MechVariant& variant, std::string_view path)
+{
     const RecordSheet sheet = buildRecordSheet(variant);
 
-    JsonWriter json(12 * 1024); // a sample's object takes about 10 KB
+    JsonWriter json(out, 12 * 1024); // a sample's object takes about 10 KB
     json.beginObject();
     json.key("file").value(validUtf8(path));
     json.key("chassis").fileText(sheet.chassisName);
@@ -340,17 +355,17 @@ std::string variantJson(MechVariant& variant, std::string_view path)
     writeFacts(json, sheet);
     json.members(layoutMembers());
     json.endObject();
-    return std::move(json).finish();
+    json.finish();
 }
 
-std::string unopenedJson(std::string_view path, const LoadRefusal& refusal)
+void appendUnopenedJson(std::string& out, std::string_view path, const LoadRefusal& refusal)
 {
     const std::string file = validUtf8(path);
-    JsonWriter json;
+    JsonWriter json(out);
     json.beginObject();
     json.key("file").value(file);
     json.key("error").value("Unable to open " + file); // as before the reason had a key of its own
     json.key("reason").value(validUtf8(refusalReason(refusal)));
     json.endObject();
-    return std::move(json).finish();
+    json.finish();
 }
