@@ -336,8 +336,10 @@ struct FileLine {
     bool printed = false; // false: --where leaves the variant out
     bool opened = false;
 };
-// Appends the file's line, without its line end, to `into` when it is printed.
-using MakeLine = std::function<FileLine(const std::string& path, std::string& into)>;
+// Appends the file's line, without its line end, to `into` when it is printed. `variant` is
+// the caller's, one for all the files it hands over: Load resets it, and what it has made room
+// for stays.
+using MakeLine = std::function<FileLine(MechVariant& variant, const std::string& path, std::string& into)>;
 
 // --json and --csv: every file's line is independent of the others, so on several cores
 // batches of files are made on several threads and printed in the order given. The lines go
@@ -359,9 +361,10 @@ int printLinesInParallel(const std::vector<std::string>& files, std::ostream& ou
     };
 
     if (threads == 1) {
+        MechVariant variant;
         for (const std::string& path : files) {
             const std::size_t before = chunk.size();
-            const FileLine line = makeLine(path, chunk);
+            const FileLine line = makeLine(variant, path, chunk);
             if (line.printed)
                 chunk.push_back('\n');
             else
@@ -377,9 +380,10 @@ int printLinesInParallel(const std::vector<std::string>& files, std::ostream& ou
             const std::size_t count = std::min(kBatch, files.size() - first);
             std::atomic<std::size_t> next{0};
             const auto work = [&] {
+                MechVariant variant;
                 for (std::size_t i; (i = next.fetch_add(1)) < count;) {
                     texts[i].clear();
-                    lines[i] = makeLine(files[first + i], texts[i]);
+                    lines[i] = makeLine(variant, files[first + i], texts[i]);
                 }
             };
             std::vector<std::thread> helpers;
@@ -403,17 +407,17 @@ int printLinesInParallel(const std::vector<std::string>& files, std::ostream& ou
 
 int printJsonLines(const ReportOptions& options, std::ostream& out)
 {
-    return printLinesInParallel(options.files, out, [&](const std::string& path, std::string& into) {
-        MechVariant variant;
-        if (variant.Open(path.c_str()) != 1) {
-            appendUnopenedJson(into, path, variant.m_refusal);
-            return FileLine{true, false};
-        }
-        if (!kept(options, path, variant))
-            return FileLine{false, true};
-        appendVariantJson(into, variant, path);
-        return FileLine{true, true};
-    });
+    return printLinesInParallel(options.files, out,
+                                [&](MechVariant& variant, const std::string& path, std::string& into) {
+                                    if (variant.Open(path.c_str()) != 1) {
+                                        appendUnopenedJson(into, path, variant.m_refusal);
+                                        return FileLine{true, false};
+                                    }
+                                    if (!kept(options, path, variant))
+                                        return FileLine{false, true};
+                                    appendVariantJson(into, variant, path);
+                                    return FileLine{true, true};
+                                });
 }
 
 // --csv: the header, then a line per file; a file that cannot be opened is a line with its
@@ -424,18 +428,18 @@ int printCsv(const ReportOptions& options, std::ostream& out)
     std::string header;
     appendCsvHeader(header, allColumns(), kStyle);
     out << header;
-    return printLinesInParallel(options.files, out, [&](const std::string& path, std::string& into) {
-        MechVariant variant;
-        FileLine line;
-        line.opened = variant.Open(path.c_str()) == 1;
-        const VariantRow row = line.opened ? variantRowOf(path, variant) : unreadableRow(path, variant.m_refusal);
-        line.printed = !line.opened || meetsWhere(options, row);
-        if (line.printed) {
-            appendCsvRow(into, row, allColumns(), kStyle);
-            into.pop_back(); // the line end, which printLinesInParallel writes
-        }
-        return line;
-    });
+    return printLinesInParallel(
+        options.files, out, [&](MechVariant& variant, const std::string& path, std::string& into) {
+            FileLine line;
+            line.opened = variant.Open(path.c_str()) == 1;
+            const VariantRow row = line.opened ? variantRowOf(path, variant) : unreadableRow(path, variant.m_refusal);
+            line.printed = !line.opened || meetsWhere(options, row);
+            if (line.printed) {
+                appendCsvRow(into, row, allColumns(), kStyle);
+                into.pop_back(); // the line end, which printLinesInParallel writes
+            }
+            return line;
+        });
 }
 
 int printFiles(const ReportOptions& options, std::ostream& out, std::ostream& err)
@@ -448,10 +452,10 @@ int printFiles(const ReportOptions& options, std::ostream& out, std::ostream& er
     bool unopened = false;
     bool noted = false;
     bool printedOne = false;
+    MechVariant variant; // one for every file: Load resets it
     for (const std::string& path : options.files) {
         if (!out)
             break; // the rest could not be written either (reportToolMain says why)
-        MechVariant variant;
         if (!loadVariant(path, variant, err)) {
             unopened = true;
             continue;

@@ -41,10 +41,11 @@ public:
     // A key of the code's own: plain ASCII, nothing in it to escape.
     JsonWriter& key(std::string_view name)
     {
-        separate();
-        put('"');
-        append(name);
-        append("\":", 2);
+        char* at = startValue(name.size() + 3);
+        *at++ = '"';
+        std::memcpy(at, name.data(), name.size());
+        at[name.size()] = '"';
+        at[name.size() + 1] = ':';
         m_afterKey = true;
         return *this;
     }
@@ -52,8 +53,7 @@ public:
     // A text that is valid UTF-8.
     JsonWriter& value(std::string_view text)
     {
-        separate();
-        put('"');
+        *startValue(1) = '"';
         appendEscaped(text);
         put('"');
         return *this;
@@ -62,41 +62,39 @@ public:
     // A text in the file's code page (Windows1252.h), decoded as it is written.
     JsonWriter& fileText(std::string_view text)
     {
-        separate();
-        put('"');
+        *startValue(1) = '"';
         appendFileText(text);
         put('"');
         return *this;
     }
-    JsonWriter& value(bool flag)
+    // fileText(text) `times` times over: the name of each slot an item fills.
+    JsonWriter& fileText(std::string_view text, int times)
     {
-        separate();
-        append(flag ? std::string_view("true") : std::string_view("false"));
+        if (times <= 0)
+            return *this;
+        const bool comma = !m_first && !m_afterKey;
+        const std::size_t start = m_size + (comma ? 1 : 0);
+        fileText(text);
+        const std::size_t length = m_size - start;
+        for (int i = 1; i < times; ++i) {
+            char* at = room(1 + length);
+            at[0] = ',';
+            std::memcpy(at + 1, m_text.data() + start, length);
+        }
         return *this;
     }
+    JsonWriter& value(bool flag) { return written(flag ? std::string_view("true") : std::string_view("false")); }
     JsonWriter& value(long long number)
     {
-        separate();
         char text[24];
         const auto end = std::to_chars(text, text + sizeof text, number).ptr;
-        append(text, end);
-        return *this;
+        return written(std::string_view(text, static_cast<std::size_t>(end - text)));
     }
     JsonWriter& value(int number) { return value(static_cast<long long>(number)); }
     JsonWriter& value(const std::optional<int>& number) { return number ? value(*number) : null(); }
-    JsonWriter& null()
-    {
-        separate();
-        append("null", 4);
-        return *this;
-    }
+    JsonWriter& null() { return written("null"); }
     // Tenths of a ton as a number of tons: 14.0, -0.5.
-    JsonWriter& tons(long long tenths)
-    {
-        separate();
-        append(writeTons(tenths).view());
-        return *this;
-    }
+    JsonWriter& tons(long long tenths) { return written(writeTons(tenths).view()); }
     // A share from 0 to 1 to the millionth, as short as it reads: 0.5, 1.0, 0.967742; what
     // printf's "%.6f" writes of it, trimmed.
     JsonWriter& fraction(double share)
@@ -120,18 +118,12 @@ public:
 
     // Members written beforehand with a writer of their own (`"a":1,"b":2`), set into the
     // object being written here: the same for every object, they are made once.
-    JsonWriter& members(std::string_view written)
-    {
-        separate();
-        append(written);
-        return *this;
-    }
+    JsonWriter& members(std::string_view text) { return written(text); }
 
 private:
     JsonWriter& open(char bracket)
     {
-        separate();
-        put(bracket);
+        *startValue(1) = bracket;
         m_first = true;
         return *this;
     }
@@ -141,21 +133,29 @@ private:
         m_first = false;
         return *this;
     }
-    void separate()
+    // Room for `n` bytes of a key or a value, after the comma that parts it from the one
+    // before: one reservation for both, as every write may move the text.
+    char* startValue(std::size_t n)
     {
-        if (m_afterKey)
-            m_afterKey = false;
-        else if (!m_first)
-            put(',');
+        const bool comma = !m_afterKey && !m_first;
+        m_afterKey = false;
         m_first = false;
+        char* at = room(n + (comma ? 1 : 0));
+        if (comma)
+            *at++ = ',';
+        return at;
+    }
+    // A value written out whole.
+    JsonWriter& written(std::string_view text)
+    {
+        std::memcpy(startValue(text.size()), text.data(), text.size());
+        return *this;
     }
     JsonWriter& shortFraction(std::string_view shown)
     {
-        separate();
         while (shown.size() > 3 && shown.back() == '0' && shown[shown.size() - 2] != '.')
             shown.remove_suffix(1);
-        append(shown);
-        return *this;
+        return written(shown);
     }
 
     // Besides what JSON asks to escape, the characters some readers take for a line end or
@@ -225,10 +225,28 @@ private:
         return 1;
     }
 
+    // The first byte from `from` on that is no printable ASCII, or is '"' or '\\': eight
+    // bytes are tested at a time, as the texts here are mostly plain.
+    static std::size_t plainEnd(std::string_view text, std::size_t from)
+    {
+        constexpr uint64_t kOnes = 0x0101010101010101u;
+        constexpr uint64_t kHighs = 0x8080808080808080u;
+        const auto hasZero = [](uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+        for (; from + 8 <= text.size(); from += 8) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + from, 8);
+            const uint64_t special = ((word - 0x20 * kOnes) & ~word) | word | hasZero(word ^ ('"' * kOnes))
+                                     | hasZero(word ^ ('\\' * kOnes)) | hasZero(word ^ (0x7F * kOnes));
+            if (special & kHighs)
+                break;
+        }
+        return from;
+    }
+
     void appendEscaped(std::string_view text)
     {
         std::size_t plain = 0; // where the run not yet copied starts
-        for (std::size_t i = 0; i < text.size();) {
+        for (std::size_t i = plainEnd(text, 0); i < text.size();) {
             if (!kLookAgain[static_cast<unsigned char>(text[i])]) {
                 ++i;
                 continue;
@@ -244,7 +262,7 @@ private:
     void appendFileText(std::string_view text)
     {
         std::size_t plain = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
+        for (std::size_t i = plainEnd(text, 0); i < text.size(); ++i) {
             const auto c = static_cast<unsigned char>(text[i]);
             if (c < 0x80 && !kLookAgain[c])
                 continue;

@@ -129,10 +129,8 @@ void writeLocation(JsonWriter& json, const RecordSheet& sheet, int index)
     json.key("slotCount").value(location.slotCount);
     // Each slot by name: an item of several slots is named in each of them.
     json.key("slots").beginArray();
-    for (std::size_t run = 0; run < location.runs.size(); ++run) {
-        for (int slot = 0; slot < location.runs[run].length; ++slot)
-            json.fileText(location.runs[run].name);
-    }
+    for (const SlotRun& run : location.runs)
+        json.fileText(run.name, run.length);
     json.endArray();
     json.key("name").value(kLocationNames[static_cast<std::size_t>(index)]);
     json.key("overMax").value(location.overMax);
