@@ -28,6 +28,7 @@ TonsText writeTons(long long tenths, int width, bool plus)
     std::memset(out.text, ' ', padding);
     const std::size_t shown = std::min(length, room - padding);
     std::memcpy(out.text + padding, plain, shown);
-    out.text[padding + shown] = '\0';
+    out.size = padding + shown;
+    out.text[out.size] = '\0';
     return out;
 }
