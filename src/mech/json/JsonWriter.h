@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Tons.h"
+#include "Utf8.h"
 #include "Windows1252.h"
 
 #include <algorithm>
@@ -275,13 +276,9 @@ private:
             const char16_t code = windows1252ToUnicode(c);
             if (code < 0xA0) {
                 escape(code); // the five the code page leaves unassigned: C1 controls
-            } else if (code < 0x800) {
-                put(static_cast<char>(0xC0 | (code >> 6)));
-                put(static_cast<char>(0x80 | (code & 0x3F)));
             } else {
-                put(static_cast<char>(0xE0 | (code >> 12)));
-                put(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-                put(static_cast<char>(0x80 | (code & 0x3F)));
+                char bytes[3];
+                append(bytes, writeUtf8(bytes, code));
             }
         }
         append(text.data() + plain, text.size() - plain);

@@ -1,5 +1,7 @@
 #include "TextMatch.h"
 
+#include "Utf8.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -58,20 +60,6 @@ Decoded decodeAt(std::string_view text, std::size_t at)
             return {code, 3};
     }
     return {0, 0}; // nothing the fold changes lies beyond three bytes: the rest is copied
-}
-
-void appendUtf8(std::string& out, char32_t code)
-{
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
 }
 
 } // namespace
