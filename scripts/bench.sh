@@ -78,6 +78,21 @@ for input in samples full_loadout; do
     "$(column surface_allocs "DrawReport/recording/$input")" "per report" none
 done
 
+echo "== a table of 10,000 variants, the core's share (Google Benchmark, median of 5) =="
+table=$("$build/bench/bench_table" --benchmark_format=csv --benchmark_repetitions=5 \
+          --benchmark_report_aggregates_only=true 2>/dev/null)
+# table_ms BENCHMARK: the median real time of a table benchmark, in ms.
+table_ms() {
+  awk -F, -v row="\"$1_median\"" 'NR == 1 { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); col[$i] = i }; next }
+    $1 == row { print $col["real_time"] }' <<<"$table"
+}
+for column in variant weapons freeTons; do
+  figure "sorting the rows by $column" "$(table_ms "sortBy/$column")" ms none
+done
+figure "criteria read and matched against every row, words" "$(table_ms matchCriteria/words)" ms none
+figure "criteria read and matched against every row, figures and names" \
+  "$(table_ms matchCriteria/figures_and_names)" ms none
+
 echo "== the command-line tool against cat, side by side (medians of $rounds runs) =="
 "$build/bench/make_variants" "$work/report" 2000 "${samples[@]}"
 report_files=("$work/report"/*.mek)
