@@ -102,13 +102,14 @@ const ModeOption* findModeOption(std::string_view argument)
     return nullptr;
 }
 
-// Whether a variant just loaded from `path` is printed: it meets every --where.
+// Whether a variant's row meets every --where.
 bool meetsWhere(const ReportOptions& options, const VariantRow& row)
 {
     return std::all_of(options.criteria.begin(), options.criteria.end(),
                        [&](const Criteria& criteria) { return criteria.matches(row); });
 }
 
+// Whether a variant just loaded from `path` is printed.
 bool kept(const ReportOptions& options, const std::string& path, const MechVariant& variant)
 {
     return options.where.empty() || meetsWhere(options, variantRowOf(path, variant));

@@ -1,6 +1,7 @@
 #include "VariantRow.h"
 
 #include "ChassisTable.h"
+#include "ItemCatalogue.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "NaturalOrder.h"
@@ -12,10 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-// What the criteria's `has:` finds besides the weapons: the slots' structure and armour kinds.
-constexpr std::string_view kEndoSteel = "Endo Steel";
-constexpr std::string_view kFerroFibrous = "Ferro-Fibrous";
 
 // "GAUSS, LRM20, 4×MLAS": a group of one by its name, more with their count before it.
 std::string weaponsSummary(const std::vector<SheetGroup>& weapons)
@@ -37,8 +34,6 @@ void foldNames(VariantRow& row)
     row.foldedVariant = foldedForMatch(windows1252ToUtf8(row.variant));
     row.foldedFileName = foldedForMatch(row.fileName());
 }
-
-std::string countText(long long value) { return std::to_string(value); }
 
 int sign(long long value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
 
@@ -92,10 +87,12 @@ VariantRow variantRowOf(std::string file, const MechVariant& variant)
         row.foldedItems.push_back(foldedForMatch(windows1252ToUtf8(group.name)));
     for (const SheetEquipment& item : sheet.equipment)
         row.foldedItems.push_back(foldedForMatch(windows1252ToUtf8(item.name)));
+    // Besides the weapons and equipment, `has:` finds the kinds of structure and armour their
+    // slots show.
     if (sheet.endoSteelSlots != 0)
-        row.foldedItems.push_back(foldedForMatch(kEndoSteel));
+        row.foldedItems.push_back(foldedForMatch(slotText(ItemCode::EndoSteel)));
     if (sheet.ferroFibrousSlots != 0)
-        row.foldedItems.push_back(foldedForMatch(kFerroFibrous));
+        row.foldedItems.push_back(foldedForMatch(slotText(ItemCode::FerroFibrous)));
     return row;
 }
 
@@ -181,7 +178,7 @@ std::string cellText(const VariantRow& row, VariantColumn column)
     switch (columnSpec(column).kind) {
     case CellKind::Count:
         if (const std::optional<long long> value = cellNumber(row, column))
-            return countText(*value);
+            return std::to_string(*value);
         return {};
     case CellKind::Tenths:
         if (const std::optional<long long> value = cellNumber(row, column))
