@@ -7,6 +7,7 @@
 #include "RecordSheet.h"
 #include "ReportFont.h"
 #include "ReportGeometry.h"
+#include "RosterTable.h"
 #include "SheetPainter.h"
 
 #include <QFontMetricsF>
@@ -31,10 +32,20 @@ QPalette PrintedPages::printPalette()
     return palette;
 }
 
+// Paper takes the faces' own outlines and advances: hinting is for a screen's pixels, and
+// working it out at a printer's resolution is most of what measuring a page would cost.
+QFont PrintedPages::paperReportFont()
+{
+    QFont font = reportFont();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 QFont PrintedPages::headerFont()
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setPixelSize(12);
     return font;
 }
@@ -57,6 +68,7 @@ PrintedPages::PrintedPages(QPainter& painter, const QList<PrintSource>& sources)
         m_printable = {device->width() / m_deviceScale, device->height() / m_deviceScale};
     m_body = pageBody(m_printable);
     layOutVariants(painter);
+    layOutRoster(painter.device());
     for (std::size_t i = 0; i < m_pages.size(); ++i)
         m_pages[i].number = int(i) + 1;
 }
@@ -65,6 +77,32 @@ namespace {
 
 // On paper nothing is drawn smaller than the sheet's font: the body is scaled down instead.
 SheetForm paperForm(SheetShape shape, qreal width = 0) { return {shape, width, false}; }
+
+// Takes `excess` off the widest of the text columns (the left-aligned ones), as far as the
+// next widest at a time, none below `floor`: the figures are never shortened.
+void shortenWidest(std::vector<double>& widths, const std::vector<bool>& rightAligned, double excess, double floor)
+{
+    while (excess > 0.5) {
+        std::size_t widest = widths.size();
+        double next = floor;
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            if (rightAligned[i])
+                continue;
+            if (widest == widths.size() || widths[i] > widths[widest]) {
+                if (widest != widths.size())
+                    next = std::max(next, widths[widest]);
+                widest = i;
+            } else {
+                next = std::max(next, widths[i]);
+            }
+        }
+        if (widest == widths.size() || widths[widest] <= floor)
+            return;
+        const double cut = std::min({excess, widths[widest] - floor, std::max(0.5, widths[widest] - next)});
+        widths[widest] -= cut;
+        excess -= cut;
+    }
+}
 
 SheetMeasure measureOf(const SheetLayout& layout)
 {
@@ -77,7 +115,7 @@ void PrintedPages::layOutVariants(QPainter& painter)
 {
     const QPaintDevice* device = painter.device();
     painter.save();
-    painter.setFont(reportFont());
+    painter.setFont(paperReportFont());
     // The report measured in the font it is painted in, so the column it needs is the one
     // it gets; the sheet at its narrowest in both its forms, on this device.
     m_variants.resize(std::size_t(m_sources.size()));
@@ -98,7 +136,7 @@ void PrintedPages::layOutVariants(QPainter& painter)
     painter.restore();
 
     const double smallestPoints =
-        std::min(reportFont().pixelSize(), sheetFont().pixelSize()) / PageLayout::kUnitsPerPoint;
+        std::min(paperReportFont().pixelSize(), sheetFont().pixelSize()) / PageLayout::kUnitsPerPoint;
     m_job = chooseJobScale(measures, m_body, smallestScale(smallestPoints));
     const SheetShape shape = m_job.arrangement == PageArrangement::SideBySide ? SheetShape::Tall : SheetShape::Wide;
     for (int i = 0; i < m_sources.size(); ++i) {
@@ -129,6 +167,115 @@ void PrintedPages::layOutVariants(QPainter& painter)
             }
             m_pages.push_back(page);
         }
+    }
+}
+
+void PrintedPages::layOutRoster(const QPaintDevice* device)
+{
+    if (!jobHasRoster(int(m_sources.size())))
+        return;
+    std::vector<VariantRow> rows;
+    rows.reserve(std::size_t(m_sources.size()));
+    for (const PrintSource& source : m_sources) {
+        VariantRow row;
+        row.file = source.fileName.toStdString();
+        rows.push_back(source.variant ? variantRowOf(row.file, *source.variant) : row);
+    }
+
+    // Measured with the widest page number the job can have; the numbers come once the
+    // roster's own pages are known.
+    const QFont font = sheetFont();
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF metrics(font, device);
+    const QFontMetricsF boldMetrics(bold, device);
+    const double line = metrics.height();
+    const double pad = line * 0.4;
+    std::vector<int> widest(std::size_t(m_sources.size()), int(m_pages.size()) + int(m_sources.size()));
+    RosterTable table = rosterTable(rows, widest);
+    std::vector<double> widths;
+    for (const TableColumn& column : table.columns) {
+        m_roster.headings.push_back(tr(std::string(column.heading).c_str()));
+        m_roster.rightAligned.push_back(column.align == CellAlign::Right);
+        widths.push_back(boldMetrics.horizontalAdvance(m_roster.headings.back()));
+    }
+    for (const std::vector<std::string>& cells : table.rows) {
+        for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i)
+            widths[i] = std::max(widths[i], metrics.horizontalAdvance(QString::fromStdString(cells[i])));
+    }
+
+    // Drawn smaller when it is wider than the page, down to 7 pt; past that its texts are
+    // shortened, the widest first.
+    double natural = 0;
+    for (const double width : widths)
+        natural += width + 2 * pad;
+    m_roster.scale = std::clamp(m_body.width / natural, smallestScale(font.pixelSize() / PageLayout::kUnitsPerPoint),
+                                PageLayout::kLargestScale);
+    shortenWidest(widths, m_roster.rightAligned, natural - m_body.width / m_roster.scale, line * 3);
+    double x = 0;
+    for (const double width : widths) {
+        m_roster.columns.emplace_back(x + pad, x + pad + width);
+        x += width + 2 * pad;
+    }
+    m_roster.headingHeight = line * 1.6;
+    m_roster.rowHeight = line * 1.3;
+
+    const RosterPlan plan = planRoster(int(rows.size()), m_roster.headingHeight, m_roster.rowHeight,
+                                       {m_body.width / m_roster.scale, m_body.height / m_roster.scale});
+    std::vector<int> pagesPerVariant;
+    for (std::size_t i = 0; i < m_variants.size(); ++i) {
+        const int end = i + 1 < m_variants.size() ? m_variants[i + 1].firstPage : int(m_pages.size());
+        pagesPerVariant.push_back(end - m_variants[i].firstPage);
+    }
+    const std::vector<int> starts = startPages(plan.pageCount, pagesPerVariant);
+    table = rosterTable(rows, starts);
+    m_roster.title = QString::fromStdString(table.title);
+    for (const std::vector<std::string>& cells : table.rows) {
+        std::vector<QString> shown;
+        for (std::size_t i = 0; i < cells.size() && i < m_roster.columns.size(); ++i)
+            shown.push_back(metrics.elidedText(QString::fromStdString(cells[i]), Qt::ElideRight,
+                                               m_roster.columns[i].second - m_roster.columns[i].first));
+        m_roster.cells.push_back(std::move(shown));
+    }
+
+    std::vector<Page> pages;
+    for (int i = 0; i < plan.pageCount; ++i) {
+        Page page;
+        page.continued = i > 0;
+        page.firstRow = i * plan.rowsPerPage;
+        page.rowCount = std::min(plan.rowsPerPage, int(rows.size()) - page.firstRow);
+        pages.push_back(page);
+    }
+    for (Variant& variant : m_variants)
+        variant.firstPage += plan.pageCount;
+    m_pages.insert(m_pages.begin(), pages.begin(), pages.end());
+}
+
+void PrintedPages::paintRosterBody(QPainter& painter, const Page& page) const
+{
+    const QPalette palette = printPalette();
+    const Roster& roster = m_roster;
+    QFont font = sheetFont();
+    QFont bold = font;
+    bold.setBold(true);
+    const double width = roster.columns.empty() ? 0 : roster.columns.back().second + (roster.columns.front().first);
+    const auto drawRow = [&](double top, double height, const std::vector<QString>& cells) {
+        for (std::size_t i = 0; i < cells.size() && i < roster.columns.size(); ++i) {
+            const QRectF cell(QPointF(roster.columns[i].first, top), QPointF(roster.columns[i].second, top + height));
+            painter.drawText(cell, (roster.rightAligned[i] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                             cells[i]);
+        }
+    };
+    painter.fillRect(QRectF(0, 0, width, roster.headingHeight), palette.color(QPalette::Button));
+    painter.setPen(palette.color(QPalette::Text));
+    painter.setFont(bold);
+    drawRow(0, roster.headingHeight, roster.headings);
+    painter.setFont(font);
+    for (int i = 0; i < page.rowCount; ++i) {
+        const double top = roster.headingHeight + i * roster.rowHeight;
+        if (i % 2 == 1)
+            painter.fillRect(QRectF(0, top, width, roster.rowHeight), palette.color(QPalette::AlternateBase));
+        drawRow(top, roster.rowHeight, roster.cells[std::size_t(page.firstRow + i)]);
     }
 }
 
@@ -167,7 +314,7 @@ void PrintedPages::paintVariantBody(QPainter& painter, const Page& page) const
         const int firstTop = ReportGeometry::lineTop(page.firstLine);
         const int endTop = ReportGeometry::lineTop(page.firstLine + page.lineCount);
         painter.translate(0, -(firstTop - ReportGeometry::kTop));
-        painter.setFont(reportFont());
+        painter.setFont(paperReportFont());
         PainterSurface surface(
             painter, QRect(0, firstTop, std::max(1, int(std::ceil(page.reportRect.width()))), endTop - firstTop));
         source.variant->DrawReport(surface);
@@ -195,7 +342,17 @@ void PrintedPages::paintPage(QPainter& painter, int index) const
     painter.scale(m_deviceScale, m_deviceScale);
     painter.setPen(palette.color(QPalette::Text));
 
-    if (page.source >= 0) {
+    if (page.source < 0) {
+        paintHead(painter,
+                  page.continued ? tr("Roster of %1 (continued)").arg(m_roster.title)
+                                 : tr("Roster of %1").arg(m_roster.title),
+                  QString());
+        painter.save();
+        painter.translate(0, PageLayout::kHeadHeight);
+        painter.scale(m_roster.scale, m_roster.scale);
+        paintRosterBody(painter, page);
+        painter.restore();
+    } else {
         const Variant& variant = m_variants[std::size_t(page.source)];
         const QString title = fromFileText(variantTitle(variant.sheet).text());
         paintHead(painter, page.continued ? tr("%1 (continued)").arg(title) : title, m_sources[page.source].fileName);

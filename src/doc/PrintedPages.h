@@ -64,6 +64,20 @@ public:
     // The page on which source `index` starts.
     int startPage(int index) const;
 
+    // The roster of a job of several variants as laid out, in units at its own scale 1 from
+    // the body's top left. No columns when the job has none.
+    struct Roster {
+        QString title;
+        double scale = 1; // at most 1, at least what keeps its text at 7 pt
+        double headingHeight = 0;
+        double rowHeight = 0;
+        std::vector<QString> headings;
+        std::vector<bool> rightAligned;
+        std::vector<std::pair<double, double>> columns; // left and right of each column's text
+        std::vector<std::vector<QString>> cells;        // as shown, a long text shortened to its column
+    };
+    const Roster& roster() const { return m_roster; }
+
     // Paints page `index` on the painter (active on the device it was laid out for); the
     // painter's state is left as it was.
     void paintPage(QPainter& painter, int index) const;
@@ -75,6 +89,8 @@ public:
     // Black on white whatever the desktop's colours: paper is white.
     static QPalette printPalette();
     static QFont headerFont();
+    // The report's face as paper draws it.
+    static QFont paperReportFont();
     // The face the sheet and the roster are drawn in on paper.
     static QFont sheetFont();
 
@@ -87,12 +103,15 @@ private:
     };
 
     void layOutVariants(QPainter& painter);
+    void layOutRoster(const QPaintDevice* device);
+    void paintRosterBody(QPainter& painter, const Page& page) const;
     void paintHead(QPainter& painter, const QString& title, const QString& file) const;
     void paintVariantBody(QPainter& painter, const Page& page) const;
 
     QList<PrintSource> m_sources;
     std::vector<Variant> m_variants; // one a source
     std::vector<Page> m_pages;
+    Roster m_roster;
     PageSize m_printable; // in units
     PageSize m_body;
     JobScale m_job;

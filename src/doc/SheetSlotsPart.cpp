@@ -2,6 +2,7 @@
 // slot, each run of the core's over its slots and named once.
 #include "SheetDrawing.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -44,10 +45,16 @@ void layOutSlots(SheetLayout& layout, const RecordSheet& sheet, const QFontMetri
     const qreal pad = line * 0.3;
     qreal widestName = line * 6;
     std::array<std::vector<SheetSlotRow>, kLocationCount> rows;
+    // Most names come back many times ("Heat Sink", "-"): each is measured once.
+    QHash<QString, qreal> widths;
     for (int location = 0; location < kLocationCount; ++location) {
         rows[std::size_t(location)] = slotRowsOf(sheet.locations[std::size_t(location)]);
-        for (const SheetSlotRow& row : rows[std::size_t(location)])
-            widestName = std::max(widestName, metrics.horizontalAdvance(row.text));
+        for (const SheetSlotRow& row : rows[std::size_t(location)]) {
+            auto width = widths.find(row.text);
+            if (width == widths.end())
+                width = widths.insert(row.text, metrics.horizontalAdvance(row.text));
+            widestName = std::max(widestName, *width);
+        }
     }
     const qreal numberWidth = metrics.horizontalAdvance(QStringLiteral("12")) + 2 * pad;
     layout.slotNumberWidth = numberWidth;
@@ -69,7 +76,9 @@ void layOutSlots(SheetLayout& layout, const RecordSheet& sheet, const QFontMetri
             y = block.title.bottom();
             for (SheetSlotRow& row : rows[std::size_t(location)]) {
                 row.rect = QRectF(left, y, columnWidth, rowHeight);
-                row.shown = metrics.elidedText(row.text, Qt::ElideRight, columnWidth - numberWidth - 2 * pad);
+                const qreal room = columnWidth - numberWidth - 2 * pad;
+                row.shown =
+                    widths.value(row.text) <= room ? row.text : metrics.elidedText(row.text, Qt::ElideRight, room);
                 y += rowHeight;
                 block.rows.push_back(row);
             }

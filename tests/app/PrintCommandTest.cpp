@@ -20,6 +20,7 @@ private Q_SLOTS:
     void cancelledPrintDialogPrintsNothing();
     void longReportGoesOnOverContinuationPages();
     void printAllPrintsEachDocumentOnceInWindowOrder();
+    void printFilesPrintsThoseThatOpen();
     void previewShowsThePages();
     void previewPrintButtonPrintsAsPrintDoes();
     void printSetupPaperIsThePrintsPaper();
@@ -170,11 +171,33 @@ void TestPrintCommands::printAllPrintsEachDocumentOnceInWindowOrder()
     command(ID_FILE_PRINT_ALL)->trigger();
     QCOMPARE(m_printers->jobs.size(), 1);
     const QString pdf = m_printers->jobs.first().file;
-    QCOMPARE(pdfPageCount(pdf), 2);
-    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "awe1.mek"));
-    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "Page 1 of 2"));
-    QVERIFY(anyLineHolds(pdfPageLines(pdf, 2), "atl1.mek"));
-    QCOMPARE(firstMissingLine(reportLines(kSamples + "/atl1.mek"), pdf, 2, 2), QString());
+    // The roster, then each document's page in the windows' order.
+    QCOMPARE(pdfPageCount(pdf), 3);
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "Roster of 2 variants"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "awe1.mek 2"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "atl1.mek 3"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 2), "awe1.mek"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 2), "Page 2 of 3"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 3), "atl1.mek"));
+    QCOMPARE(firstMissingLine(reportLines(kSamples + "/atl1.mek"), pdf, 3, 3), QString());
+}
+
+void TestPrintCommands::printFilesPrintsThoseThatOpen()
+{
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    const QString missing = m_dir->filePath("gone.mek");
+    // As a table's selection prints: files not open, in the order given.
+    QVERIFY(m_app.printing().printFiles({kSamples + "/tbr1.mek", missing, kSamples + "/jen1.mek"}, frame));
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Unable to open %1: no such file").arg(missing)});
+    QCOMPARE(m_printers->jobs.size(), 1);
+    const QString pdf = m_printers->jobs.first().file;
+    QCOMPARE(pdfPageCount(pdf), 3);
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "tbr1.mek 2"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "jen1.mek 3"));
+    QCOMPARE(firstMissingLine(reportLines(kSamples + "/jen1.mek"), pdf, 3, 3), QString());
+    // Nothing was opened in a window for it.
+    QVERIFY(subWindows().isEmpty());
 }
 
 void TestPrintCommands::previewShowsThePages()

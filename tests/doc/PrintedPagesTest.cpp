@@ -127,7 +127,23 @@ void TestPrintedPages::samplesOnPaper()
 
     // Every sample on one page of its own, after the roster.
     const qsizetype roster = qsizetype(pages.size()) - m_sources.size();
-    QCOMPARE(roster, 0);
+    QCOMPARE(roster, 1);
+
+    // The roster: its heading, then a row a variant in the job's order, from its chassis and
+    // name to its file and the page on which it starts.
+    const QStringList rosterLines = pages.front().text.split(u'\n');
+    QCOMPARE(rosterLines.value(0), QStringLiteral("Roster of 10 variants"));
+    QVERIFY2(rosterLines.value(1).startsWith("Chassis Variant Tons Total Free tons Free slots Walk Jump Armour Notes")
+                 && rosterLines.value(1).endsWith("File Page"),
+             qPrintable(rosterLines.value(1)));
+    for (qsizetype i = 0; i < m_sources.size(); ++i) {
+        const RecordSheet sheet = buildRecordSheet(*m_sources[i].variant);
+        const QString row = rosterLines.value(2 + i);
+        QVERIFY2(row.startsWith(fromFileText(sheet.chassisName) + ' ' + fromFileText(sheet.variantName) + ' '
+                                + QString::number(sheet.tonnage) + ' ')
+                     && row.endsWith(QStringLiteral(" %1 %2").arg(m_sources[i].fileName).arg(roster + i + 1)),
+                 qPrintable(row));
+    }
 
     // The head's size is known: 12 pixels, 9 pt. Its words' boxes give the face's height for
     // its size, by which no word of any page may be smaller than 7 pt.
