@@ -232,9 +232,13 @@ void PrintedPages::layOutRoster(const QPaintDevice* device)
     m_roster.title = QString::fromStdString(table.title);
     for (const std::vector<std::string>& cells : table.rows) {
         std::vector<QString> shown;
-        for (std::size_t i = 0; i < cells.size() && i < m_roster.columns.size(); ++i)
-            shown.push_back(metrics.elidedText(QString::fromStdString(cells[i]), Qt::ElideRight,
-                                               m_roster.columns[i].second - m_roster.columns[i].first));
+        for (std::size_t i = 0; i < cells.size() && i < m_roster.columns.size(); ++i) {
+            // Shortened only when it was: a text exactly as wide as its column stays whole.
+            const QString text = QString::fromStdString(cells[i]);
+            const double room = m_roster.columns[i].second - m_roster.columns[i].first;
+            shown.push_back(
+                metrics.horizontalAdvance(text) <= room + 0.01 ? text : metrics.elidedText(text, Qt::ElideRight, room));
+        }
         m_roster.cells.push_back(std::move(shown));
     }
 
