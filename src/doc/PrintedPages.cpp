@@ -8,6 +8,7 @@
 #include "ReportFont.h"
 #include "ReportGeometry.h"
 #include "RosterTable.h"
+#include "SheetDrawing.h"
 #include "SheetPainter.h"
 
 #include <QFontMetricsF>
@@ -193,16 +194,17 @@ void PrintedPages::layOutRoster(const QPaintDevice* device)
     const double pad = line * 0.4;
     std::vector<int> widest(std::size_t(m_sources.size()), int(m_pages.size()) + int(m_sources.size()));
     RosterTable table = rosterTable(rows, widest);
-    std::vector<double> widths;
-    for (const TableColumn& column : table.columns) {
-        m_roster.headings.push_back(tr(std::string(column.heading).c_str()));
-        m_roster.rightAligned.push_back(column.align == CellAlign::Right);
-        widths.push_back(boldMetrics.horizontalAdvance(m_roster.headings.back()));
+    std::vector<std::vector<QString>> cells;
+    cells.reserve(table.rows.size());
+    for (const std::vector<std::string>& row : table.rows) {
+        cells.emplace_back();
+        for (const std::string& cell : row)
+            cells.back().push_back(QString::fromStdString(cell));
     }
-    for (const std::vector<std::string>& cells : table.rows) {
-        for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i)
-            widths[i] = std::max(widths[i], metrics.horizontalAdvance(QString::fromStdString(cells[i])));
-    }
+    SheetDrawing::MeasuredColumns measured = SheetDrawing::measureColumns(table.columns, cells, metrics, boldMetrics);
+    m_roster.headings = std::move(measured.headings);
+    m_roster.rightAligned = std::move(measured.rightAligned);
+    std::vector<double> widths(measured.widths.begin(), measured.widths.end());
 
     // Drawn smaller when it is wider than the page, down to 7 pt; past that its texts are
     // shortened, the widest first.

@@ -28,6 +28,16 @@ void drawLabel(QPainter& painter, const QRectF& rect, int flags, const QString& 
 // Text wrapped at the width of `rect`, from its top left corner.
 void drawWrapped(QPainter& painter, const QRectF& rect, const QString& text);
 
+// A core table's columns as drawn (SheetTables.h): each heading in the viewer's language, its
+// side, and the width its heading (in `bold`) and its cells (in `metrics`) take.
+struct MeasuredColumns {
+    std::vector<QString> headings;
+    std::vector<bool> rightAligned;
+    std::vector<qreal> widths;
+};
+MeasuredColumns measureColumns(const std::vector<TableColumn>& columns, const std::vector<std::vector<QString>>& rows,
+                               const QFontMetricsF& metrics, const QFontMetricsF& bold);
+
 // The palette's colours for each part of the sheet.
 struct Colours {
     QColor paper, ink, dim, frame, band, stripe, armour, armourEdge, spanFill, spanEdge;

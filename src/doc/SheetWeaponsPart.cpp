@@ -25,20 +25,18 @@ void layOutWeapons(SheetLayout& layout, const RecordSheet& sheet, const QFontMet
     table.titleText = tr(std::string(core.title).c_str());
     table.emptyText = tr(std::string(core.emptyText).c_str());
 
-    std::vector<qreal> widths;
-    for (const TableColumn& column : core.columns) {
-        table.headings.push_back(tr(std::string(column.heading).c_str()));
-        table.rightAligned.push_back(column.align == CellAlign::Right);
-        widths.push_back(boldMetrics.horizontalAdvance(table.headings.back()));
+    std::vector<std::vector<QString>> cells;
+    for (const std::vector<std::string>& row : core.rows) {
+        cells.emplace_back();
+        for (const std::string& cell : row)
+            cells.back().push_back(fileText(cell));
     }
-    for (const std::vector<std::string>& cells : core.rows) {
-        SheetTableLayout::Row row;
-        for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
-            row.cells.push_back(fileText(cells[i]));
-            widths[i] = std::max(widths[i], metrics.horizontalAdvance(row.cells.back()));
-        }
-        table.rows.push_back(std::move(row));
-    }
+    MeasuredColumns measured = measureColumns(core.columns, cells, metrics, boldMetrics);
+    table.headings = std::move(measured.headings);
+    table.rightAligned = std::move(measured.rightAligned);
+    const std::vector<qreal>& widths = measured.widths;
+    for (std::vector<QString>& row : cells)
+        table.rows.push_back({std::move(row), QRectF()});
 
     qreal x = left;
     for (const qreal width : widths) {
