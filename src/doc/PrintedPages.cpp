@@ -261,10 +261,11 @@ void PrintedPages::paintRosterBody(QPainter& painter, const Page& page) const
 {
     const QPalette palette = printPalette();
     const Roster& roster = m_roster;
-    QFont font = sheetFont();
+    const QFont font = sheetFont();
     QFont bold = font;
     bold.setBold(true);
-    const double width = roster.columns.empty() ? 0 : roster.columns.back().second + (roster.columns.front().first);
+    // The bands run from the first column's padding to the last one's.
+    const double width = roster.columns.empty() ? 0 : roster.columns.back().second + roster.columns.front().first;
     const auto drawRow = [&](double top, double height, const std::vector<QString>& cells) {
         for (std::size_t i = 0; i < cells.size() && i < roster.columns.size(); ++i) {
             const QRectF cell(QPointF(roster.columns[i].first, top), QPointF(roster.columns[i].second, top + height));
@@ -283,13 +284,6 @@ void PrintedPages::paintRosterBody(QPainter& painter, const Page& page) const
             painter.fillRect(QRectF(0, top, width, roster.rowHeight), palette.color(QPalette::AlternateBase));
         drawRow(top, roster.rowHeight, roster.cells[std::size_t(page.firstRow + i)]);
     }
-}
-
-int PrintedPages::startPage(int index) const
-{
-    if (index < 0 || std::size_t(index) >= m_variants.size())
-        return 0;
-    return m_variants[std::size_t(index)].firstPage + 1;
 }
 
 void PrintedPages::paintHead(QPainter& painter, const QString& title, const QString& file) const

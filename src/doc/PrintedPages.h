@@ -61,9 +61,6 @@ public:
     const std::vector<Page>& pages() const { return m_pages; }
     // The one arrangement and scale of every variant page.
     const JobScale& jobScale() const { return m_job; }
-    // The page on which source `index` starts.
-    int startPage(int index) const;
-
     // The roster of a job of several variants as laid out, in units at its own scale 1 from
     // the body's top left. No columns when the job has none.
     struct Roster {
