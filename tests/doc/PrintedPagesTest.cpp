@@ -1,6 +1,6 @@
-// The samples' printed pages as a PDF, on A4 and on Letter, read back with pdftotext: each
-// page's head, one scale for every variant page, no text below 7 pt, and a body that spans
-// the paper.
+// The samples' printed pages as a PDF, on A4 and on Letter, read back with pdftotext: the
+// roster's rows, each page's head, one scale for every variant page, no text below 7 pt, and
+// a body that spans the paper.
 #include "GuiTestSupport.h"
 
 #include "GuiTestMain.h"
