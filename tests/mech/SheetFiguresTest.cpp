@@ -152,7 +152,8 @@ TEST(ArmourDiagram, BoxesStandApartWithTheLeftSideOnTheLeft)
             EXPECT_EQ(column(location), int(c)) << kLocationIds[static_cast<std::size_t>(location)];
             if (i > 0) {
                 const int above = kWideSlotTable[c].locations[static_cast<std::size_t>(i - 1)];
-                EXPECT_LT(grid.cells[static_cast<std::size_t>(above)].row, grid.cells[static_cast<std::size_t>(location)].row);
+                EXPECT_LT(grid.cells[static_cast<std::size_t>(above)].row,
+                          grid.cells[static_cast<std::size_t>(location)].row);
             }
         }
     }
