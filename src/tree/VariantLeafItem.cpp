@@ -1,64 +1,24 @@
 #include "VariantLeafItem.h"
 
+#include "VariantMarks.h"
 #include "WN_VariantTreeCtrl.h"
 
 #include "FilePaths.h"
 #include "FileText.h"
-#include "TextMatch.h"
-#include "Windows1252.h"
 
 #include <QIcon>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QStringList>
 
-#include <algorithm>
 #include <string_view>
 
-namespace {
-
-// The small mark of a leaf to look at: a yellow triangle with an exclamation mark.
-QIcon warningMark(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    QPainterPath triangle;
-    triangle.moveTo(s / 2, 1);
-    triangle.lineTo(s - 1, s - 1.5);
-    triangle.lineTo(1, s - 1.5);
-    triangle.closeSubpath();
-    painter.setPen(QPen(QColor(0x8a, 0x5a, 0x00), 1));
-    painter.setBrush(QColor(0xff, 0xc8, 0x1e));
-    painter.drawPath(triangle);
-    painter.setPen(QPen(Qt::black, std::max(1.0, s / 9)));
-    painter.drawLine(QPointF(s / 2, s * 0.35), QPointF(s / 2, s * 0.62));
-    painter.drawPoint(QPointF(s / 2, s * 0.76));
-    return QIcon(pixmap);
-}
-
-QIcon blankMark(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    return QIcon(pixmap);
-}
-
-} // namespace
-
-void VariantLeafItem::update(const VariantLeaf& leaf, VariantFacts facts)
+void VariantLeafItem::update(const VariantLeaf& leaf)
 {
     // The variant name is in the file's code page, the file name in the file system's bytes.
     const std::string_view text(leaf.text);
     setText(0, fromFileText(text.substr(0, leaf.variantNameLength))
                    + FilePaths::display(FilePaths::fromNative(QByteArrayView(text.substr(leaf.variantNameLength)))));
     m_fileName = leaf.fileName;
-    m_variantName = text.substr(0, leaf.variantNameLength);
-    m_folded = false;
-    m_facts = std::move(facts);
+    m_row = leaf.row;
     m_widthGeneration = -1;
     // `shown` stays: out of the tree and back, an item keeps its hidden state.
 }
@@ -70,10 +30,10 @@ QVariant VariantLeafItem::data(int column, int role) const
         case Qt::ToolTipRole:
             return toolTip();
         case Qt::DecorationRole:
-            if (m_facts.known) {
-                static const QIcon warning = warningMark(16);
-                static const QIcon blank = blankMark(16);
-                return m_facts.warns() ? warning : blank;
+            if (m_row) {
+                static const QIcon warning = VariantMarks::warningIcon();
+                static const QIcon blank = VariantMarks::blankIcon();
+                return m_row->warns() ? warning : blank;
             }
             break;
         case WN_VariantTreeCtrl::kFileNameRole:
@@ -95,32 +55,14 @@ QVariant VariantLeafItem::data(int column, int role) const
     return QTreeWidgetItem::data(column, role);
 }
 
-void VariantLeafItem::warm() const
-{
-    foldedVariant();
-    data(0, WN_VariantTreeCtrl::kTextWidthRole);
-}
-
-const std::string& VariantLeafItem::foldedVariant() const
-{
-    if (!m_folded) {
-        m_foldedVariant = foldedForMatch(windows1252ToUtf8(m_variantName));
-        m_foldedFileName = foldedForMatch(m_fileName);
-        m_folded = true;
-    }
-    return m_foldedVariant;
-}
-
-const std::string& VariantLeafItem::foldedFileName() const
-{
-    foldedVariant();
-    return m_foldedFileName;
-}
+void VariantLeafItem::warm() const { data(0, WN_VariantTreeCtrl::kTextWidthRole); }
 
 QString VariantLeafItem::toolTip() const
 {
+    if (!m_row)
+        return QString();
     QStringList lines;
-    for (const std::string& line : describeFacts(m_facts))
+    for (const std::string& line : describeRow(*m_row))
         lines << QString::fromStdString(line);
     return lines.join(QLatin1Char('\n'));
 }

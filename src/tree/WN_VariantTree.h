@@ -136,7 +136,7 @@ private:
     bool m_listingPending = true;
     bool m_pendingKeepView = false;
 
-    // What the tree shows, without the leaves' facts, which their items keep.
+    // What the tree shows; its leaves share their rows with the items.
     VariantListing m_listing;
     VariantFolderFollower* m_pFollower;
     QTimer m_warmTimer; // prepares the leaves for the filter after a listing

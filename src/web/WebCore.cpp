@@ -99,9 +99,9 @@ val leafObject(const VariantLeaf& leaf)
     val item = val::object();
     item.set("text", leafText(leaf));
     item.set("fileName", leaf.fileName);
-    item.set("warns", leaf.facts.warns());
+    item.set("warns", leaf.row && leaf.row->warns());
     std::string tip;
-    for (const std::string& line : describeFacts(leaf.facts))
+    for (const std::string& line : leaf.row ? describeRow(*leaf.row) : std::vector<std::string>())
         tip.append(tip.empty() ? "" : "\n").append(line);
     item.set("tip", tip);
     return item;
