@@ -236,6 +236,7 @@ void WN_VariantTree::requestListing(bool keepView)
         top->setExpanded(true);
         m_pTreeCtrl->updateContentWidth();
         updateCount();
+        Q_EMIT listingChanged();
     }
     if (!m_painted) {
         m_listingPending = true;
@@ -360,6 +361,7 @@ void WN_VariantTree::applyListing(VariantListing& listing, bool keepView)
     m_pTreeCtrl->setUpdatesEnabled(true);
     if (keepView)
         m_pTreeCtrl->restoreScrollPosition(state);
+    Q_EMIT listingChanged();
 }
 
 // ---- staying current ---------------------------------------------------------------------
@@ -391,6 +393,7 @@ void WN_VariantTree::showMissingDirectory()
     qDeleteAll(top->takeChildren());
     m_pTreeCtrl->updateContentWidth();
     updateCount();
+    Q_EMIT listingChanged();
 }
 
 void WN_VariantTree::updateFromDirectory() { m_pFollower->checkNow(); }
@@ -432,6 +435,7 @@ void WN_VariantTree::showChanges(const FolderChanges& changes)
     m_pTreeCtrl->updateContentWidth();
     m_pTreeCtrl->setUpdatesEnabled(true);
     m_pTreeCtrl->restoreScrollPosition(state);
+    Q_EMIT listingChanged();
 }
 
 QTreeWidgetItem* WN_VariantTree::leafNamed(const std::string& fileName) const
@@ -533,6 +537,11 @@ QString WN_VariantTree::pathOf(const QTreeWidgetItem* item) const
     // names with parentheses open too.
     const QVariant fileName = item->data(0, WN_VariantTreeCtrl::kFileNameRole);
     return fileName.isValid() ? m_strCurMekDir + fileName.toString() : QString();
+}
+
+QString WN_VariantTree::pathOfFile(const std::string& fileName) const
+{
+    return m_strCurMekDir == kNoDirectory ? QString() : m_strCurMekDir + fromListingPath(fileName);
 }
 
 void WN_VariantTree::OpenSelected()
