@@ -579,7 +579,8 @@ VariantTableWindow* CMainFrame::openVariantTable()
         table = new VariantTableWindow(m_pVariantTree, m_pApp->settings(), std::move(host));
         QMdiSubWindow* window = m_pMdiArea->addSubWindow(table);
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->resize(table->size());
+        // Most of the area: a table is read across.
+        window->resize(m_pMdiArea->viewport()->size() * 0.95);
         window->show();
     }
     m_pMdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
