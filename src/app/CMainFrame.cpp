@@ -534,24 +534,7 @@ void CMainFrame::OnWindowCompare()
 
 CompareWindow* CMainFrame::openCompareWindow(const QString& pathA, const QString& pathB)
 {
-    const QString a = FilePaths::absolute(pathA);
-    const QString b = FilePaths::absolute(pathB);
-    CompareWindow* window = nullptr;
-    for (CompareWindow* open : findChildren<CompareWindow*>(Qt::FindDirectChildrenOnly)) {
-        if (open->path(0) == a && open->path(1) == b)
-            window = open;
-    }
-    if (!window) {
-        window = CompareWindow::open(a, b, this);
-        if (!window)
-            return nullptr;
-    }
-    window->show();
-    if (window->isMinimized())
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->raise();
-    window->activateWindow();
-    return window;
+    return openCompareWindows({pathA, pathB});
 }
 
 VariantTableWindow* CMainFrame::variantTable() const
@@ -590,9 +573,23 @@ VariantTableWindow* CMainFrame::openVariantTable()
 
 CompareWindow* CMainFrame::openCompareWindows(const QStringList& paths)
 {
-    if (paths.size() == 2)
-        return openCompareWindow(paths[0], paths[1]);
-    return nullptr;
+    QStringList absolute;
+    for (const QString& path : paths)
+        absolute << FilePaths::absolute(path);
+    CompareWindow* window = nullptr;
+    for (CompareWindow* open : findChildren<CompareWindow*>(Qt::FindDirectChildrenOnly))
+        if (open->paths() == absolute)
+            window = open;
+    if (!window)
+        window = CompareWindow::open(absolute, this);
+    if (!window)
+        return nullptr;
+    window->show();
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 void CMainFrame::openDroppedFiles(const QStringList& paths)

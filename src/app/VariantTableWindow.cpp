@@ -1,5 +1,8 @@
 #include "VariantTableWindow.h"
 
+// The core's headers first: Qt's keyword macros would swallow the record's `slots`.
+#include "Compare.h"
+
 #include "AppSettings.h"
 #include "CriteriaLine.h"
 #include "FilePaths.h"
@@ -186,7 +189,7 @@ QMenu* VariantTableWindow::showContextMenu(const QPoint& globalPos)
     open->setEnabled(!paths.isEmpty());
     menu->setDefaultAction(open);
     QAction* compare = menu->addAction(tr("&Compare Selected"), this, [this, paths] { m_host.compare(paths); });
-    compare->setEnabled(paths.size() >= 2 && paths.size() <= kMostCompared && m_host.compare);
+    compare->setEnabled(paths.size() >= 2 && paths.size() <= qsizetype(kMostCompared) && m_host.compare);
     compare->setStatusTip(tr("Compare 2 to %1 selected variants side by side").arg(kMostCompared));
     QAction* copy = menu->addAction(tr("Copy &Path"), this, [paths] {
         QStringList shown;

@@ -27,9 +27,8 @@ class VariantTableWindow : public QWidget {
 public:
     struct Host {
         std::function<void(const QString& path)> open;
-        std::function<void(const QStringList& paths)> compare; // 2 to kMostCompared paths
+        std::function<void(const QStringList& paths)> compare; // 2 to kMostCompared (Compare.h) paths
     };
-    static constexpr int kMostCompared = 6;
 
     VariantTableWindow(WN_VariantTree* tree, AppSettings& settings, Host host, QWidget* parent = nullptr);
     ~VariantTableWindow() override;

@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -362,37 +363,65 @@ void TestVariantTable::exportedCsvReadsBackInPython()
 
 void TestVariantTable::enterOpensAndTheMenuComparesAndCopies()
 {
-    VariantTableWindow* table = startOn({{"atl1.mek", "atl1.mek"}, {"jen1.mek", "jen1.mek"}, {"awe1.mek", "awe1.mek"}});
+    VariantTableWindow* table = startOn(
+        {{"atl1.mek", "atl1.mek"}, {"atl2.mek", "atl2.mek"}, {"jen1.mek", "jen1.mek"}, {"awe1.mek", "awe1.mek"}});
     QVERIFY(table);
     QTableView* view = table->tableView();
 
     // Enter opens the current row's variant.
-    clickRow(table, 2);
+    clickRow(table, 3);
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(m_app.docTemplate()->documents().size(), 1);
     QCOMPARE(m_app.docTemplate()->documents().constFirst()->pathName(), m_dir->filePath("jen1.mek"));
 
-    // Two rows selected: Compare Selected opens them side by side; Copy Path copies both.
+    // The right-click menu on the selection.
+    const auto rightClick = [table, view](int row) {
+        const QRect cell = view->visualRect(view->model()->index(row, 0));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(view->viewport(), &event);
+        return popupMenu();
+    };
     m_app.mainFrame()->openVariantTable();
     clickRow(table, 0);
+    QMenu* menu = rightClick(0);
+    QVERIFY(menu);
+    QVERIFY(!menuAction(menu, "&Compare Selected")->isEnabled()); // one is no comparison
+    menu->close();
+
+    // Three rows selected (Ctrl+click): Copy Path copies them, Compare Selected puts them side
+    // by side, each figure marked against the first's.
     clickRow(table, 1, Qt::ControlModifier);
-    const QRect cell = view->visualRect(view->model()->index(1, 0));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), view->viewport()->mapToGlobal(cell.center()));
-    QApplication::sendEvent(view->viewport(), &event);
-    QMenu* menu = popupMenu();
+    clickRow(table, 2, Qt::ControlModifier);
+    menu = rightClick(2);
     QVERIFY(menu);
     QAction* compare = menuAction(menu, "&Compare Selected");
     QVERIFY(compare && compare->isEnabled());
     QAction* copy = menuAction(menu, "Copy &Path");
     QVERIFY(copy && copy->isEnabled());
     copy->trigger();
-    QCOMPARE(QApplication::clipboard()->text(), m_dir->filePath("atl1.mek") + '\n' + m_dir->filePath("awe1.mek"));
+    const QStringList three{m_dir->filePath("atl1.mek"), m_dir->filePath("atl2.mek"), m_dir->filePath("awe1.mek")};
+    QCOMPARE(QApplication::clipboard()->text(), three.join('\n'));
     compare->trigger();
     menu->close();
     const QList<CompareWindow*> windows = m_app.mainFrame()->findChildren<CompareWindow*>();
     QCOMPARE(windows.size(), 1);
-    QCOMPARE(windows.constFirst()->path(0), m_dir->filePath("atl1.mek"));
-    QCOMPARE(windows.constFirst()->path(1), m_dir->filePath("awe1.mek"));
+    CompareWindow* window = windows.constFirst();
+    QCOMPARE(window->paths(), three);
+    QVERIFY(window->sideLabel(2)->text().contains("Awesome AWS-8Q"));
+    // The Gauss rifle row: only the second has it; its detail marked, with how it differs.
+    QTableWidget* rows = window->rowsTable();
+    int gauss = -1;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        if (rows->item(row, 0) && rows->item(row, 0)->text() == "GAUSS")
+            gauss = row;
+    QVERIFY(gauss >= 0);
+    QCOMPARE(rows->item(gauss, window->detailColumn(0))->text(), QStringLiteral("-"));
+    QVERIFY(!CompareWindow::isHighlighted(rows->item(gauss, window->detailColumn(0))));
+    QTableWidgetItem* second = rows->item(gauss, window->detailColumn(1));
+    QVERIFY(CompareWindow::isHighlighted(second));
+    QVERIFY(second->toolTip().startsWith("From A: GAUSS x0 → x1"));
+    QVERIFY(!CompareWindow::isHighlighted(rows->item(gauss, window->detailColumn(2))));
+    QCOMPARE(rows->columnCount(), 1 + 3 * 3);
 }
 
 TALLY_VIEWER_TEST_MAIN(TestVariantTable, .listSamples = false)
