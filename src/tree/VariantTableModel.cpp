@@ -47,6 +47,13 @@ void VariantTableModel::setRows(std::vector<Row> rows)
     beginResetModel();
     rows.erase(std::remove(rows.begin(), rows.end(), nullptr), rows.end());
     m_all = std::move(rows);
+    // The ties' order once, so that a click on a heading sorts by its column alone.
+    m_tieOrder.clear();
+    m_tieOrder.reserve(m_all.size());
+    for (const Row& row : m_all)
+        m_tieOrder.push_back(row.get());
+    std::sort(m_tieOrder.begin(), m_tieOrder.end(),
+              [](const VariantRow* a, const VariantRow* b) { return compareTies(*a, *b) < 0; });
     order();
     filter();
     endResetModel();
@@ -76,19 +83,25 @@ void VariantTableModel::order()
 {
     m_sorted.clear();
     m_sorted.reserve(m_all.size());
-    for (const Row& row : m_all)
-        m_sorted.push_back(row.get());
-    if (m_sortColumn < 0)
+    if (m_sortColumn < 0) {
+        for (const Row& row : m_all)
+            m_sorted.push_back(row.get());
         return;
+    }
+    // compareRows' order (descending: backwards, ties too) from the ties' order and a stable
+    // sort by the column's cells.
     const VariantColumn column = columnAt(m_sortColumn);
-    if (m_sortOrder == Qt::AscendingOrder)
+    if (m_sortOrder == Qt::AscendingOrder) {
+        m_sorted = m_tieOrder;
         std::stable_sort(m_sorted.begin(), m_sorted.end(), [column](const VariantRow* a, const VariantRow* b) {
-            return compareRows(*a, *b, column) < 0;
+            return compareCells(*a, *b, column) < 0;
         });
-    else
+    } else {
+        m_sorted.assign(m_tieOrder.rbegin(), m_tieOrder.rend());
         std::stable_sort(m_sorted.begin(), m_sorted.end(), [column](const VariantRow* a, const VariantRow* b) {
-            return compareRows(*b, *a, column) < 0;
+            return compareCells(*b, *a, column) < 0;
         });
+    }
 }
 
 void VariantTableModel::filter()

@@ -48,9 +48,10 @@ private:
     void order();  // m_all into m_sorted
     void filter(); // m_sorted into m_shown
 
-    std::vector<Row> m_all;                  // the listing's order
-    std::vector<const VariantRow*> m_sorted; // m_all in the sort's order
-    std::vector<const VariantRow*> m_shown;  // m_sorted's rows that meet the criteria
+    std::vector<Row> m_all;                    // the listing's order
+    std::vector<const VariantRow*> m_tieOrder; // m_all in compareTies' order
+    std::vector<const VariantRow*> m_sorted;   // m_all in the sort's order
+    std::vector<const VariantRow*> m_shown;    // m_sorted's rows that meet the criteria
     Criteria m_criteria;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

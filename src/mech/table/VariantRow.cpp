@@ -215,24 +215,31 @@ std::string cellText(const VariantRow& row, VariantColumn column)
     }
 }
 
-int compareRows(const VariantRow& a, const VariantRow& b, VariantColumn column)
+int compareCells(const VariantRow& a, const VariantRow& b, VariantColumn column)
 {
-    int order = 0;
-    if (columnSpec(column).kind == CellKind::Text) {
-        order = naturalCompare(storedText(a, column), storedText(b, column));
-    } else {
-        const std::optional<long long> va = cellNumber(a, column);
-        const std::optional<long long> vb = cellNumber(b, column);
-        if (va && vb)
-            order = sign(*va - *vb);
-        else if (va || vb)
-            order = va ? 1 : -1;
-    }
-    if (order == 0)
-        order = naturalCompare(a.chassis, b.chassis);
+    if (columnSpec(column).kind == CellKind::Text)
+        return naturalCompare(storedText(a, column), storedText(b, column));
+    const std::optional<long long> va = cellNumber(a, column);
+    const std::optional<long long> vb = cellNumber(b, column);
+    if (va && vb)
+        return sign(*va - *vb);
+    if (va || vb)
+        return va ? 1 : -1;
+    return 0;
+}
+
+int compareTies(const VariantRow& a, const VariantRow& b)
+{
+    int order = naturalCompare(a.chassis, b.chassis);
     if (order == 0)
         order = naturalCompare(a.variant, b.variant);
     if (order == 0)
         order = naturalCompare(a.file, b.file);
     return order;
+}
+
+int compareRows(const VariantRow& a, const VariantRow& b, VariantColumn column)
+{
+    const int order = compareCells(a, b, column);
+    return order != 0 ? order : compareTies(a, b);
 }

@@ -161,3 +161,8 @@ std::string cellText(const VariantRow& row, VariantColumn column);
 // first), severities by how grave they are, texts in natural order; ties by chassis, then
 // variant, then file. Negative, zero or positive.
 int compareRows(const VariantRow& a, const VariantRow& b, VariantColumn column);
+// compareRows in its two steps, for a table that sorts by many columns: the column's cells
+// alone, and the ties' order. Rows put in compareTies' order once and then sorted stably by
+// compareCells stand in compareRows' order.
+int compareCells(const VariantRow& a, const VariantRow& b, VariantColumn column);
+int compareTies(const VariantRow& a, const VariantRow& b);
