@@ -101,7 +101,7 @@ VariantTableWindow::VariantTableWindow(WN_VariantTree* tree, AppSettings& settin
     for (int column = 0; column < m_pModel->columnCount(); ++column)
         m_pView->setColumnWidth(
             column, metrics.horizontalAdvance(m_pModel->headerData(column, Qt::Horizontal).toString()) + 2 * em);
-    for (const auto& [column, ems] : {std::pair{VariantColumn::File, 11}, std::pair{VariantColumn::Chassis, 11},
+    for (const auto& [column, ems] : {std::pair{VariantColumn::File, 13}, std::pair{VariantColumn::Chassis, 11},
                                       std::pair{VariantColumn::Variant, 17}, std::pair{VariantColumn::Weapons, 20},
                                       std::pair{VariantColumn::Verdict, 12}, std::pair{VariantColumn::Reason, 20}})
         m_pView->setColumnWidth(int(column), ems * em);
