@@ -99,6 +99,10 @@ CompareWindow::CompareWindow(int sides, QWidget* parent) : QWidget(parent, Qt::W
         m_pRows = makeTable(rows, this);
         m_pArmour = makeTable(armour, this);
         m_pSlots = makeTable(slots, this);
+        // No difference column takes the rest of the width: each variant's columns as wide as
+        // their figures, so that the last one's look like the others'.
+        for (QTableWidget* table : {m_pRows, m_pArmour, m_pSlots})
+            table->horizontalHeader()->setStretchLastSection(false);
     }
 
     // The tables above take what their rows need (fillRows, fillArmour), no more, and share
