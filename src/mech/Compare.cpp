@@ -176,61 +176,10 @@ CompareRow compareRow(const SideRow* a, const SideRow* b)
     return row;
 }
 
-// Rows of both sides in one order: A's rows as they come, each row only B has placed after
-// the last row before it that both share, and every kind kept together.
-std::vector<CompareRow> alignRows(const std::vector<SideRow>& a, const std::vector<SideRow>& b)
-{
-    auto find = [](const std::vector<SideRow>& rows, const SideRow& like) -> const SideRow* {
-        for (const SideRow& row : rows)
-            if (row.kind == like.kind && row.key == like.key)
-                return &row;
-        return nullptr;
-    };
-
-    std::vector<std::pair<const SideRow*, const SideRow*>> pairs;
-    for (const SideRow& row : a)
-        pairs.emplace_back(&row, find(b, row));
-    for (std::size_t j = 0; j < b.size(); ++j) {
-        if (find(a, b[j]))
-            continue;
-        // After the pair holding the nearest earlier row of B of the same kind, else at the
-        // start of its kind.
-        std::size_t at = pairs.size();
-        bool placed = false;
-        for (std::size_t k = j; k-- > 0 && !placed;) {
-            if (b[k].kind != b[j].kind)
-                break;
-            for (std::size_t p = 0; p < pairs.size(); ++p) {
-                if (pairs[p].second == &b[k]) {
-                    at = p + 1;
-                    placed = true;
-                    break;
-                }
-            }
-        }
-        if (!placed) {
-            at = 0;
-            while (at < pairs.size()) {
-                const SideRow& there = pairs[at].first ? *pairs[at].first : *pairs[at].second;
-                if (there.kind >= b[j].kind)
-                    break;
-                ++at;
-            }
-        }
-        pairs.insert(pairs.begin() + static_cast<std::ptrdiff_t>(at), {nullptr, &b[j]});
-    }
-
-    std::vector<CompareRow> rows;
-    rows.reserve(pairs.size());
-    for (const auto& [left, right] : pairs)
-        rows.push_back(compareRow(left, right));
-    return rows;
-}
-
 // The rows of every side in one order: the first side's as they come, then each further
-// side's rows that no earlier side has placed as alignRows places B's, so that two sides give
-// alignRows' order.
-std::vector<std::vector<const SideRow*>> alignSeveral(const std::vector<SideReport>& sides)
+// side's rows that no earlier side has, each placed after the line holding the nearest earlier
+// row of its side of the same kind, else at the start of its kind; every kind kept together.
+std::vector<std::vector<const SideRow*>> alignSeveral(const std::vector<const std::vector<SideRow>*>& sides)
 {
     std::vector<std::vector<const SideRow*>> merged; // per line, per side
     const std::size_t n = sides.size();
@@ -240,12 +189,12 @@ std::vector<std::vector<const SideRow*>> alignSeveral(const std::vector<SideRepo
                 return *row;
         return *line.front(); // never: every line has a row
     };
-    for (const SideRow& row : sides[0].rows) {
+    for (const SideRow& row : *sides[0]) {
         merged.emplace_back(n, nullptr);
         merged.back()[0] = &row;
     }
     for (std::size_t side = 1; side < n; ++side) {
-        const std::vector<SideRow>& b = sides[side].rows;
+        const std::vector<SideRow>& b = *sides[side];
         for (std::size_t j = 0; j < b.size(); ++j) {
             bool matched = false;
             for (std::vector<const SideRow*>& line : merged) {
@@ -282,6 +231,15 @@ std::vector<std::vector<const SideRow*>> alignSeveral(const std::vector<SideRepo
         }
     }
     return merged;
+}
+
+// Rows of both sides in one order, as alignSeveral puts them.
+std::vector<CompareRow> alignRows(const std::vector<SideRow>& a, const std::vector<SideRow>& b)
+{
+    std::vector<CompareRow> rows;
+    for (const std::vector<const SideRow*>& line : alignSeveral({&a, &b}))
+        rows.push_back(compareRow(line[0], line[1]));
+    return rows;
 }
 
 std::string slotCountText(const SheetLocation& location)
@@ -377,9 +335,11 @@ SeveralComparison compareSeveral(const std::vector<CompareSource>& sources)
     SeveralComparison comparison;
     const std::size_t n = sources.size();
     std::vector<SideReport> sides;
+    std::vector<const std::vector<SideRow>*> rows;
     sides.reserve(n);
     for (const CompareSource& source : sources) {
         sides.push_back(sideOf(source));
+        rows.push_back(&sides.back().rows);
         comparison.titles.push_back(source.title);
         comparison.chassis.push_back(sides.back().chassis);
         comparison.variants.push_back(sides.back().variant);
@@ -387,7 +347,7 @@ SeveralComparison compareSeveral(const std::vector<CompareSource>& sources)
     if (n == 0)
         return comparison;
 
-    for (const std::vector<const SideRow*>& line : alignSeveral(sides)) {
+    for (const std::vector<const SideRow*>& line : alignSeveral(rows)) {
         SeveralRow row;
         row.cells.resize(n);
         const SideRow* any = nullptr;
