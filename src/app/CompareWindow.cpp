@@ -245,6 +245,50 @@ QTableWidgetItem* CompareWindow::cell(QTableWidget* table, int row, int column, 
 
 bool CompareWindow::isHighlighted(const QTableWidgetItem* item) { return item && item->data(kDiffersRole).toBool(); }
 
+int CompareWindow::addItemRow(CompareRowKind kind, std::optional<CompareRowKind>& section, const std::string& label,
+                              bool differs)
+{
+    const bool group = kind == CompareRowKind::Weapon || kind == CompareRowKind::Ammo;
+    if (group && kind != section) {
+        // A heading row for the weapons and for the ammunition, as the report groups them.
+        const int at = m_pRows->rowCount();
+        m_pRows->insertRow(at);
+        QTableWidgetItem* heading =
+            cell(m_pRows, at, Item, kind == CompareRowKind::Weapon ? tr("Weapons") : tr("Ammunition"), false);
+        QFont font = heading->font();
+        font.setItalic(true);
+        heading->setFont(font);
+        m_pRows->setSpan(at, Item, 1, m_pRows->columnCount());
+    }
+    section = kind;
+
+    const int at = m_pRows->rowCount();
+    m_pRows->insertRow(at);
+    QTableWidgetItem* item = cell(m_pRows, at, Item, fromFileText(label), false);
+    if (differs) {
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    }
+    return at;
+}
+
+void CompareWindow::fitArmour()
+{
+    m_pArmour->resizeColumnsToContents();
+    // Eight locations: all of them in view, no room wasted under them (a fixed height, so that
+    // the splitter leaves no gap beside it either).
+    m_pArmour->setFixedHeight(m_pArmour->horizontalHeader()->height() + m_pArmour->verticalHeader()->length()
+                              + 2 * m_pArmour->frameWidth());
+}
+
+void CompareWindow::showSameSlots()
+{
+    m_pSlots->insertRow(0);
+    cell(m_pSlots, 0, 0, tr("Every critical slot is the same."), false);
+    m_pSlots->setSpan(0, 0, 1, m_pSlots->columnCount());
+}
+
 void CompareWindow::fillRows()
 {
     const VariantComparison& comparison = *m_pComparison;
@@ -252,28 +296,7 @@ void CompareWindow::fillRows()
     m_pRows->setRowCount(0);
     std::optional<CompareRowKind> section;
     for (const CompareRow& row : comparison.rows) {
-        const bool group = row.kind == CompareRowKind::Weapon || row.kind == CompareRowKind::Ammo;
-        if (group && row.kind != section) {
-            // A heading row for the weapons and for the ammunition, as the report groups them.
-            const int at = m_pRows->rowCount();
-            m_pRows->insertRow(at);
-            QTableWidgetItem* heading =
-                cell(m_pRows, at, Item, row.kind == CompareRowKind::Weapon ? tr("Weapons") : tr("Ammunition"), false);
-            QFont font = heading->font();
-            font.setItalic(true);
-            heading->setFont(font);
-            m_pRows->setSpan(at, Item, 1, ColumnCount);
-        }
-        section = row.kind;
-
-        const int at = m_pRows->rowCount();
-        m_pRows->insertRow(at);
-        QTableWidgetItem* label = cell(m_pRows, at, Item, fromFileText(row.label), false);
-        if (row.differs()) {
-            QFont font = label->font();
-            font.setBold(true);
-            label->setFont(font);
-        }
+        const int at = addItemRow(row.kind, section, row.label, row.differs());
         for (int side = 0; side < 2; ++side) {
             const std::optional<CompareCell>& figures = row.sides[static_cast<std::size_t>(side)];
             const int first = side == 0 ? DetailA : DetailB;
@@ -315,11 +338,7 @@ void CompareWindow::fillArmour()
         cell(m_pArmour, at, 7, QString::fromUtf8(row.difference.c_str()), false);
         ++at;
     }
-    m_pArmour->resizeColumnsToContents();
-    // Eight locations: all of them in view, no room wasted under them (a fixed height, so that
-    // the splitter leaves no gap beside it either).
-    m_pArmour->setFixedHeight(m_pArmour->horizontalHeader()->height() + m_pArmour->verticalHeader()->length()
-                              + 2 * m_pArmour->frameWidth());
+    fitArmour();
 }
 
 void CompareWindow::fillSlots()
@@ -327,9 +346,7 @@ void CompareWindow::fillSlots()
     const VariantComparison& comparison = *m_pComparison;
     m_pSlots->setRowCount(0);
     if (comparison.slots.empty()) {
-        m_pSlots->insertRow(0);
-        cell(m_pSlots, 0, 0, tr("Every critical slot is the same."), false);
-        m_pSlots->setSpan(0, 0, 1, 3);
+        showSameSlots();
         return;
     }
     for (const CompareSlot& slot : comparison.slots) {
@@ -354,27 +371,7 @@ void CompareWindow::fillSeveralRows()
     m_pRows->setRowCount(0);
     std::optional<CompareRowKind> section;
     for (const SeveralRow& row : comparison.rows) {
-        const bool group = row.kind == CompareRowKind::Weapon || row.kind == CompareRowKind::Ammo;
-        if (group && row.kind != section) {
-            const int at = m_pRows->rowCount();
-            m_pRows->insertRow(at);
-            QTableWidgetItem* heading =
-                cell(m_pRows, at, Item, row.kind == CompareRowKind::Weapon ? tr("Weapons") : tr("Ammunition"), false);
-            QFont font = heading->font();
-            font.setItalic(true);
-            heading->setFont(font);
-            m_pRows->setSpan(at, Item, 1, m_pRows->columnCount());
-        }
-        section = row.kind;
-
-        const int at = m_pRows->rowCount();
-        m_pRows->insertRow(at);
-        QTableWidgetItem* label = cell(m_pRows, at, Item, fromFileText(row.label), false);
-        if (row.differs()) {
-            QFont font = label->font();
-            font.setBold(true);
-            label->setFont(font);
-        }
+        const int at = addItemRow(row.kind, section, row.label, row.differs());
         for (int side = 0; side < sideCount(); ++side) {
             const SeveralCell& figures = row.cells[std::size_t(side)];
             const int first = detailColumn(side);
@@ -417,9 +414,7 @@ void CompareWindow::fillSeveralArmour()
         }
         ++at;
     }
-    m_pArmour->resizeColumnsToContents();
-    m_pArmour->setFixedHeight(m_pArmour->horizontalHeader()->height() + m_pArmour->verticalHeader()->length()
-                              + 2 * m_pArmour->frameWidth());
+    fitArmour();
 }
 
 void CompareWindow::fillSeveralSlots()
@@ -427,9 +422,7 @@ void CompareWindow::fillSeveralSlots()
     const SeveralComparison& comparison = *m_pSeveral;
     m_pSlots->setRowCount(0);
     if (comparison.slots.empty()) {
-        m_pSlots->insertRow(0);
-        cell(m_pSlots, 0, 0, tr("Every critical slot is the same."), false);
-        m_pSlots->setSpan(0, 0, 1, m_pSlots->columnCount());
+        showSameSlots();
         return;
     }
     for (const SeveralSlot& slot : comparison.slots) {

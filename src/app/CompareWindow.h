@@ -12,9 +12,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class DO_MechDoc;
+enum class CompareRowKind;
 struct SeveralComparison;
 struct VariantComparison;
 class QLabel;
@@ -78,6 +81,11 @@ private:
     // The height that shows every row of the table, and a sideways scroll bar.
     static int neededHeight(const QTableWidget* table);
     bool loaded() const;
+    // A row of the rows table for an item (after a heading when a group of weapons or
+    // ammunition starts), its label bold when it differs; its place.
+    int addItemRow(CompareRowKind kind, std::optional<CompareRowKind>& section, const std::string& label, bool differs);
+    void fitArmour();
+    void showSameSlots();
     void fillRows();
     void fillArmour();
     void fillSlots();
