@@ -282,6 +282,20 @@ void CompareWindow::fitArmour()
                               + 2 * m_pArmour->frameWidth());
 }
 
+void CompareWindow::addSlotRow(int location, int slot, const std::vector<std::string>& texts,
+                               const std::vector<char>& marked)
+{
+    const int at = m_pSlots->rowCount();
+    m_pSlots->insertRow(at);
+    QString where = QString::fromLatin1(kLocationIds[static_cast<std::size_t>(location)].data(), 2);
+    if (slot >= 0)
+        where += QStringLiteral(" %1").arg(slot + 1);
+    cell(m_pSlots, at, 0, where, false);
+    for (std::size_t side = 0; side < texts.size(); ++side)
+        cell(m_pSlots, at, 1 + int(side), texts[side].empty() ? tr("(none)") : fromFileText(texts[side]),
+             marked[side] != 0);
+}
+
 void CompareWindow::showSameSlots()
 {
     m_pSlots->insertRow(0);
@@ -349,18 +363,8 @@ void CompareWindow::fillSlots()
         showSameSlots();
         return;
     }
-    for (const CompareSlot& slot : comparison.slots) {
-        const int at = m_pSlots->rowCount();
-        m_pSlots->insertRow(at);
-        QString where = QString::fromLatin1(kLocationIds[static_cast<std::size_t>(slot.location)].data(), 2);
-        if (slot.slot >= 0)
-            where += QStringLiteral(" %1").arg(slot.slot + 1);
-        cell(m_pSlots, at, 0, where, false);
-        for (int side = 0; side < 2; ++side) {
-            const std::string& text = slot.text[static_cast<std::size_t>(side)];
-            cell(m_pSlots, at, 1 + side, text.empty() ? tr("(none)") : fromFileText(text), true);
-        }
-    }
+    for (const CompareSlot& slot : comparison.slots)
+        addSlotRow(slot.location, slot.slot, {slot.text[0], slot.text[1]}, {1, 1});
     m_pSlots->resizeColumnsToContents();
 }
 
@@ -425,19 +429,8 @@ void CompareWindow::fillSeveralSlots()
         showSameSlots();
         return;
     }
-    for (const SeveralSlot& slot : comparison.slots) {
-        const int at = m_pSlots->rowCount();
-        m_pSlots->insertRow(at);
-        QString where = QString::fromLatin1(kLocationIds[static_cast<std::size_t>(slot.location)].data(), 2);
-        if (slot.slot >= 0)
-            where += QStringLiteral(" %1").arg(slot.slot + 1);
-        cell(m_pSlots, at, 0, where, false);
-        for (int side = 0; side < sideCount(); ++side) {
-            const std::string& text = slot.text[static_cast<std::size_t>(side)];
-            cell(m_pSlots, at, 1 + side, text.empty() ? tr("(none)") : fromFileText(text),
-                 slot.differs[std::size_t(side)]);
-        }
-    }
+    for (const SeveralSlot& slot : comparison.slots)
+        addSlotRow(slot.location, slot.slot, slot.text, slot.differs);
     m_pSlots->resizeColumnsToContents();
 }
 

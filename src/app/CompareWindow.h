@@ -86,6 +86,8 @@ private:
     int addItemRow(CompareRowKind kind, std::optional<CompareRowKind>& section, const std::string& label, bool differs);
     void fitArmour();
     void showSameSlots();
+    // A row of the slots table: the slot (-1: the location's count) and each side's text.
+    void addSlotRow(int location, int slot, const std::vector<std::string>& texts, const std::vector<char>& marked);
     void fillRows();
     void fillArmour();
     void fillSlots();
