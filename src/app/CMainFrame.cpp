@@ -527,9 +527,9 @@ void CMainFrame::OnWindowCompare()
     filters << tr("All Files (*.*)");
     CompareDialog dialog(docTemplate ? docTemplate->documents() : QList<Document*>{},
                          child ? child->document() : nullptr, filters, this);
-    if (dialog.exec() != QDialog::Accepted || dialog.path(0).isEmpty() || dialog.path(1).isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.paths().size() < 2)
         return;
-    openCompareWindow(dialog.path(0), dialog.path(1));
+    openCompareWindows(dialog.paths());
 }
 
 CompareWindow* CMainFrame::openCompareWindow(const QString& pathA, const QString& pathB)
