@@ -11,6 +11,7 @@
 #include "DdeCommand.h"
 #include "DocManager.h"
 #include "PrintService.h"
+#include "Theme.h"
 #include "WN_VariantTree.h"
 
 #include <QApplication>
@@ -87,12 +88,16 @@ public:
     // start; only from a program that owns the settings and showed the window.
     void saveWindowLayout();
 
+    // View > Theme: gives the application the theme and keeps the choice for the next start.
+    void setTheme(ThemeChoice choice);
+
     // A command from a second start: brings the main window forward and opens the file.
     void OnShellCommand(const DdeCommand& command);
 
 private:
     void loadStdProfileSettings();
     bool startSingleInstance();
+    void applyTheme();
     void registerDocTemplate();
     void loadMainFrame();
     void askTreeDirectory();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SheetPainter.h"
+#include "Theme.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -26,12 +27,9 @@ void drawLabel(QPainter& painter, const QRectF& rect, int flags, const QString& 
 // Text wrapped at the width of `rect`, from its top left corner.
 void drawWrapped(QPainter& painter, const QRectF& rect, const QString& text);
 
-// The palette's colours for each part of the sheet.
-struct Colours {
-    QColor paper, ink, dim, frame, band, stripe, armour, armourEdge, spanFill, spanEdge;
-    QColor warnFill, warnEdge, warnInk, caution, damaged, good;
-
-    explicit Colours(const QPalette& palette);
+// The palette's colours for each part of the sheet, as every surface takes them.
+struct Colours : SurfaceColours {
+    explicit Colours(const QPalette& palette) : SurfaceColours(surfaceColours(palette)) {}
 };
 
 // A section title: bold text over a thin rule.

@@ -158,6 +158,10 @@ bool AppSettings::recordSheetShown() const { return profileInt(settingsSection, 
 
 void AppSettings::setRecordSheetShown(bool shown) { writeProfileInt(settingsSection, recordSheetKey, shown ? 1 : 0); }
 
+QString AppSettings::theme() const { return profileString(settingsSection, themeKey); }
+
+void AppSettings::setTheme(const QString& name) { writeProfileString(settingsSection, themeKey, name); }
+
 void AppSettings::removeAll()
 {
 #ifdef Q_OS_WIN

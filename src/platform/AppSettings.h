@@ -55,6 +55,9 @@ public:
     // In settingsSection: 1 (default) or 0, whether new child windows show the record sheet;
     // the last View > Record Sheet choice.
     static inline const QString recordSheetKey = QStringLiteral("RecordSheet");
+    // In settingsSection: the View > Theme choice by its name in Theme.h ("System", "Light",
+    // "Dark"); none stored, or a name not known, is System.
+    static inline const QString themeKey = QStringLiteral("Theme");
 
     // The store itself, for callers that need a value not named here.
     std::unique_ptr<QSettings> open() const;
@@ -88,6 +91,10 @@ public:
     // Whether new child windows show the record sheet; true when nothing is stored.
     bool recordSheetShown() const;
     void setRecordSheetShown(bool shown);
+
+    // The stored theme's name; empty when none is stored.
+    QString theme() const;
+    void setTheme(const QString& name);
 
     // Removes every setting of the program and then the maker's key (on Linux its
     // directory) when nothing else is left in it.

@@ -62,6 +62,7 @@ private Q_SLOTS:
 
     void firstStartShowsReportAndSheetOnASmallScreen();
     void sheetStandsBesideTheReport();
+    void tabGoesFromTheReportToTheSheet();
     void atlasFiguresThroughTheSheet_data();
     void atlasFiguresThroughTheSheet();
     void recordSheetTogglesPerWindowAndNewWindowsFollow();
@@ -160,6 +161,23 @@ void TestChildWindow::sheetStandsBesideTheReport()
     child->resize(600, 500);
     QTRY_VERIFY(std::abs(child->recordSheet()->width() - reportOf(child)->width()) <= splitter->handleWidth() + 1);
     QVERIFY(reportOf(child)->horizontalScrollBar()->maximum() > 0);
+}
+
+void TestChildWindow::tabGoesFromTheReportToTheSheet()
+{
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    CChildFrame* child = activeChild();
+    QVERIFY(child && child->recordSheet());
+    VW_MechView* report = reportOf(child);
+    QTRY_VERIFY(report->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(child->recordSheet()->hasFocus());
+    // Its arrows walk the diagram from the head; Shift+Tab goes back.
+    QCOMPARE(child->recordSheet()->focusLocation(), int(HD));
+    QTest::keyClick(child->recordSheet(), Qt::Key_Down);
+    QCOMPARE(child->recordSheet()->focusLocation(), int(CT));
+    QTest::keyClick(child->recordSheet(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(report->hasFocus());
 }
 
 void TestChildWindow::atlasFiguresThroughTheSheet_data()
