@@ -159,11 +159,11 @@ void RecordSheetView::paintFocus(QPainter& painter)
 {
     // A frame round the focused location's shape, clear of its own frame.
     const QRectF shape = m_layout.locations[std::size_t(m_nFocusLocation)].shape;
-    const qreal gap = std::max<qreal>(2, m_layout.pen * 2);
+    const qreal gap = std::max<qreal>(3, m_layout.pen * 3);
     const qreal radius = m_layout.line * 0.5;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(surfaceColours(palette()).focus, std::max<qreal>(2, m_layout.pen * 2)));
+    painter.setPen(QPen(surfaceColours(palette()).focus, std::max<qreal>(3, m_layout.pen * 3)));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(shape.adjusted(-gap, -gap, gap, gap), radius, radius);
     painter.restore();

@@ -53,7 +53,7 @@ void paintLocation(QPainter& painter, const SheetLayout& layout, const Colours& 
         // The fill's level as a line that stands out from both the fill and the shape.
         if (figures.fill < 1) {
             const qreal y = shape.bottom() - height;
-            painter.setPen(QPen(colours.armourEdge, layout.pen * 1.5));
+            painter.setPen(QPen(colours.armourEdge, layout.pen));
             painter.drawLine(QPointF(shape.left() + radius / 2, y), QPointF(shape.right() - radius / 2, y));
         }
     }

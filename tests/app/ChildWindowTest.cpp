@@ -12,6 +12,7 @@
 #include "CommandRouter.h"
 #include "DO_MechDoc.h"
 #include "RecordSheetView.h"
+#include "Theme.h"
 #include "VW_MechView.h"
 #include "WN_VariantTree.h"
 
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTest>
 #include <QtMath>
 
@@ -67,6 +69,7 @@ private Q_SLOTS:
     void atlasFiguresThroughTheSheet();
     void recordSheetTogglesPerWindowAndNewWindowsFollow();
     void lastChoiceOutlivesARestart();
+    void themeFromTheViewMenuOutlivesARestart();
     void dropRepaintsReportAndSheet();
     void failedOpenKeepsTheActiveWindow_data();
     void failedOpenKeepsTheActiveWindow();
@@ -306,6 +309,57 @@ void TestChildWindow::lastChoiceOutlivesARestart()
 
     QVERIFY(start({kSamples + "/atl1.mek"}));
     QVERIFY(activeChild()->isRecordSheetShown());
+}
+
+void TestChildWindow::themeFromTheViewMenuOutlivesARestart()
+{
+    const QPalette platform = QApplication::palette();
+    const QString platformStyle = QApplication::style()->name();
+    const auto choose = [this](const QString& entry) {
+        QMenu* menu = m_app.mainFrame()->themeMenu();
+        menu->popup(QPoint(0, 0)); // which checks the current choice
+        for (QAction* item : menu->actions()) {
+            if (item->text() == entry)
+                item->trigger();
+        }
+        menu->hide();
+    };
+    const auto checked = [this] {
+        QMenu* menu = m_app.mainFrame()->themeMenu();
+        menu->popup(QPoint(0, 0));
+        menu->hide();
+        for (QAction* item : menu->actions()) {
+            if (item->isChecked())
+                return item->text();
+        }
+        return QString();
+    };
+
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    QCOMPARE(checked(), QStringLiteral("&System"));
+    choose(QStringLiteral("&Dark"));
+    QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    const QColor darkPaper = Theme::palette(ThemeChoice::Dark).color(QPalette::Base);
+    QCOMPARE(QApplication::palette().color(QPalette::Base), darkPaper);
+    // The open window's surfaces follow at once.
+    QTRY_COMPARE(reportOf(activeChild())->palette().color(QPalette::Base), darkPaper);
+    QTRY_COMPARE(activeChild()->recordSheet()->palette().color(QPalette::Base), darkPaper);
+    QCOMPARE(m_app.settings().theme(), QStringLiteral("Dark"));
+    cleanup();
+
+    // The next start begins dark, before its first window.
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    QCOMPARE(QApplication::palette().color(QPalette::Base), darkPaper);
+    QCOMPARE(checked(), QStringLiteral("&Dark"));
+    choose(QStringLiteral("&Light"));
+    QCOMPARE(QApplication::palette().color(QPalette::Window),
+             Theme::palette(ThemeChoice::Light).color(QPalette::Window));
+    // System gives back what the platform gave.
+    choose(QStringLiteral("&System"));
+    QCOMPARE(QApplication::style()->name(), platformStyle);
+    QCOMPARE(QApplication::palette().color(QPalette::Base), platform.color(QPalette::Base));
+    QCOMPARE(QApplication::palette().color(QPalette::Highlight), platform.color(QPalette::Highlight));
+    QCOMPARE(m_app.settings().theme(), QStringLiteral("System"));
 }
 
 void TestChildWindow::dropRepaintsReportAndSheet()
