@@ -1,5 +1,6 @@
 #include "ReportAccessible.h"
 
+#include "AccessibleFactory.h"
 #include "ReportText.h"
 #include "VW_MechView.h"
 
@@ -122,17 +123,6 @@ private:
     }
 };
 
-QAccessibleInterface* reportAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(VW_MechView::staticMetaObject.className()) && object && object->isWidgetType())
-        return new ReportAccessible(static_cast<VW_MechView*>(object));
-    return nullptr;
-}
-
 } // namespace
 
-void installReportAccessible()
-{
-    static const bool installed = (QAccessible::installFactory(&reportAccessibleFactory), true);
-    (void)installed;
-}
+void installReportAccessible() { installAccessibleFactory<VW_MechView, ReportAccessible>(); }

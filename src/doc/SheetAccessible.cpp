@@ -1,5 +1,6 @@
 #include "SheetAccessible.h"
 
+#include "AccessibleFactory.h"
 #include "DO_MechDoc.h"
 #include "RecordSheetView.h"
 
@@ -426,20 +427,9 @@ QAccessibleInterface* SheetPartAccessible::table() const
     return isValid() && part().table >= 0 ? partAt(part().table) : nullptr;
 }
 
-QAccessibleInterface* sheetAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(RecordSheetView::staticMetaObject.className()) && object && object->isWidgetType())
-        return new SheetAccessible(static_cast<RecordSheetView*>(object));
-    return nullptr;
-}
-
 } // namespace
 
-void installSheetAccessible()
-{
-    static const bool installed = (QAccessible::installFactory(&sheetAccessibleFactory), true);
-    (void)installed;
-}
+void installSheetAccessible() { installAccessibleFactory<RecordSheetView, SheetAccessible>(); }
 
 void tellSheetFocus(RecordSheetView* view, int location)
 {
