@@ -60,6 +60,7 @@ const Pairing kPairings[] = {
     {"widgets: tooltips", PALETTE(ToolTipText), PALETTE(ToolTipBase), kTextContrast},
     {"widgets: a filter line's hint", PALETTE(PlaceholderText), PALETTE(Base), kTextContrast},
     {"widgets: links", PALETTE(Link), PALETTE(Base), kTextContrast},
+    {"main window: the empty area's hint", PALETTE(WindowText), PALETTE(Dark), kTextContrast},
     // Marks against what lies round them.
     {"report: the caret's frame", SURFACE(focus), SURFACE(paper), kMarkContrast},
     {"sheet: the focused location's frame", SURFACE(focus), SURFACE(paper), kMarkContrast},
