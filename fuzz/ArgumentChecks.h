@@ -48,6 +48,8 @@ inline const char* modeOption(ReportMode mode)
         return "--diff";
     case ReportMode::Link:
         return "--link";
+    case ReportMode::Csv:
+        return "--csv";
     }
     return nullptr;
 }
@@ -65,6 +67,10 @@ inline std::vector<std::string> canonicalArguments(const ReportOptions& options)
         arguments.emplace_back("--link-base");
         arguments.push_back(options.linkBase);
     }
+    for (const std::string& where : options.where) {
+        arguments.emplace_back("--where");
+        arguments.push_back(where);
+    }
     if (options.help)
         arguments.emplace_back("--help");
     if (options.version)
@@ -77,7 +83,7 @@ inline std::vector<std::string> canonicalArguments(const ReportOptions& options)
 inline bool sameOptions(const ReportOptions& a, const ReportOptions& b)
 {
     return a.mode == b.mode && a.help == b.help && a.version == b.version && a.treeDirectory == b.treeDirectory
-           && a.linkBase == b.linkBase && a.files == b.files;
+           && a.linkBase == b.linkBase && a.where == b.where && a.files == b.files;
 }
 
 inline const char* checkArguments(const uint8_t* data, std::size_t size)

@@ -208,7 +208,8 @@ inline const char* checkListing(const std::string& directory)
     if (listed != expected)
         return "the leaves are not exactly the directory's *.mek entries";
 
-    // Nodes: one per chassis, named from the table, in the order a walk by name meets them.
+    // Nodes: one per chassis, named from the table, in the order a walk by name meets them,
+    // the unknown chassis last.
     std::vector<std::string> walk = expected;
     std::stable_sort(walk.begin(), walk.end(), lessIgnoringCase);
     std::vector<int> firstMet;
@@ -217,6 +218,7 @@ inline const char* checkListing(const std::string& directory)
         if (std::find(firstMet.begin(), firstMet.end(), chassis) == firstMet.end())
             firstMet.push_back(chassis);
     }
+    std::stable_partition(firstMet.begin(), firstMet.end(), [](int chassis) { return chassis != kUnknownChassis; });
     std::vector<int> nodeOrder;
     for (const ChassisNode& node : listing.nodes) {
         nodeOrder.push_back(node.chassisIndex);
@@ -246,7 +248,7 @@ inline const char* checkListing(const std::string& directory)
         }
     }
     if (nodeOrder != firstMet)
-        return "the nodes are not in the order their chassis were first met";
+        return "the nodes are not in the order their chassis were first met, the unknown chassis last";
 
     // Listing reads and never writes: every entry is as it was, and nothing was added.
     if (stampDirectory(directory) != before)

@@ -78,6 +78,21 @@ for input in samples full_loadout; do
     "$(column surface_allocs "DrawReport/recording/$input")" "per report" none
 done
 
+echo "== a table of 10,000 variants, the core's share (Google Benchmark, median of 5) =="
+table=$("$build/bench/bench_table" --benchmark_format=csv --benchmark_repetitions=5 \
+          --benchmark_report_aggregates_only=true 2>/dev/null)
+# table_ms BENCHMARK: the median real time of a table benchmark, in ms.
+table_ms() {
+  awk -F, -v row="\"$1_median\"" 'NR == 1 { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); col[$i] = i }; next }
+    $1 == row { print $col["real_time"] }' <<<"$table"
+}
+for column in variant weapons freeTons; do
+  figure "sorting the rows by $column" "$(table_ms "sortBy/$column")" ms none
+done
+figure "criteria read and matched against every row, words" "$(table_ms matchCriteria/words)" ms none
+figure "criteria read and matched against every row, figures and names" \
+  "$(table_ms matchCriteria/figures_and_names)" ms none
+
 echo "== the command-line tool against cat, side by side (medians of $rounds runs) =="
 "$build/bench/make_variants" "$work/report" 2000 "${samples[@]}"
 report_files=("$work/report"/*.mek)
@@ -96,7 +111,21 @@ if [ "$("$report_tool" --json "${report_files[@]}" | grep -c '"locations":')" -n
 fi
 side_by_side "tallyscope-report --json, 2,000 variants / cat" 1.5 report_json cat_report_files
 # The same on one core: what the JSON itself costs, without the tool's threads.
-side_by_side "tallyscope-report --json on one core, 2,000 variants / cat" none report_json_one_thread cat_report_files
+side_by_side "tallyscope-report --json on one core, 2,000 variants / cat" 1.2 report_json_one_thread cat_report_files
+# The table of every file, and criteria that read each file's row: three in ten of the files meet them.
+report_csv() { "$report_tool" --csv "${report_files[@]}"; }
+report_csv_one_thread() { taskset -c 0 "$report_tool" --csv "${report_files[@]}"; }
+where='tons:75-100 has:lrm20'
+report_where() { "$report_tool" --where "$where" "${report_files[@]}"; }
+report_where_one_thread() { taskset -c 0 "$report_tool" --where "$where" "${report_files[@]}"; }
+if [ "$("$report_tool" --csv "${report_files[@]}" | wc -l)" -ne 2001 ]; then
+  echo "bench.sh: tallyscope-report --csv did not give 2,000 rows" >&2
+  exit 1
+fi
+side_by_side "tallyscope-report --csv, 2,000 variants / cat" 1.2 report_csv cat_report_files
+side_by_side "tallyscope-report --csv on one core, 2,000 variants / cat" 1.2 report_csv_one_thread cat_report_files
+side_by_side "tallyscope-report --where (the report), 2,000 variants / cat" 1.2 report_where cat_report_files
+side_by_side "tallyscope-report --where on one core, 2,000 variants / cat" 1.2 report_where_one_thread cat_report_files
 
 "$build/bench/make_variants" "$work/tree" 10000 "${samples[@]}"
 tree_files=("$work/tree"/*.mek)

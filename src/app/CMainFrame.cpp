@@ -13,6 +13,7 @@
 #include "FilePaths.h"
 #include "MdiArrange.h"
 #include "MdiChildFrame.h"
+#include "MessageBoxes.h"
 #include "MultiDocTemplate.h"
 #include "PrintService.h"
 #include "Product.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <iterator>
 
@@ -79,6 +81,10 @@ const CommandEntry kCommands[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the toolbar\nToolbar"), kNoKey, nullptr},
     {ID_VIEW_RECORD_SHEET, QT_TRANSLATE_NOOP("CMainFrame", "Record &Sheet"),
      QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the record sheet beside the report\nRecord Sheet"), kNoKey, nullptr},
+    {ID_VIEW_REOPEN_WINDOWS, QT_TRANSLATE_NOOP("CMainFrame", "Reopen &Windows at Start"),
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Open the windows of the last exit again at a start without files\nReopen Windows at Start"),
+     kNoKey, nullptr},
     {ID_WINDOW_NEW, QT_TRANSLATE_NOOP("CMainFrame", "&New Window"),
      QT_TRANSLATE_NOOP("CMainFrame", "Open another window on the active document\nNew Window"), kNoKey, nullptr},
     {ID_WINDOW_CASCADE, QT_TRANSLATE_NOOP("CMainFrame", "&Cascade"),
@@ -242,6 +248,7 @@ void CMainFrame::createMenus()
     m_pViewMenu = new QMenu(tr("&View"), this);
     m_pViewMenu->addAction(command(ID_VIEW_TOOLBAR));
     m_pViewMenu->addAction(command(ID_VIEW_RECORD_SHEET));
+    m_pViewMenu->addAction(command(ID_VIEW_REOPEN_WINDOWS));
     createThemeMenu();
 
     m_pWindowMenu = new QMenu(tr("&Window"), this);
@@ -528,6 +535,98 @@ void CMainFrame::openDroppedFiles(const QStringList& paths)
     activateWindow();
     for (const QString& path : paths)
         m_pApp->OpenDocumentFile(path);
+}
+
+SavedWindows CMainFrame::openWindows() const
+{
+    SavedWindows saved;
+    QList<const QMdiSubWindow*> kept;
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        const auto* frame = qobject_cast<const MdiChildFrame*>(window);
+        const Document* document = frame ? frame->document() : nullptr;
+        // A document that came from no file has nothing to open again.
+        if (!document || document->pathName().isEmpty())
+            continue;
+        SavedWindow place;
+        place.file = document->pathName();
+        place.geometry = frame->normalGeometry();
+        if (frame->isMinimized())
+            place.state = SavedWindow::State::Minimised;
+        else if (frame->isMaximized())
+            place.state = SavedWindow::State::Maximised;
+        if (const auto* child = qobject_cast<const CChildFrame*>(frame))
+            place.recordSheetShown = child->isRecordSheetShown();
+        saved.windows << place;
+        kept << window;
+    }
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        const qsizetype index = kept.indexOf(window);
+        if (index >= 0)
+            saved.stacking << int(index);
+    }
+    saved.active = int(kept.indexOf(m_pMdiArea->currentSubWindow()));
+    return saved;
+}
+
+QStringList CMainFrame::reopenWindows(const SavedWindows& saved)
+{
+    MultiDocTemplate* docTemplate = m_pApp->docTemplate();
+    if (!docTemplate)
+        return {};
+    QList<MdiChildFrame*> frames;
+    QStringList refused;
+    for (const SavedWindow& window : saved.windows) {
+        MdiChildFrame* frame = nullptr;
+        if (Document* open = docTemplate->findOpenDocument(window.file)) {
+            // A second window on the same variant, as New Window made it.
+            frame = docTemplate->CreateNewFrame(open);
+            docTemplate->InitialUpdateFrame(frame);
+        } else {
+            // A file gone or refused since is a line to read, not a box to answer at every start.
+            MessageBoxes::Collector refusal;
+            if (Document* document = m_pApp->OpenDocumentFile(window.file))
+                frame = document->views().constLast()->frame();
+            for (const MessageBoxes::Message& message : std::as_const(refusal.messages))
+                if (!refused.contains(message.text))
+                    refused << message.text;
+        }
+        if (auto* child = qobject_cast<CChildFrame*>(frame))
+            child->showRecordSheet(window.recordSheetShown);
+        frames << frame;
+    }
+
+    QList<MdiArrange::Place> bottomFirst;
+    for (int index : saved.stacking) {
+        if (index < 0 || index >= frames.size() || !frames[index])
+            continue;
+        const SavedWindow& window = saved.windows[index];
+        bottomFirst << MdiArrange::Place{frames[index], window.geometry, window.state == SavedWindow::State::Minimised,
+                                         window.state == SavedWindow::State::Maximised};
+    }
+    QMdiSubWindow* active = saved.active >= 0 && saved.active < frames.size() ? frames[saved.active] : nullptr;
+    MdiArrange::restoreWindows(m_pMdiArea, bottomFirst, active);
+    return refused;
+}
+
+void CMainFrame::showStatusLine(const QString& text)
+{
+    if (!m_pStatusBar) {
+        m_pStatusBar = statusBar();
+        m_pStatusLine = new QLabel(m_pStatusBar);
+        m_pStatusLine->setObjectName(QStringLiteral("statusLine"));
+        m_pStatusBar->addWidget(m_pStatusLine, 1);
+    }
+    m_pStatusLine->setText(text);
+    m_pStatusLine->setToolTip(text);
+    m_pStatusBar->show();
+}
+
+void CMainFrame::clearStatusLine()
+{
+    if (!m_pStatusBar)
+        return;
+    m_pStatusLine->clear();
+    m_pStatusBar->hide();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

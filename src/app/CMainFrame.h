@@ -3,6 +3,7 @@
 // are opened one after another.
 #pragma once
 
+#include "AppSettings.h"
 #include "CommandTarget.h"
 #include "VariantTreeHost.h"
 
@@ -20,6 +21,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class CompareWindow;
+class QStatusBar;
 class WN_VariantTree;
 
 class CMainFrame : public QMainWindow, public CommandTarget, public VariantTreeHost {
@@ -51,6 +53,18 @@ public:
 
     // Opens each file through the application, one after the other.
     void openDroppedFiles(const QStringList& paths);
+
+    // The child windows that show a file, where they stand, for the next start.
+    SavedWindows openWindows() const;
+    // Opens the saved windows again where they stood. A file that cannot be opened any more
+    // is skipped without a box; the result says which and why, one text for each file.
+    QStringList reopenWindows(const SavedWindows& saved);
+
+    // A line along the bottom of the window, the status bar's only use: it shows while there
+    // is a line to show.
+    void showStatusLine(const QString& text);
+    void clearStatusLine();
+    QLabel* statusLine() const { return m_pStatusLine; }
 
     // The window comparing file A with file B, brought forward when it is open already;
     // null when a file cannot be opened (the user has been told).
@@ -94,6 +108,8 @@ private:
     CViewerApp* m_pApp;
     QMdiArea* m_pMdiArea = nullptr;
     QLabel* m_pOpenHint = nullptr;
+    QStatusBar* m_pStatusBar = nullptr;
+    QLabel* m_pStatusLine = nullptr;
     QToolBar m_wndToolBar;
     CommandRouter* m_pRouter = nullptr;
     WN_VariantTree* m_pVariantTree = nullptr; // a dock widget of this window, deleted with it

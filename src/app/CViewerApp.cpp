@@ -45,6 +45,10 @@ void CViewerApp::bindCommands()
         if (m_pMainWnd)
             m_pMainWnd->close();
     });
+    // As stored now: another program may have turned it since.
+    onCommand(
+        ID_VIEW_REOPEN_WINDOWS, [this] { m_settings.setReopenWindows(!m_settings.reopenWindows()); },
+        [this] { return m_settings.reopenWindows(); });
 }
 
 bool CViewerApp::InitInstance(const QStringList& commandLine)
@@ -76,6 +80,7 @@ bool CViewerApp::InitInstance(const QStringList& commandLine)
     registerShellFileTypes();
     if (!processShellCommand())
         return false;
+    reopenWindows();
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileDDE)
         waitForDdeCommands();
     else if (!m_bEnded)
@@ -113,12 +118,14 @@ bool CViewerApp::startSingleInstance()
 {
     m_pSingleInstance = std::make_unique<SingleInstance>(instanceServerName());
     const QList<DdeCommand> commands = DdeCommand::fromCommandLine(m_cmdInfo, FilePaths::currentDirectory());
+    m_bServing = false;
     switch (m_pSingleInstance->start(commands)) {
     case SingleInstance::Role::HandedOver:
         m_pSingleInstance.reset();
         return false;
     case SingleInstance::Role::Server:
         connect(m_pSingleInstance.get(), &SingleInstance::commandReceived, this, &CViewerApp::OnShellCommand);
+        m_bServing = true;
         return true;
     case SingleInstance::Role::Standalone:
         m_pSingleInstance.reset();
@@ -156,6 +163,9 @@ void CViewerApp::registerDocTemplate()
         tr("\nTallys\nTallys\nMW2 Mercenaries mech (*.mek)\n.mek\n%1\nMW2 Mercenaries mech").arg(Product::typeId);
     m_pDocManager->AddDocTemplate(std::make_unique<MultiDocTemplate>(docString, std::move(factories)));
     m_pDocManager->setFileOpenedHandler([this](const QString& path) {
+        // Reopened windows were on the list already, in the order the user left it.
+        if (m_bReopening)
+            return;
         // The start's own files join the list after the first paint; any later file
         // joins at once, after them.
         if (m_bStarting) {
@@ -165,6 +175,9 @@ void CViewerApp::registerDocTemplate()
         addHeldRecentFiles();
         if (m_pRecentFileList)
             m_pRecentFileList->add(path);
+        // What the start could not reopen matters no more once the user opens a file.
+        if (m_pMainWnd)
+            m_pMainWnd->clearStatusLine();
     });
 }
 
@@ -232,8 +245,8 @@ bool CViewerApp::processShellCommand()
 {
     switch (m_cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
-        // A viewer makes no variant: a start without files opens nothing, and the empty area
-        // says how to open one.
+        // A viewer makes no variant: a start without files opens no new document. The next
+        // step may reopen the last exit's windows; with none, the empty area says how to open one.
         return true;
     case CCommandLineInfo::FileOpen: {
         // A launcher passes every selected file; one that fails is reported and the rest open.
@@ -257,6 +270,19 @@ bool CViewerApp::processShellCommand()
         break;
     }
     return true;
+}
+
+void CViewerApp::reopenWindows()
+{
+    // Only in place of a start without files, and only in the program that serves the
+    // display: a second program beside it would show the same windows twice.
+    if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew || !m_bServing || !m_settings.reopenWindows())
+        return;
+    m_bReopening = true;
+    const QStringList refused = m_pMainWnd->reopenWindows(m_settings.openWindows());
+    m_bReopening = false;
+    if (!refused.isEmpty())
+        m_pMainWnd->showStatusLine(refused.join(QStringLiteral(" \u2014 ")));
 }
 
 bool CViewerApp::printFile(const QString& path, const QString& printerName)
@@ -317,8 +343,12 @@ void CViewerApp::bringMainWindowForward()
 
 void CViewerApp::saveWindowLayout()
 {
-    if (m_bSaveSettings && m_bMainWindowShown && m_pMainWnd)
-        m_settings.setWindowLayout(m_pMainWnd->saveGeometry(), m_pMainWnd->saveState());
+    if (!m_bSaveSettings || !std::exchange(m_bMainWindowShown, false) || !m_pMainWnd)
+        return;
+    m_settings.setWindowLayout(m_pMainWnd->saveGeometry(), m_pMainWnd->saveState());
+    // With the option off nothing is kept that no start would use.
+    if (m_bServing)
+        m_settings.setOpenWindows(m_settings.reopenWindows() ? m_pMainWnd->openWindows() : SavedWindows{});
 }
 
 void CViewerApp::waitForDdeCommands() { m_ddeWait.start(m_options.ddeWait); }

@@ -85,7 +85,9 @@ public:
     ViewerOptions& options() { return m_options; }
 
     // Keeps the main window's place and size, and its toolbar's and pane's, for the next
-    // start; only from a program that owns the settings and showed the window.
+    // start; only from a program that owns the settings and showed the window. The program
+    // that serves the display keeps its child windows too (View > Reopen Windows at Start).
+    // Once a start: the window closing leaves its area empty, which must not be kept.
     void saveWindowLayout();
 
     // View > Theme: gives the application the theme and keeps the choice for the next start.
@@ -107,6 +109,7 @@ private:
     void registerShellFileTypesNow();
     void addHeldRecentFiles();
     bool processShellCommand();
+    void reopenWindows();
     void showMainWindow();
     void bindCommands();
     void waitForDdeCommands();
@@ -132,6 +135,8 @@ private:
     std::unique_ptr<SingleInstance> m_pSingleInstance;
     ViewerOptions m_options;
     bool m_bMainWindowShown = false;
+    bool m_bServing = false;   // this program listens for the display's later starts
+    bool m_bReopening = false; // in reopenWindows
     QTimer m_ddeWait;
 
     std::unique_ptr<DocManager> m_pDocManager;

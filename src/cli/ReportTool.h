@@ -1,6 +1,8 @@
 // tallyscope-report: the loadout report in a terminal.
 #pragma once
 
+#include "Criteria.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -15,14 +17,17 @@ enum class ReportMode {
     Tree,   // --tree DIR: list a directory by chassis
     Diff,   // --diff A B: two variants compared
     Link,   // --link: each file as a link that carries it
+    Csv,    // --csv: one line of comma-separated values per file, after a header
 };
 
 struct ReportOptions {
     ReportMode mode = ReportMode::Report;
     bool help = false;
     bool version = false;
-    std::string treeDirectory; // --tree DIR
-    std::string linkBase;      // --link-base URL: what the links' fragments follow
+    std::string treeDirectory;      // --tree DIR
+    std::string linkBase;           // --link-base URL: what the links' fragments follow
+    std::vector<std::string> where; // each --where EXPR as given
+    std::vector<Criteria> criteria; // what they say; a variant is printed when it meets all
     std::vector<std::string> files;
 };
 
@@ -33,7 +38,8 @@ struct ParseResult {
 
 ParseResult parseReportArguments(const std::vector<std::string>& arguments);
 
-// Exit status: 0 every report printed, 1 some file could not be opened, 2 usage error, 3 (with
+// Exit status: 0 every report printed, 1 some file could not be opened, 2 usage error (an
+// expression of --where that cannot be read among them), 3 (with
 // --check) some construction note printed; 1 wins over 3. With --json a file that cannot be
 // opened gives an error object on `out` as well as its status 1. With --diff: 0 the two are
 // the same, 3 they differ.

@@ -69,7 +69,11 @@ FileHandle openForReading(const char* path, LoadRefusal& refusal)
             refusal.kind = LoadRefusal::Kind::NoSuchFile; // gone since it was looked at
         else
             refusal = {LoadRefusal::Kind::CannotOpen, 0, lastError()};
+        return file;
     }
+    // Read once, straight into the caller's buffer: a stream buffer would be allocated and
+    // filled for nothing, for each of the thousands of files a listing reads.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     return file;
 }
 

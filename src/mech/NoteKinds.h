@@ -46,6 +46,21 @@ constexpr int noteKindIndex(std::string_view id)
     return -1;
 }
 
+// How grave a severity is, for "the worst note" of a variant and a table sorted by it: a broken
+// rule above a damaged file above a caution.
+constexpr int severityRank(NoteSeverity severity)
+{
+    switch (severity) {
+    case NoteSeverity::BreaksRule:
+        return 3;
+    case NoteSeverity::DamagedFile:
+        return 2;
+    case NoteSeverity::Caution:
+        return 1;
+    }
+    return 1;
+}
+
 // How the severity is named in `--json` and on the web page.
 constexpr std::string_view severityName(NoteSeverity severity)
 {

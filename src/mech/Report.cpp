@@ -7,25 +7,62 @@
 #include "Tons.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
+#include <charconv>
+#include <cstring>
+#include <string_view>
 
 namespace {
+
+// One line of the report as printf's formats would write it, written by hand: the report is
+// drawn for every file a listing, --json or a table reads, and formatting took most of it.
+// Cut at 255 bytes, as the line's buffer of old cut it.
+class LineText {
+public:
+    LineText& text(std::string_view part)
+    {
+        const std::size_t n = std::min(part.size(), sizeof m_text - 1 - m_size);
+        std::memcpy(m_text + m_size, part.data(), n);
+        m_size += n;
+        return *this;
+    }
+    LineText& text(char c) { return text(std::string_view(&c, 1)); }
+    // "%-*s": on the left of `width` columns.
+    LineText& left(std::string_view part, std::size_t width)
+    {
+        text(part);
+        for (std::size_t n = part.size(); n < width; ++n)
+            text(' ');
+        return *this;
+    }
+    // "%d".
+    LineText& number(long long figure) { return count(figure, 0); }
+    // "%3d": on the right of three columns.
+    LineText& count(long long figure, std::size_t width = 3)
+    {
+        char digits[24];
+        const auto length =
+            static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, figure).ptr - digits);
+        for (std::size_t n = length; n < width; ++n)
+            text(' ');
+        return text(std::string_view(digits, length));
+    }
+
+    std::string_view view() const { return {m_text, m_size}; }
+    std::size_t size() const { return m_size; }
+
+private:
+    char m_text[256];
+    std::size_t m_size = 0;
+};
 
 class ReportWriter {
 public:
     ReportWriter(ReportSurface& surface, int32_t& lineCount) : m_surface(surface), m_lineCount(lineCount) {}
 
-    [[gnu::format(printf, 2, 3)]] void line(const char* format, ...)
+    void line(const LineText& text)
     {
-        char text[256];
-        va_list args;
-        va_start(args, format);
-        const int length = std::vsnprintf(text, sizeof text, format, args);
-        va_end(args);
-        const std::size_t size = length < 0 ? 0 : std::min<std::size_t>(length, sizeof text - 1);
-        m_surface.tabbedTextOut(ReportGeometry::kLeft, ReportGeometry::lineTop(m_lineCount),
-                                std::string_view(text, size), ReportGeometry::kTabStops, 0);
+        m_surface.tabbedTextOut(ReportGeometry::kLeft, ReportGeometry::lineTop(m_lineCount), text.view(),
+                                ReportGeometry::kTabStops, 0);
         ++m_lineCount;
     }
 
@@ -37,61 +74,53 @@ private:
 // A weight in the report's "%3d.%d" columns: the whole tons right-aligned in three.
 TonsText weight(const ReportRow& row) { return writeTons(row.tons.value_or(0), 5); }
 
-// A label with its colon, as the construction lines show it.
-struct Labelled {
-    char text[sizeof(ReportRow::label) + 1];
-};
-
-Labelled withColon(const ReportRow& row)
-{
-    Labelled out;
-    std::snprintf(out.text, sizeof out.text, "%s:", row.label);
-    return out;
-}
-
 // A group's name as its line shows it: with the count when there is more than one.
-struct GroupLabel {
-    char text[sizeof(ReportRow::label) + 16];
-};
-
-GroupLabel groupLabel(const ReportRow& row)
+LineText groupLabel(const ReportRow& row)
 {
-    GroupLabel label;
+    LineText label;
+    label.text(row.labelText());
     if (row.count > 1)
-        std::snprintf(label.text, sizeof label.text, "%s (x%d)", row.label, row.count);
-    else
-        std::snprintf(label.text, sizeof label.text, "%s", row.label);
+        label.text(" (x").number(row.count).text(')');
     return label;
 }
 
 void printHeading(const ReportRow& row, ReportWriter& out)
 {
-    char heading[96];
-    const int length =
-        std::snprintf(heading, sizeof heading, "%s (%ld TONS):", row.label, static_cast<long>(row.tonnage));
-    if (length < 24)
-        out.line("%s\t\tTONS\tCRITS", heading);
-    else
-        out.line("%s\tTONS\tCRITS", heading);
+    LineText heading;
+    heading.text(row.labelText()).text(" (").number(row.tonnage).text(" TONS):");
+    // The heading's own buffer held 95 bytes; the tabs go by its whole length.
+    const std::string_view shown = heading.view().substr(0, 95);
+    LineText line;
+    line.text(shown).text(heading.size() < 24 ? "\t\tTONS\tCRITS" : "\tTONS\tCRITS");
+    out.line(line);
 }
 
-// A construction line: label, detail (left-aligned in `detailWidth` columns), weight, and the
-// slots where the line shows them.
+// A construction line: label and colon, detail (left-aligned in `detailWidth` columns),
+// weight, and the slots where the line shows them.
 void printConstruction(const ReportRow& row, int detailWidth, ReportWriter& out)
 {
-    char detail[32];
-    std::snprintf(detail, sizeof detail, "%-*s", detailWidth, row.detail);
+    LineText line;
+    line.text('\t').text(row.labelText()).text(":\t").left(row.detailText(), std::size_t(detailWidth));
+    line.text('\t').text(weight(row).view());
     if (row.slots)
-        out.line("\t%s\t%s\t%s\t%3d", withColon(row).text, detail, weight(row).text, *row.slots);
-    else
-        out.line("\t%s\t%s\t%s", withColon(row).text, detail, weight(row).text);
+        line.text('\t').count(*row.slots);
+    out.line(line);
+}
+
+// A line of a group, MASC or CASE: its name in 30 columns, weight and slots.
+void printGroup(const ReportRow& row, std::string_view lead, ReportWriter& out)
+{
+    LineText line;
+    line.text(lead).text('\t').left(groupLabel(row).view(), 30).text('\t').text(weight(row).view());
+    out.line(line.text('\t').count(row.slots.value_or(0)));
 }
 
 void printRow(const ReportRow& row, ReportWriter& out)
 {
+    LineText line;
     switch (row.kind) {
     case ReportRowKind::Chassis:
-        out.line("CHASSIS: %s", row.label);
+        out.line(line.text("CHASSIS: ").text(row.labelText()));
         break;
     case ReportRowKind::Heading:
         printHeading(row, out);
@@ -102,7 +131,7 @@ void printRow(const ReportRow& row, ReportWriter& out)
         printConstruction(row, 0, out);
         break;
     case ReportRowKind::Actuators:
-        out.line("\t%s\t\t\t%3d", withColon(row).text, row.slots.value_or(0));
+        out.line(line.text('\t').text(row.labelText()).text(":\t\t\t").count(row.slots.value_or(0)));
         break;
     case ReportRowKind::Engine:
         printConstruction(row, 5, out);
@@ -113,32 +142,37 @@ void printRow(const ReportRow& row, ReportWriter& out)
     case ReportRowKind::JumpJets:
         printConstruction(row, 8, out);
         break;
-    case ReportRowKind::HeatSinks:
+    case ReportRowKind::HeatSinks: {
+        LineText label;
+        label.text(row.labelText()).text(':');
+        line.text('\t').left(label.view(), 21).text('\t').left(row.detailText(), 7);
         if (row.tons)
-            out.line("\t%-21s\t%-7s\t%s\t%3d", withColon(row).text, row.detail, weight(row).text,
-                     row.slots.value_or(0));
-        else
-            out.line("\t%-21s\t%-7s", withColon(row).text, row.detail);
+            line.text('\t').text(weight(row).view()).text('\t').count(row.slots.value_or(0));
+        out.line(line);
         break;
+    }
     case ReportRowKind::Masc:
     case ReportRowKind::Case:
     case ReportRowKind::Ammo:
-        out.line("\t%-30s\t%s\t%3d", groupLabel(row).text, weight(row).text, row.slots.value_or(0));
+        printGroup(row, "", out);
         break;
     case ReportRowKind::Weapon:
-        out.line("*\t%-30s\t%s\t%3d", groupLabel(row).text, weight(row).text, row.slots.value_or(0));
+        printGroup(row, "*", out);
         break;
     case ReportRowKind::Total:
-        out.line("TOTAL:\t\t%s\t%3d", weight(row).text, row.slots.value_or(0));
+        out.line(line.text("TOTAL:\t\t").text(weight(row).view()).text('\t').count(row.slots.value_or(0)));
         break;
     case ReportRowKind::Unused:
-        out.line("UNUSED TONNAGE AND CRITICALS:\t%s\t%3d", weight(row).text, row.slots.value_or(0));
+        out.line(line.text("UNUSED TONNAGE AND CRITICALS:\t")
+                     .text(weight(row).view())
+                     .text('\t')
+                     .count(row.slots.value_or(0)));
         break;
     case ReportRowKind::Over:
-        out.line("MECH IS OVER MAX TONNAGE BY:\t%s", weight(row).text);
+        out.line(line.text("MECH IS OVER MAX TONNAGE BY:\t").text(weight(row).view()));
         break;
     case ReportRowKind::UnusedCriticals:
-        out.line("UNUSED CRITICALS:\t\t\t%3d", row.slots.value_or(0));
+        out.line(line.text("UNUSED CRITICALS:\t\t\t").count(row.slots.value_or(0)));
         break;
     }
 }

@@ -1,22 +1,10 @@
 #include "Windows1252.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 
 namespace {
-
-void appendUtf8(std::string& out, char16_t code)
-{
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
 
 bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 

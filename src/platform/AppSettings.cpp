@@ -8,7 +8,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -37,6 +39,33 @@ QString unreadableStore(const QString& organization, const QString& application)
     return QString();
 }
 #endif
+
+const QString kNormal = QStringLiteral("normal");
+const QString kMinimised = QStringLiteral("minimised");
+const QString kMaximised = QStringLiteral("maximised");
+
+QString stateName(SavedWindow::State state)
+{
+    switch (state) {
+    case SavedWindow::State::Minimised:
+        return kMinimised;
+    case SavedWindow::State::Maximised:
+        return kMaximised;
+    case SavedWindow::State::Normal:
+        break;
+    }
+    return kNormal;
+}
+
+// Anything else, a hand-edited word included, is a normal window.
+SavedWindow::State stateNamed(const QString& name)
+{
+    if (name == kMinimised)
+        return SavedWindow::State::Minimised;
+    if (name == kMaximised)
+        return SavedWindow::State::Maximised;
+    return SavedWindow::State::Normal;
+}
 
 } // namespace
 
@@ -161,6 +190,64 @@ void AppSettings::setRecordSheetShown(bool shown) { writeProfileInt(settingsSect
 QString AppSettings::theme() const { return profileString(settingsSection, themeKey); }
 
 void AppSettings::setTheme(const QString& name) { writeProfileString(settingsSection, themeKey, name); }
+bool AppSettings::reopenWindows() const { return profileInt(settingsSection, reopenWindowsKey, 1) != 0; }
+
+void AppSettings::setReopenWindows(bool reopen) { writeProfileInt(settingsSection, reopenWindowsKey, reopen ? 1 : 0); }
+
+SavedWindows AppSettings::openWindows() const
+{
+    const std::unique_ptr<QSettings> settings = open();
+    const auto entry = [&settings](const QString& name, int number) {
+        return settings->value(key(openWindowsSection, name.arg(number)));
+    };
+    SavedWindows saved;
+    QList<int> stackPlaces;
+    for (int number = 1;; ++number) {
+        const QVariant file = entry(openWindowFileEntry, number);
+        if (!file.canConvert<QString>() || file.toString().isEmpty())
+            break;
+        SavedWindow window;
+        window.file = FilePaths::fromPortable(file.toString());
+        const QVariant geometry = entry(openWindowGeometryEntry, number);
+        if (geometry.canConvert<QRect>())
+            window.geometry = geometry.toRect();
+        window.state = stateNamed(entry(openWindowStateEntry, number).toString());
+        bool ok = false;
+        const int sheet = entry(openWindowRecordSheetEntry, number).toInt(&ok);
+        window.recordSheetShown = !ok || sheet != 0;
+        const int stackPlace = entry(openWindowStackEntry, number).toInt(&ok);
+        stackPlaces << (ok ? stackPlace : number - 1);
+        saved.windows << window;
+    }
+    saved.stacking.resize(saved.windows.size());
+    std::iota(saved.stacking.begin(), saved.stacking.end(), 0);
+    std::stable_sort(saved.stacking.begin(), saved.stacking.end(),
+                     [&stackPlaces](int a, int b) { return stackPlaces[a] < stackPlaces[b]; });
+    const int active = profileInt(openWindowsSection, openWindowActiveEntry, 0);
+    saved.active = active >= 1 && active <= saved.windows.size() ? active - 1 : -1;
+    return saved;
+}
+
+void AppSettings::setOpenWindows(const SavedWindows& saved)
+{
+    const std::unique_ptr<QSettings> settings = open();
+    settings->remove(openWindowsSection);
+    const auto write = [&settings](const QString& name, qsizetype index, const QVariant& value) {
+        settings->setValue(key(openWindowsSection, name.arg(index + 1)), value);
+    };
+    for (qsizetype i = 0; i < saved.windows.size(); ++i) {
+        const SavedWindow& window = saved.windows[i];
+        write(openWindowFileEntry, i, FilePaths::toPortable(window.file));
+        if (!window.geometry.isNull())
+            write(openWindowGeometryEntry, i, window.geometry);
+        write(openWindowStateEntry, i, stateName(window.state));
+        write(openWindowRecordSheetEntry, i, window.recordSheetShown ? 1 : 0);
+        const qsizetype stackPlace = saved.stacking.indexOf(int(i));
+        write(openWindowStackEntry, i, stackPlace >= 0 ? stackPlace : i);
+    }
+    if (saved.active >= 0 && saved.active < saved.windows.size())
+        settings->setValue(key(openWindowsSection, openWindowActiveEntry), saved.active + 1);
+}
 
 void AppSettings::removeAll()
 {

@@ -6,8 +6,8 @@
 // ~/.config/<maker>/<name>.conf (under QStandardPaths test mode ~/.qttest/config). The
 // sections and keys, and what each value holds, are the constants below.
 //
-// Recent files are kept in the portable form of FilePaths (a name that is not UTF-8 as a
-// file: URL), so every name survives the text store.
+// Recent files and the open windows' files are kept in the portable form of FilePaths (a
+// name that is not UTF-8 as a file: URL), so every name survives the text store.
 //
 // Several programs may run at once (a second start without files is a program of its own),
 // so a change is written as "read what is stored, apply this change, write": one program
@@ -20,6 +20,10 @@
 // AppSettings holds no state of its own, so copies are cheap and every call sees what the
 // last write left.
 //
+// The open windows are one list for the whole store, replaced whole at exit by the program
+// that serves the display (the one that reopened them): of two such programs (two displays
+// sharing these settings), the one that exits last wins.
+//
 // Wiring: the application keeps one AppSettings, hands it to RecentFileList, reads
 // previewPages() at start-up and calls savePreviewPages() at exit (not after "Unregister",
 // which calls removeAll() instead). The Variant Tree reads and writes curMekDir.
@@ -28,6 +32,8 @@
 #include "Product.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +41,24 @@
 #include <memory>
 
 class QSettings;
+
+// A child window as the last exit left it.
+struct SavedWindow {
+    enum class State { Normal, Minimised, Maximised };
+    QString file; // absolute, as FilePaths carries it
+    // Where it stood in the MDI area while neither minimised nor maximised; null when unknown.
+    QRect geometry;
+    State state = State::Normal;
+    bool recordSheetShown = true;
+};
+
+// The child windows in the Window menu's order, how they lay one over the other and which
+// was active.
+struct SavedWindows {
+    QList<SavedWindow> windows;
+    QList<int> stacking; // indexes into windows, the bottom one first
+    int active = -1;     // an index into windows, or -1
+};
 
 class AppSettings {
 public:
@@ -58,6 +82,21 @@ public:
     // In settingsSection: the View > Theme choice by its name in Theme.h ("System", "Light",
     // "Dark"); none stored, or a name not known, is System.
     static inline const QString themeKey = QStringLiteral("Theme");
+    // In settingsSection: 1 (default) or 0, whether a start without files reopens the windows
+    // open at the last exit (View > Reopen Windows at Start).
+    static inline const QString reopenWindowsKey = QStringLiteral("ReopenWindows");
+    // The child windows open at the last exit, numbered from 1 in the Window menu's order:
+    // each one's file (portable form); its place in the MDI area when neither minimised nor
+    // maximised (a rectangle); "normal", "minimised" or "maximised"; 1 or 0, whether it showed
+    // the record sheet; its place from the bottom of the stacking order (0 at the bottom).
+    // openWindowActiveEntry: the number of the active one (0: none).
+    static inline const QString openWindowsSection = QStringLiteral("Open Windows");
+    static inline const QString openWindowFileEntry = QStringLiteral("File%1");
+    static inline const QString openWindowGeometryEntry = QStringLiteral("Geometry%1");
+    static inline const QString openWindowStateEntry = QStringLiteral("State%1");
+    static inline const QString openWindowRecordSheetEntry = QStringLiteral("RecordSheet%1");
+    static inline const QString openWindowStackEntry = QStringLiteral("Stack%1");
+    static inline const QString openWindowActiveEntry = QStringLiteral("Active");
 
     // The store itself, for callers that need a value not named here.
     std::unique_ptr<QSettings> open() const;
@@ -95,6 +134,14 @@ public:
     // The stored theme's name; empty when none is stored.
     QString theme() const;
     void setTheme(const QString& name);
+    // Whether a start without files reopens the last exit's windows; true when nothing is stored.
+    bool reopenWindows() const;
+    void setReopenWindows(bool reopen);
+
+    // The windows from File1 up to the first number without a file.
+    SavedWindows openWindows() const;
+    // Replaces the whole section, so a window closed since does not come back.
+    void setOpenWindows(const SavedWindows& windows);
 
     // Removes every setting of the program and then the maker's key (on Linux its
     // directory) when nothing else is left in it.

@@ -26,6 +26,7 @@ enum CommandId : int {
     ID_VIEW_TOOLBAR = 59392,
     // The program's own commands.
     ID_VIEW_RECORD_SHEET = 32790,
+    ID_VIEW_REOPEN_WINDOWS = 32791,
     ID_FILE_PRINT_ALL = 32870,
     ID_FILE_EXPORT_PDF = 32871,
 };

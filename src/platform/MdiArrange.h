@@ -1,6 +1,9 @@
 // Child-window arrangements that QMdiArea lacks.
 #pragma once
 
+#include <QList>
+#include <QRect>
+
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -25,5 +28,21 @@ void cascade(QMdiArea* area);
 // there, so that all of it shows. An area not on the screen yet places its new windows, in
 // the order they came, when it is shown.
 void placeNewWindow(QMdiArea* area, QMdiSubWindow* window);
+
+// Where a window stood when the program last ended.
+struct Place {
+    QMdiSubWindow* window = nullptr;
+    QRect geometry; // while neither minimised nor maximised; null: unknown
+    bool minimised = false;
+    bool maximised = false;
+};
+
+// Puts windows back where they stood: each at its geometry while all of it lies in the area,
+// else fitted as placeNewWindow fits a new one at that geometry's top left with that size (a
+// window without a geometry is placed as a new one); then, bottom first, each is raised and
+// minimised or maximised as it was, and `active` becomes the active window. An area not on
+// the screen yet does this when it is shown, and fits the normal windows again as its size
+// settles, as for new windows.
+void restoreWindows(QMdiArea* area, const QList<Place>& bottomFirst, QMdiSubWindow* active);
 
 } // namespace MdiArrange

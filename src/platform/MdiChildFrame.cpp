@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QWindowStateChangeEvent>
 
 MdiChildFrame::MdiChildFrame(QWidget* parent) : QMdiSubWindow(parent) { setAttribute(Qt::WA_DeleteOnClose); }
 
@@ -43,6 +44,40 @@ void MdiChildFrame::OnUpdateFrameTitle()
     if (m_nWindow > 0)
         caption += QLatin1Char(':') + QString::number(m_nWindow);
     setWindowTitle(caption);
+}
+
+namespace {
+bool minimisedOrMaximised(Qt::WindowStates state) { return state & (Qt::WindowMinimized | Qt::WindowMaximized); }
+} // namespace
+
+QRect MdiChildFrame::normalGeometry() const
+{
+    return minimisedOrMaximised(windowState()) ? m_normalGeometry : geometry();
+}
+
+void MdiChildFrame::moveEvent(QMoveEvent* event)
+{
+    QMdiSubWindow::moveEvent(event);
+    if (!minimisedOrMaximised(windowState()))
+        m_normalGeometry = geometry();
+}
+
+void MdiChildFrame::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    if (!minimisedOrMaximised(windowState()))
+        m_normalGeometry = geometry();
+}
+
+void MdiChildFrame::changeEvent(QEvent* event)
+{
+    // A frame minimised or maximised before it was ever shown had its move and resize events
+    // only afterwards, in that state: where it stood is what it leaves now.
+    if (event->type() == QEvent::WindowStateChange && m_normalGeometry.isNull()
+        && !minimisedOrMaximised(static_cast<QWindowStateChangeEvent*>(event)->oldState())
+        && minimisedOrMaximised(windowState()))
+        m_normalGeometry = geometry();
+    QMdiSubWindow::changeEvent(event);
 }
 
 void MdiChildFrame::activateFrame()

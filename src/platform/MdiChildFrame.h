@@ -28,13 +28,22 @@ public:
     // Brings the frame forward as the active child, restoring it when minimised.
     void activateFrame();
 
+    // Where the frame stands in the MDI area when neither minimised nor maximised: its
+    // geometry now, or, while minimised or maximised, where it stood before (which Qt keeps to
+    // itself).
+    QRect normalGeometry() const;
+
 protected:
     // The frame's content for `view`: by default the view's widget alone.
     virtual QWidget* contentFor(View* view);
     // A closed frame is gone at once for its document (its deletion comes later).
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     View* m_pView = nullptr;
     int m_nWindow = 0;
+    QRect m_normalGeometry;
 };

@@ -5,6 +5,8 @@
 #include "FilePaths.h"
 #include "FileText.h"
 #include "Theme.h"
+#include "TextMatch.h"
+#include "Windows1252.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -71,9 +73,10 @@ void VariantLeafItem::update(const VariantLeaf& leaf, VariantFacts facts)
     setText(0, fromFileText(text.substr(0, leaf.variantNameLength))
                    + FilePaths::display(FilePaths::fromNative(QByteArrayView(text.substr(leaf.variantNameLength)))));
     m_fileName = leaf.fileName;
+    m_variantName = text.substr(0, leaf.variantNameLength);
+    m_folded = false;
     m_facts = std::move(facts);
     m_widthGeneration = -1;
-    m_filterText.clear();
     // `shown` stays: out of the tree and back, an item keeps its hidden state.
 }
 
@@ -112,15 +115,24 @@ QVariant VariantLeafItem::data(int column, int role) const
 
 void VariantLeafItem::warm() const
 {
-    filterText();
+    foldedVariant();
     data(0, WN_VariantTreeCtrl::kTextWidthRole);
 }
 
-const QString& VariantLeafItem::filterText() const
+const std::string& VariantLeafItem::foldedVariant() const
 {
-    if (m_filterText.isEmpty())
-        m_filterText = ((parent() ? parent()->text(0) : QString()) + QLatin1Char(' ') + text(0)).toCaseFolded();
-    return m_filterText;
+    if (!m_folded) {
+        m_foldedVariant = foldedForMatch(windows1252ToUtf8(m_variantName));
+        m_foldedFileName = foldedForMatch(m_fileName);
+        m_folded = true;
+    }
+    return m_foldedVariant;
+}
+
+const std::string& VariantLeafItem::foldedFileName() const
+{
+    foldedVariant();
+    return m_foldedFileName;
 }
 
 QString VariantLeafItem::toolTip() const

@@ -24,8 +24,10 @@ public:
 
     // Works out now what the first keystroke in the filter and the first showing would.
     void warm() const;
-    // The node's text and the leaf's, case-folded, for the filter.
-    const QString& filterText() const;
+    // The variant's name and the file's, as the filter's words are looked for in them
+    // (TextMatch.h).
+    const std::string& foldedVariant() const;
+    const std::string& foldedFileName() const;
     QString toolTip() const;
 
     const std::string& fileName() const { return m_fileName; } // the directory's bytes
@@ -37,7 +39,10 @@ private:
     VariantFacts m_facts;
     mutable int m_width = 0;
     mutable int m_widthGeneration = -1;
-    mutable QString m_filterText;
+    std::string m_variantName; // the file's single-byte text
+    mutable bool m_folded = false;
+    mutable std::string m_foldedVariant;
+    mutable std::string m_foldedFileName;
 };
 
 // The item as a leaf, or null for the root and the chassis nodes.

@@ -3,15 +3,22 @@
 #include "VariantLeafItem.h"
 #include "WN_VariantTreeCtrl.h"
 
+#include "TextMatch.h"
+
 #include <QStringList>
+
+#include <string>
+#include <vector>
 
 void VariantTreeFilter::apply(const QString& text)
 {
-    const QStringList words = text.toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::vector<std::string> words;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words.push_back(foldedForMatch(word.toStdString()));
     QTreeWidgetItem* top = m_pTree->topLevelItem(0);
     if (!top)
         return;
-    const bool filtering = !words.isEmpty();
+    const bool filtering = !words.empty();
     if (filtering && !m_filtering) {
         // Cleared again, the tree comes back as the user had opened it.
         m_expandedBeforeFilter.clear();
@@ -29,19 +36,13 @@ void VariantTreeFilter::apply(const QString& text)
     m_pTree->setUpdatesEnabled(false);
     for (int n = 0; n < top->childCount(); ++n) {
         QTreeWidgetItem* node = top->child(n);
+        const std::string chassis = filtering ? foldedForMatch(node->text(0).toStdString()) : std::string();
         bool anyShown = false;
         for (int l = 0; l < node->childCount(); ++l) {
             auto* item = static_cast<VariantLeafItem*>(node->child(l));
             bool shown = true;
-            if (filtering) {
-                const QString& text = item->filterText();
-                for (const QString& word : words) {
-                    if (!text.contains(word)) {
-                        shown = false;
-                        break;
-                    }
-                }
-            }
+            for (std::size_t w = 0; filtering && shown && w < words.size(); ++w)
+                shown = namesHoldWord(chassis, item->foldedVariant(), item->foldedFileName(), words[w]);
             if (item->shown != shown) {
                 item->setHidden(!shown);
                 item->shown = shown;

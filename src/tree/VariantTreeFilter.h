@@ -1,6 +1,7 @@
 // What the Variant Tree's filter line does to the tree: it shows the leaves whose chassis, name
-// and file name hold every word typed (letter case ignored), hides the nodes left without one
-// and opens the others; cleared, it shows everything and the nodes open as the user had them.
+// or file name holds each word typed (the criteria's rule for a word, TextMatch.h), hides the
+// nodes left without one and opens the others; cleared, it shows everything and the nodes open
+// as the user had them.
 #pragma once
 
 #include <QList>

@@ -1,12 +1,15 @@
 // The viewer on the desktop: the recent-file list in the real menus and across restarts,
 // "PreviewPages", the switch table carried out by the application, the hand-over to a
 // running program (in this process and from the real tallyscope executable), and the file
-// type written once and removed by Unregister.
+// type written once and removed by Unregister, the child windows reopened at the next start.
 #include "GuiTestSupport.h"
 #include "ViewerTestMain.h"
 
+#include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CViewerApp.h"
+#include "CommandIds.h"
+#include "CommandRouter.h"
 #include "Document.h"
 #include "FilePaths.h"
 #include "MultiDocTemplate.h"
@@ -15,9 +18,11 @@
 #include "SingleInstance.h"
 #include "WN_VariantTree.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
@@ -93,6 +98,23 @@ bool startServing(QProcess& viewer, const QString& socket)
     return viewer.waitForStarted() && waitForServer(socket);
 }
 
+// The child windows in the Window menu's order.
+QList<CChildFrame*> childWindows(CMainFrame* frame)
+{
+    QList<CChildFrame*> children;
+    for (QMdiSubWindow* window : frame->mdiArea()->subWindowList())
+        children << qobject_cast<CChildFrame*>(window);
+    return children;
+}
+
+QStringList pathsOf(const QList<Document*>& documents)
+{
+    QStringList paths;
+    for (const Document* document : documents)
+        paths << document->pathName();
+    return paths;
+}
+
 QAction* menuItem(CMainFrame* frame, const QString& text)
 {
     for (QAction* action : fileMenu(frame)->actions()) {
@@ -131,6 +153,9 @@ private Q_SLOTS:
     void ddeStartWithNoCommandEnds();
     void namesThatAreNotUtf8OpenByEveryRoad();
     void windowLayoutComesBackAtTheNextStart();
+    void childWindowsComeBackWhereTheyWere();
+    void onlyAStartWithoutFilesThatServesReopens_data();
+    void onlyAStartWithoutFilesThatServesReopens();
     void fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint();
     void failedHandOversOpenOneBoxAtATime();
     void floodOfConnectionsLeavesTheProgramServing();
@@ -659,6 +684,158 @@ void TestDesktop::windowLayoutComesBackAtTheNextStart()
     m_app.ExitInstance();
     QVERIFY(start({}));
     QVERIFY(m_app.mainFrame()->isMaximized());
+}
+
+void TestDesktop::childWindowsComeBackWhereTheyWere()
+{
+    QTemporaryDir dir;
+    const QString atlas = dir.filePath("atl1.mek");
+    const QString gone = dir.filePath("gone.mek");
+    const QString refused = dir.filePath("short.mek");
+    // "awe" + Latin-1 e acute: a name that is not UTF-8 comes back byte for byte.
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/awe\xe9.mek";
+    const QString awesome = FilePaths::fromNative(latin1);
+    const QString commando = kSamples + "/cmd1.mek";
+    QVERIFY(QFile::copy(kSamples + "/atl1.mek", atlas));
+    QVERIFY(QFile::copy(kSamples + "/tbr1.mek", gone));
+    QVERIFY(QFile::copy(kSamples + "/hch1.mek", refused));
+    std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(kSamples + "/awe1.mek").toStdString()),
+                               std::filesystem::path(latin1.toStdString()));
+    // QTemporaryDir cannot remove a name it cannot decode.
+    const auto removeLatin1 = qScopeGuard([&latin1] { std::filesystem::remove(latin1.toStdString()); });
+
+    QVERIFY(start({}));
+    for (const QString& path : {atlas, gone, awesome, commando, refused})
+        QVERIFY(m_app.OpenDocumentFile(path));
+    // A second window on the first variant, from Window > New Window.
+    childWindows(m_app.mainFrame()).constFirst()->activateFrame();
+    m_app.mainFrame()->commandRouter()->action(ID_WINDOW_NEW)->trigger();
+    QList<CChildFrame*> windows = childWindows(m_app.mainFrame());
+    QCOMPARE(windows.size(), 6);
+    const QRect area = m_app.mainFrame()->mdiArea()->viewport()->rect();
+    windows[0]->setGeometry(QRect(40, 30, area.width() / 2, area.height() / 2));
+    // The third one active, on top, its record sheet hidden by the View menu's command.
+    windows[2]->activateFrame();
+    m_app.mainFrame()->commandRouter()->action(ID_VIEW_RECORD_SHEET)->trigger();
+    QVERIFY(!windows[2]->isRecordSheetShown());
+    const QList<QRect> places{windows[0]->geometry(), windows[2]->geometry(), windows[3]->geometry(),
+                              windows[5]->geometry()};
+    for (const QRect& place : places)
+        QVERIFY(area.contains(place));
+    const QStringList titles{windows[0]->windowTitle(), windows[2]->windowTitle(), windows[3]->windowTitle(),
+                             windows[5]->windowTitle()};
+    QVERIFY(titles[3].endsWith(":2"));
+    const QStringList recent = m_app.recentFileList()->files();
+    m_app.ExitInstance();
+    QVERIFY(QFile::remove(gone));
+    QVERIFY(QFile::resize(refused, 100));
+
+    // The same windows in the same places and order; those gone or refused since told in a line.
+    QVERIFY(start({}));
+    CMainFrame* frame = m_app.mainFrame();
+    QCOMPARE(pathsOf(frame->documentsInWindowOrder()), (QStringList{atlas, awesome, commando}));
+    windows = childWindows(frame);
+    QCOMPARE(windows.size(), places.size());
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QCOMPARE(windows[i]->windowTitle(), titles[i]);
+        QCOMPARE(windows[i]->isRecordSheetShown(), i != 1);
+        // The status line takes a strip of the area: a window reaching the bottom is fitted.
+        QVERIFY(frame->mdiArea()->viewport()->rect().contains(windows[i]->geometry()));
+    }
+    QCOMPARE(windows[0]->geometry(), places[0]);
+    QCOMPARE(frame->activeChild(), windows[1]);
+    QCOMPARE(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast(), windows[1]);
+    QVERIFY(m_messages->messages.isEmpty());
+    QVERIFY(frame->statusLine() && frame->statusLine()->isVisible());
+    QCOMPARE(frame->statusLine()->text(), "Unable to open " + gone + ": no such file \u2014 Unable to open " + refused
+                                              + ": it ends after 100 bytes; a variant needs at least 344");
+    // Reopening is no opening: the recent files stay as they were.
+    QCOMPARE(m_app.recentFileList()->files(), recent);
+    // The next file the user opens makes the line go, and the windows have their places back.
+    QVERIFY(m_app.OpenDocumentFile(kSamples + "/atl2.mek"));
+    QVERIFY(!frame->statusLine()->isVisible());
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        QTRY_COMPARE(windows[i]->geometry(), places[i]);
+    childWindows(frame).constLast()->close();
+
+    // Maximised and minimised come back so, and un-maximised a window stands where it stood.
+    windows[2]->showMinimized();
+    windows[1]->activateFrame();
+    windows[1]->showMaximized();
+    QTRY_VERIFY(windows[1]->isMaximized());
+    m_app.ExitInstance();
+
+    QVERIFY(start({}));
+    frame = m_app.mainFrame();
+    windows = childWindows(frame);
+    QCOMPARE(windows.size(), 4);
+    QVERIFY(windows[1]->isMaximized());
+    QVERIFY(windows[2]->isMinimized());
+    QCOMPARE(frame->activeChild(), windows[1]);
+    QVERIFY(!frame->statusLine());
+    // Left so again, it would come back to the same place.
+    QCOMPARE(frame->openWindows().windows[1].geometry, places[1]);
+    windows[1]->showNormal();
+    QCOMPARE(windows[1]->geometry(), places[1]);
+
+    // Turned off in the View menu: the next start opens nothing, and nothing is kept.
+    QAction* reopen = frame->commandRouter()->action(ID_VIEW_REOPEN_WINDOWS);
+    QVERIFY(reopen->isCheckable() && reopen->isChecked());
+    reopen->trigger();
+    frame->commandRouter()->updateActions();
+    QVERIFY(!reopen->isChecked());
+    m_app.ExitInstance();
+    QVERIFY(start({}));
+    QVERIFY(documents().isEmpty());
+    QVERIFY(!m_app.settings().reopenWindows());
+    QVERIFY(m_app.settings().openWindows().windows.isEmpty());
+}
+
+void TestDesktop::onlyAStartWithoutFilesThatServesReopens_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("anotherServes"); // a program serves the display already
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QStringList>("keptAtExit");
+
+    const QString atl1 = kSamples + "/atl1.mek";
+    const QString awe1 = kSamples + "/awe1.mek";
+    const QString atl2 = kSamples + "/atl2.mek";
+    const QStringList saved{atl1, awe1};
+    QTest::newRow("no file: the saved windows") << QStringList{} << false << saved << saved;
+    QTest::newRow("a file: that file alone, and it is kept")
+        << QStringList{atl2} << false << QStringList{atl2} << QStringList{atl2};
+    // No printer here: the print switch ends without a window.
+    QTest::newRow("-p: nothing, and the list stays") << QStringList{"-p", atl2} << false << QStringList{} << saved;
+    QTest::newRow("-dde: nothing, and the list stays") << QStringList{"-dde"} << false << QStringList{} << saved;
+    QTest::newRow("beside the program that serves: nothing, and the list stays")
+        << QStringList{} << true << QStringList{} << saved;
+}
+
+void TestDesktop::onlyAStartWithoutFilesThatServesReopens()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, anotherServes);
+    QFETCH(QStringList, opened);
+    QFETCH(QStringList, keptAtExit);
+
+    SavedWindows saved;
+    for (const char* name : {"atl1.mek", "awe1.mek"})
+        saved.windows << SavedWindow{kSamples + '/' + name, QRect(10, 10, 400, 300), SavedWindow::State::Normal, true};
+    saved.stacking = {0, 1};
+    saved.active = 1;
+    m_app.settings().setOpenWindows(saved);
+    SingleInstance running(m_socket);
+    if (anotherServes)
+        QCOMPARE(running.start({}), SingleInstance::Role::Server);
+
+    m_app.InitInstance(arguments);
+    QCOMPARE(pathsOf(documents()), opened);
+    m_app.ExitInstance();
+    QStringList kept;
+    for (const SavedWindow& window : m_app.settings().openWindows().windows)
+        kept << window.file;
+    QCOMPARE(kept, keptAtExit);
 }
 
 void TestDesktop::fileTypeAndTheStartsRecentFilesWaitForTheFirstPaint()

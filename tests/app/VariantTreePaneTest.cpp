@@ -672,9 +672,14 @@ void TestVariantTreePane::treeFollowsFilesAddedRemovedRenamedRewritten()
     QVERIFY(viewKept());
     disconnect(pane(), &WN_VariantTree::listingFinished, this, nullptr);
 
-    // A new chassis stands where a listing would put it: the walk meets "ape" first.
+    // A new chassis stands where a listing would put it: the walk meets "ani" first, and the
+    // node of no known chassis ("ape") goes last wherever the walk meets it.
+    QVERIFY(QFile::copy(kSamples + "/xyz1.mek", dir.filePath("ani1.mek")));
+    QTRY_COMPARE_WITH_TIMEOUT(root()->child(0)->text(0), QStringLiteral("ANNIHILATOR"), 3000);
+    QVERIFY(viewKept());
     QVERIFY(QFile::copy(kSamples + "/xyz1.mek", dir.filePath("ape1.mek")));
-    QTRY_COMPARE_WITH_TIMEOUT(root()->child(0)->text(0), QStringLiteral("(UNKNOWN CHASSIS)"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(root()->child(root()->childCount() - 1)->text(0), QStringLiteral("(UNKNOWN CHASSIS)"),
+                              3000);
     QVERIFY(viewKept());
     QVERIFY(childNamed(root(), "ATLAS")->isExpanded());
 }

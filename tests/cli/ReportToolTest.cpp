@@ -96,7 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"LinkBaseWithAFragment",
                   {"--link", "--link-base", "https://a.example/#x", sample("atl1.mek")},
                   "must not hold a '#'"},
-        UsageCase{"LinkAndJson", {"--link", "--json", sample("atl1.mek")}, "options '--link' and '--json' exclude"}),
+        UsageCase{"LinkAndJson", {"--link", "--json", sample("atl1.mek")}, "options '--link' and '--json' exclude"},
+        UsageCase{"CsvAndJson", {"--csv", "--json", sample("atl1.mek")}, "options '--csv' and '--json' exclude"},
+        UsageCase{"WhereWithoutCriteria", {sample("atl1.mek"), "--where"}, "option '--where' needs criteria"},
+        UsageCase{"WhereUnknownField",
+                  {"--where", "tonage>75", sample("atl1.mek")},
+                  "tallyscope-report: --where: unknown field 'tonage' in 'tonage>75'; the fields are tons, walk,"},
+        UsageCase{"WhereEveryFault",
+                  {"--csv", "--where", "x<1 has>2", sample("atl1.mek")},
+                  "'x<1'; the fields are tons, walk, run, jump, armor, free, slots, heat, engine, has, note, chassis, "
+                  "name, file\ntallyscope-report: --where: 'has>2': has takes ':' and a name"},
+        UsageCase{"WhereWithDiff",
+                  {"--diff", sample("atl1.mek"), sample("atl2.mek"), "--where", "atlas"},
+                  "'--where' does not go with '--diff'"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReportTool, HelpAndVersionGoToStdoutWithStatusZero)
@@ -105,8 +117,11 @@ TEST(ReportTool, HelpAndVersionGoToStdoutWithStatusZero)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: tallyscope-report", 0), 0u) << help.out;
-    for (const char* option : {"--raw", "--sheet", "--check", "--json", "--tree", "U+FFFD", "--link", "--link-base"})
+    for (const char* option :
+         {"--raw", "--sheet", "--check", "--json", "--tree", "U+FFFD", "--link", "--link-base", "--csv", "--where"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    // The criteria in the very words every surface gives them.
+    EXPECT_NE(help.out.find(criteriaHelp()), std::string::npos);
 
     const ToolRun version = runTool({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -300,4 +315,80 @@ TEST(ReportTool, LinksCarryEachFileUnderItsName)
                               + missing + ": no such file\nUnable to open " + misnamed
                               + ": not a .mek file\nUnable to open " + shortPath
                               + ": it ends after 120 bytes; a variant needs at least 344\n");
+}
+
+// --where keeps the variants that meet it in every mode that prints files; a file that cannot
+// be opened is reported all the same. Here only tbr1 meets it: atl1 has no note, atl2 a Gauss.
+struct WhereCase {
+    const char* label;
+    std::vector<std::string> mode;
+    std::vector<std::string> shown;
+    bool failureOnStderr; // false: the mode reports it on stdout
+};
+
+void PrintTo(const WhereCase& c, std::ostream* os) { *os << c.label; }
+
+class WhereInEveryMode : public testing::TestWithParam<WhereCase> {};
+
+TEST_P(WhereInEveryMode, KeepsTheVariantsThatMeetIt)
+{
+    const WhereCase& c = GetParam();
+    const std::string gone = sample("gone.mek");
+    std::vector<std::string> arguments = c.mode;
+    for (const std::string& argument : {std::string("--where"), std::string("note:any -gauss"), sample("atl1.mek"),
+                                        sample("atl2.mek"), sample("tbr1.mek"), gone})
+        arguments.push_back(argument);
+    const ToolRun result = runTool(arguments);
+    EXPECT_EQ(result.status, 1);
+    for (const std::string& shown : c.shown)
+        EXPECT_NE(result.out.find(shown), std::string::npos) << shown << " in\n" << result.out;
+    EXPECT_EQ(result.out.find("ATLAS"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("atl1.mek"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("atl2.mek"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, c.failureOnStderr ? "Unable to open " + gone + ": no such file\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReportTool, WhereInEveryMode,
+    testing::Values(WhereCase{"Report", {}, {header(sample("tbr1.mek")), "CHASSIS: TIMBER WOLF"}, true},
+                    WhereCase{"Raw", {"--raw"}, {"CHASSIS: TIMBER WOLF"}, true},
+                    WhereCase{"Sheet", {"--sheet"}, {"TIMBER WOLF: Timber Wolf Prime (75 tons)"}, true},
+                    WhereCase{"Check", {"--check"}, {sample("tbr1.mek") + ": Total weight 75.5 tons"}, true},
+                    WhereCase{"Json",
+                              {"--json"},
+                              {"{\"file\":\"" + sample("tbr1.mek") + "\",\"chassis\":\"TIMBER WOLF\"",
+                               "{\"file\":\"" + sample("gone.mek") + "\",\"error\":"},
+                              false},
+                    WhereCase{"Csv",
+                              {"--csv"},
+                              {"file,chassis,variant,",
+                               "\n" + sample("tbr1.mek") + ",TIMBER WOLF,Timber Wolf Prime,75,",
+                               "\n" + sample("gone.mek") + ",(UNKNOWN CHASSIS),,", ",no such file\n"},
+                              false},
+                    WhereCase{"Link", {"--link"}, {"#v1:tbr1.mek:"}, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ReportTool, CsvWritesTheHeaderAndARowPerFile)
+{
+    const std::string atlas = sample("atl2.mek");
+    const ToolRun result = runTool({"--csv", atlas});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "file,chassis,variant,tonnage,totalTons,freeTons,freeSlots,walk,run,jump,armor,armorShare,heatSinks,"
+              "heatSinkType,dissipation,engineRating,engineType,weapons,notes,worstNote,verdict,reason\n"
+                  + atlas
+                  + ",ATLAS,Atlas AS7-D Gauss refit,100,101.0,-1.0,14,3,5,0,304,99.0,20,single,20,300,standard,"
+                    "\"GAUSS, LRM20, SRM6, 4\u00D7MLAS\",1,breaks-rule,\"over the tonnage by 1.0 tons, 14 criticals "
+                    "unused\",\n");
+}
+
+// The README gives the criteria in the words of --help, line for line.
+TEST(ReportTool, ReadmeGivesTheCriteriaAsHelpDoes)
+{
+    std::string indented;
+    std::istringstream help{std::string(criteriaHelp())};
+    for (std::string line; std::getline(help, line);)
+        indented += "    " + line + "\n";
+    EXPECT_NE(readFile(kSamples + "/../README.md").find(indented), std::string::npos) << indented;
 }

@@ -79,3 +79,35 @@ TEST(TreeCommand, WhatCannotBeListedIsReportedWithStatusOne)
         EXPECT_EQ(run.err, "tallyscope-report: cannot list " + c.directory + ": " + c.reason + "\n");
     }
 }
+
+// --where keeps the leaves that meet it and the nodes that keep one; a file that holds no
+// variant is a leaf whose name alone can meet it.
+TEST(TreeCommand, WhereKeepsTheLeavesThatMeetIt)
+{
+    TempDir dir;
+    MekBuilder heavy;
+    heavy.tonnage = 100;
+    heavy.walkMP = 3;
+    heavy.variantName = "AS7-D";
+    dir.write("atl1.mek", heavy.bytes());
+    dir.write("atl2.mek", variantNamed("AS7-K")); // the builder's 50 tons
+    dir.write("awe1.mek", variantNamed("AWS-8Q"));
+    dir.write("awe2.mek", std::vector<uint8_t>(10, 0)); // too short for a variant
+    const std::string root = dir.path().string() + "/";
+    struct Case {
+        std::string where;
+        std::string listed;
+    };
+    const Case cases[] = {
+        {"tons>=75", "  ATLAS\n    AS7-D (atl1.mek)\n"},
+        {"-tons>=75", "  ATLAS\n    AS7-K (atl2.mek)\n  AWESOME\n     (awe2.mek)\n    AWS-8Q (awe1.mek)\n"},
+        {"awe2", "  AWESOME\n     (awe2.mek)\n"},
+        {"tons:10-20", ""},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool({"--tree", dir.path().string(), "--where", c.where});
+        EXPECT_EQ(run.status, 0) << c.where;
+        EXPECT_EQ(run.out, root + "\n" + c.listed) << c.where;
+        EXPECT_EQ(run.err, "") << c.where;
+    }
+}

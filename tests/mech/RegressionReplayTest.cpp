@@ -3,6 +3,7 @@
 // ordinary and the sanitizer builds keep proving what the fuzzers once found.
 #include "ArgumentChecks.h"
 #include "CompareChecks.h"
+#include "CriteriaChecks.h"
 #include "FuzzChecks.h"
 #include "LinkChecks.h"
 #include "MekBuilder.h"
@@ -46,7 +47,7 @@ std::vector<Input> inputsOf(const std::string& target)
     return inputs;
 }
 
-constexpr const char* kTargets[] = {"load_report", "item_name", "compare", "report_arguments", "read_link"};
+constexpr const char* kTargets[] = {"load_report", "item_name", "compare", "report_arguments", "read_link", "criteria"};
 
 std::vector<Input> allInputs()
 {
@@ -81,6 +82,8 @@ TEST_P(RegressionReplay, PassesTheFuzzTargetsChecks)
         fault = comparechecks::checkComparison(bytes.data(), bytes.size());
     } else if (input.target == "report_arguments") {
         fault = argumentchecks::checkArguments(bytes.data(), bytes.size());
+    } else if (input.target == "criteria") {
+        fault = criteriachecks::checkCriteria(bytes.data(), bytes.size());
     } else if (input.target == "read_link") {
         fault = fuzzchecks::checkLink(bytes.data(), bytes.size());
     } else {

@@ -1,5 +1,7 @@
 #include "AppSettings.h"
+#include "FilePaths.h"
 #include "GuiTestMain.h"
+#include "IsolatedHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +44,40 @@ private Q_SLOTS:
         QCOMPARE(settings.previewPages(), 3);
         settings.savePreviewPages(0);
         QCOMPARE(settings.previewPages(), 3);
+    }
+
+    void openWindowsReadFromAHandEditedList()
+    {
+        AppSettings settings;
+        QDir().mkpath(QFileInfo(settings.location()).path());
+        QFile file(settings.location());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Junk where a value belongs reads as its default; the list ends at the first gap.
+        file.write("[Open%20Windows]\nFile1=/mek/a.mek\nGeometry1=junk\nState1=sideways\nRecordSheet1=0\n"
+                   "Stack1=1\nFile2=file:///mek/atl%E9.mek\nGeometry2=@Rect(1 2 300 200)\nState2=maximised\n"
+                   "Stack2=0\nFile4=/mek/d.mek\nActive=7\n");
+        file.close();
+
+        const SavedWindows saved = settings.openWindows();
+        QCOMPARE(saved.windows.size(), 2);
+        QCOMPARE(saved.windows[0].file, "/mek/a.mek");
+        QVERIFY(saved.windows[0].geometry.isNull());
+        QCOMPARE(saved.windows[0].state, SavedWindow::State::Normal);
+        QVERIFY(!saved.windows[0].recordSheetShown);
+        QCOMPARE(FilePaths::toNative(saved.windows[1].file), QByteArray("/mek/atl\xe9.mek"));
+        QCOMPARE(saved.windows[1].geometry, QRect(1, 2, 300, 200));
+        QCOMPARE(saved.windows[1].state, SavedWindow::State::Maximised);
+        QVERIFY(saved.windows[1].recordSheetShown);
+        QCOMPARE(saved.stacking, (QList<int>{1, 0}));
+        QCOMPARE(saved.active, -1);
+
+        // Written back, the list is what was read and nothing more.
+        settings.setOpenWindows(saved);
+        QVERIFY(!settings.open()->contains("Open Windows/File4"));
+        const SavedWindows again = settings.openWindows();
+        QCOMPARE(again.windows.size(), 2);
+        QCOMPARE(again.windows[1].file, saved.windows[1].file);
+        QCOMPARE(again.stacking, saved.stacking);
     }
 
     void recentFilesSectionReplacedWhole()

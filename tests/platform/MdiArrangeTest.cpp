@@ -1,4 +1,5 @@
-// Tiling one above the other and lining up minimised windows.
+// Tiling one above the other, lining up minimised windows, cascading, and windows put back
+// where they stood.
 #include "MdiArrange.h"
 #include "GuiTestMain.h"
 
@@ -14,6 +15,8 @@ private Q_SLOTS:
     void tilesIntoBandsAndColumns();
     void minimisedWindowsLineUpAlongTheBottom();
     void cascadeKeepsEveryWindowInsideTheArea();
+    void restoredWindowThatNoLongerFitsIsFitted_data();
+    void restoredWindowThatNoLongerFitsIsFitted();
 };
 
 namespace {
@@ -127,6 +130,46 @@ void TestMdiArrange::cascadeKeepsEveryWindowInsideTheArea()
         QVERIFY(corners[i].x() > corners[i - 1].x() && corners[i].y() > corners[i - 1].y());
     QCOMPARE(area.subWindowList(QMdiArea::StackingOrder).constLast(), windows[2]);
     QVERIFY(windows[3]->isMinimized());
+}
+
+void TestMdiArrange::restoredWindowThatNoLongerFitsIsFitted_data()
+{
+    QTest::addColumn<QRect>("stood");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QRect>("placed"); // in a 600 x 400 area; minimised or maximised, once back
+
+    QTest::newRow("all of it in the area: where it stood")
+        << QRect(350, 240, 200, 150) << "normal" << QRect(350, 240, 200, 150);
+    QTest::newRow("too wide: narrowed where it stood")
+        << QRect(20, 20, 900, 300) << "normal" << QRect(20, 20, 580, 300);
+    QTest::newRow("past the edge, beyond a quarter across: from the top left")
+        << QRect(500, 300, 300, 200) << "normal" << QRect(0, 0, 300, 200);
+    QTest::newRow("maximised: fitted when it comes back")
+        << QRect(100, 100, 800, 600) << "maximised" << QRect(100, 100, 500, 300);
+    QTest::newRow("minimised: the same") << QRect(100, 100, 800, 600) << "minimised" << QRect(100, 100, 500, 300);
+}
+
+void TestMdiArrange::restoredWindowThatNoLongerFitsIsFitted()
+{
+    QFETCH(QRect, stood);
+    QFETCH(QString, state);
+    QFETCH(QRect, placed);
+    QMdiArea area;
+    area.setFrameShape(QFrame::NoFrame);
+    area.resize(600, 400);
+    QMdiSubWindow* window = area.addSubWindow(new QWidget);
+    window->show();
+
+    // Put back before the area is on the screen, as at a start.
+    MdiArrange::restoreWindows(&area, {{window, stood, state == "minimised", state == "maximised"}}, window);
+    area.show();
+    QCOMPARE(area.viewport()->rect(), QRect(0, 0, 600, 400));
+    QCOMPARE(window->isMaximized(), state == "maximised");
+    QCOMPARE(window->isMinimized(), state == "minimised");
+    QCOMPARE(area.activeSubWindow(), window);
+    if (state != "normal")
+        window->showNormal();
+    QTRY_COMPARE(window->geometry(), placed);
 }
 
 TALLY_GUI_TEST_MAIN(TestMdiArrange)

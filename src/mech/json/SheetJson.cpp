@@ -1,5 +1,6 @@
 #include "SheetJson.h"
 
+#include "JsonWriter.h"
 #include "MechVariant.h"
 #include "RecordSheet.h"
 #include "ReportRows.h"
@@ -15,15 +16,15 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
-// Keeps each report line's exact text, decoded.
-class LineSurface : public ReportSurface {
+// Writes each report line's exact text, decoded, as a value of the array being written.
+class JsonLineSurface : public ReportSurface {
 public:
-    void tabbedTextOut(int, int, std::string_view text, std::span<const int>, int) override
-    {
-        lines.push_back(windows1252ToUtf8(text));
-    }
+    explicit JsonLineSurface(JsonWriter& json) : m_json(json) {}
 
-    std::vector<std::string> lines;
+    void tabbedTextOut(int, int, std::string_view text, std::span<const int>, int) override { m_json.fileText(text); }
+
+private:
+    JsonWriter& m_json;
 };
 
 // The length of the well-formed UTF-8 sequence at the start of `text`, 0 when there is none.
@@ -55,162 +56,6 @@ std::size_t sequenceLength(std::string_view text)
     return 0;
 }
 
-// Writes one JSON object as text, key by key, straight into a string: a variant's object has
-// some thousand values, and a tree of JSON values made first would cost most of the time.
-class JsonWriter {
-public:
-    explicit JsonWriter(std::string& out) : m_out(out) {}
-
-    JsonWriter& beginObject() { return open('{'); }
-    JsonWriter& endObject() { return close('}'); }
-    JsonWriter& beginArray() { return open('['); }
-    JsonWriter& endArray() { return close(']'); }
-
-    JsonWriter& key(std::string_view name)
-    {
-        separate();
-        appendString(name);
-        m_out.push_back(':');
-        m_afterKey = true;
-        return *this;
-    }
-
-    // A text that is valid UTF-8.
-    JsonWriter& value(std::string_view text)
-    {
-        separate();
-        appendString(text);
-        return *this;
-    }
-    JsonWriter& value(const char* text) { return value(std::string_view(text)); }
-    JsonWriter& value(bool flag)
-    {
-        separate();
-        m_out.append(flag ? "true" : "false");
-        return *this;
-    }
-    JsonWriter& value(long long number)
-    {
-        separate();
-        char text[24];
-        const auto end = std::to_chars(text, text + sizeof text, number).ptr;
-        m_out.append(text, end);
-        return *this;
-    }
-    JsonWriter& value(int number) { return value(static_cast<long long>(number)); }
-    JsonWriter& value(const std::optional<int>& number) { return number ? value(*number) : null(); }
-    JsonWriter& null()
-    {
-        separate();
-        m_out.append("null");
-        return *this;
-    }
-    // Tenths of a ton as a number of tons: 14.0, -0.5.
-    JsonWriter& tons(long long tenths)
-    {
-        separate();
-        m_out.append(writeTons(tenths).view());
-        return *this;
-    }
-    // A fraction from 0 to 1, to the millionth.
-    JsonWriter& fraction(double share)
-    {
-        separate();
-        char text[24];
-        std::snprintf(text, sizeof text, "%.6f", share);
-        std::string_view shown(text);
-        // As short as it reads: 0.5, 1.0.
-        while (shown.size() > 3 && shown.back() == '0' && shown[shown.size() - 2] != '.')
-            shown.remove_suffix(1);
-        m_out.append(shown);
-        return *this;
-    }
-
-private:
-    JsonWriter& open(char bracket)
-    {
-        separate();
-        m_out.push_back(bracket);
-        m_first = true;
-        return *this;
-    }
-    JsonWriter& close(char bracket)
-    {
-        m_out.push_back(bracket);
-        m_first = false;
-        return *this;
-    }
-    void separate()
-    {
-        if (m_afterKey)
-            m_afterKey = false;
-        else if (!m_first)
-            m_out.push_back(',');
-        m_first = false;
-    }
-
-    // The text in quotes. Besides what JSON asks to escape, the characters some readers take
-    // for a line end or that a terminal may obey are escaped too, so that each object stays
-    // one line for every reader: DEL, the C1 controls (U+0080-U+009F) and the line and
-    // paragraph separators.
-    void appendString(std::string_view text)
-    {
-        m_out.push_back('"');
-        const auto escape = [this](unsigned code) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\u%04x", code);
-            m_out.append(hex);
-        };
-        const auto byte = [&text](std::size_t at) {
-            return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
-        };
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            switch (c) {
-            case '"':
-                m_out.append("\\\"");
-                continue;
-            case '\\':
-                m_out.append("\\\\");
-                continue;
-            case '\b':
-                m_out.append("\\b");
-                continue;
-            case '\f':
-                m_out.append("\\f");
-                continue;
-            case '\n':
-                m_out.append("\\n");
-                continue;
-            case '\r':
-                m_out.append("\\r");
-                continue;
-            case '\t':
-                m_out.append("\\t");
-                continue;
-            default:
-                break;
-            }
-            if (c < 0x20 || c == 0x7F) {
-                escape(c);
-            } else if (c == 0xC2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F) {
-                escape(byte(i + 1));
-                ++i;
-            } else if (c == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9)) {
-                escape(0x2028u + (byte(i + 2) - 0xA8u));
-                i += 2;
-            } else {
-                m_out.push_back(text[i]);
-            }
-        }
-        m_out.push_back('"');
-    }
-
-    std::string& m_out;
-    bool m_first = true;
-    bool m_afterKey = false;
-};
-
 std::string_view idOf(int location) { return kLocationIds[static_cast<std::size_t>(location)]; }
 
 void writeLocationIds(JsonWriter& json, unsigned mask)
@@ -228,7 +73,7 @@ void writeGroups(JsonWriter& json, const std::vector<SheetGroup>& groups)
     json.beginArray();
     for (const SheetGroup& group : groups) {
         json.beginObject();
-        json.key("name").value(windows1252ToUtf8(group.name));
+        json.key("name").fileText(group.name);
         json.key("count").value(group.count);
         json.key("tons").tons(group.tons);
         json.key("slots").value(group.slots);
@@ -245,7 +90,7 @@ void writeEquipment(JsonWriter& json, const RecordSheet& sheet)
     json.beginArray();
     for (const SheetEquipment& item : sheet.equipment) {
         json.beginObject();
-        json.key("name").value(windows1252ToUtf8(item.name));
+        json.key("name").fileText(item.name);
         json.key("slots").value(item.slots);
         json.key("tons");
         if (item.tons)
@@ -275,11 +120,6 @@ std::string_view runKindName(SlotRunKind kind)
 void writeLocation(JsonWriter& json, const RecordSheet& sheet, int index)
 {
     const SheetLocation& location = sheet.locations[static_cast<std::size_t>(index)];
-    std::vector<std::string> names; // each run's name, decoded once
-    names.reserve(location.runs.size());
-    for (const SlotRun& run : location.runs)
-        names.push_back(windows1252ToUtf8(run.name));
-
     json.beginObject();
     json.key("id").value(idOf(index));
     json.key("armorFront").value(location.armorFront);
@@ -289,10 +129,8 @@ void writeLocation(JsonWriter& json, const RecordSheet& sheet, int index)
     json.key("slotCount").value(location.slotCount);
     // Each slot by name: an item of several slots is named in each of them.
     json.key("slots").beginArray();
-    for (std::size_t run = 0; run < location.runs.size(); ++run) {
-        for (int slot = 0; slot < location.runs[run].length; ++slot)
-            json.value(names[run]);
-    }
+    for (const SlotRun& run : location.runs)
+        json.fileText(run.name, run.length);
     json.endArray();
     json.key("name").value(kLocationNames[static_cast<std::size_t>(index)]);
     json.key("overMax").value(location.overMax);
@@ -307,7 +145,7 @@ void writeLocation(JsonWriter& json, const RecordSheet& sheet, int index)
         json.beginObject();
         json.key("first").value(run.first);
         json.key("length").value(run.length);
-        json.key("name").value(names[i]);
+        json.key("name").fileText(run.name);
         json.key("kind").value(runKindName(run.kind));
         json.endObject();
     }
@@ -326,7 +164,7 @@ void writeNotes(JsonWriter& json, const RecordSheet& sheet)
             json.value(idOf(note.location));
         else
             json.null();
-        json.key("text").value(windows1252ToUtf8(note.text));
+        json.key("text").fileText(note.text);
         json.key("severity").value(severityName(note.severity));
         json.endObject();
     }
@@ -348,8 +186,8 @@ void writeRows(JsonWriter& json, const ReportRows& rows)
     for (const ReportRow& row : rows) {
         json.beginObject();
         json.key("kind").value(rowKindName(row.kind));
-        json.key("label").value(windows1252ToUtf8(row.labelText()));
-        json.key("detail").value(windows1252ToUtf8(row.detailText()));
+        json.key("label").fileText(row.labelText());
+        json.key("detail").fileText(row.detailText());
         json.key("tons");
         if (row.tons)
             json.tons(*row.tons);
@@ -414,6 +252,21 @@ void writeLayout(JsonWriter& json)
     json.endArray();
 }
 
+// The layout's members as text, written once.
+const std::string& layoutMembers()
+{
+    static const std::string members = [] {
+        std::string object;
+        JsonWriter json(object);
+        json.beginObject();
+        writeLayout(json);
+        json.endObject();
+        json.finish();
+        return object.substr(1, object.size() - 2); // without the braces
+    }();
+    return members;
+}
+
 } // namespace
 
 std::string validUtf8(std::string_view text)
@@ -435,17 +288,27 @@ std::string validUtf8(std::string_view text)
 
 std::string variantJson(MechVariant& variant, std::string_view path)
 {
-    const RecordSheet sheet = buildRecordSheet(variant);
-    LineSurface report;
-    variant.DrawReport(report);
-
     std::string out;
-    out.reserve(12 * 1024);
-    JsonWriter json(out);
+    appendVariantJson(out, variant, path);
+    return out;
+}
+
+std::string unopenedJson(std::string_view path, const LoadRefusal& refusal)
+{
+    std::string out;
+    appendUnopenedJson(out, path, refusal);
+    return out;
+}
+
+void appendVariantJson(std::string& out, MechVariant& variant, std::string_view path)
+{
+    const RecordSheet sheet = buildRecordSheet(variant);
+
+    JsonWriter json(out, 12 * 1024); // a sample's object takes about 10 KB
     json.beginObject();
     json.key("file").value(validUtf8(path));
-    json.key("chassis").value(windows1252ToUtf8(sheet.chassisName));
-    json.key("variant").value(windows1252ToUtf8(sheet.variantName));
+    json.key("chassis").fileText(sheet.chassisName);
+    json.key("variant").fileText(sheet.variantName);
     json.key("tonnage").value(sheet.tonnage);
     json.key("walk").value(sheet.walk);
     json.key("jump").value(sheet.jump);
@@ -479,8 +342,8 @@ std::string variantJson(MechVariant& variant, std::string_view path)
     json.key("freeTons").tons(sheet.freeTons);
     json.key("freeSlots").value(sheet.freeSlots);
     json.key("report").beginArray();
-    for (const std::string& line : report.lines)
-        json.value(line);
+    JsonLineSurface report(json);
+    variant.DrawReport(report);
     json.endArray();
     json.key("notes");
     writeNotes(json, sheet);
@@ -488,20 +351,19 @@ std::string variantJson(MechVariant& variant, std::string_view path)
     writeRows(json, variant.report().rows);
     json.key("facts");
     writeFacts(json, sheet);
-    writeLayout(json);
+    json.members(layoutMembers());
     json.endObject();
-    return out;
+    json.finish();
 }
 
-std::string unopenedJson(std::string_view path, const LoadRefusal& refusal)
+void appendUnopenedJson(std::string& out, std::string_view path, const LoadRefusal& refusal)
 {
     const std::string file = validUtf8(path);
-    std::string out;
     JsonWriter json(out);
     json.beginObject();
     json.key("file").value(file);
     json.key("error").value("Unable to open " + file); // as before the reason had a key of its own
     json.key("reason").value(validUtf8(refusalReason(refusal)));
     json.endObject();
-    return out;
+    json.finish();
 }

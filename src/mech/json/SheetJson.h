@@ -18,6 +18,10 @@ std::string variantJson(MechVariant& variant, std::string_view path);
 // {"file": path, "error": "Unable to open <path>", "reason": why}, without a line end.
 std::string unopenedJson(std::string_view path, const LoadRefusal& refusal);
 
+// The same objects written after what `out` holds, for a caller that puts many into one text.
+void appendVariantJson(std::string& out, MechVariant& variant, std::string_view path);
+void appendUnopenedJson(std::string& out, std::string_view path, const LoadRefusal& refusal);
+
 // The text with every byte that is not part of a well-formed UTF-8 sequence replaced by
 // U+FFFD, one for each such byte.
 std::string validUtf8(std::string_view text);

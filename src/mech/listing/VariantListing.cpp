@@ -4,6 +4,7 @@
 #include "ChassisTable.h"
 #include "MechVariant.h"
 #include "MekPaths.h"
+#include "NaturalOrder.h"
 #include "RecordSheet.h"
 #include "ReportRows.h"
 #include "Windows1252.h"
@@ -136,7 +137,7 @@ std::vector<std::string> describeFacts(const VariantFacts& facts)
 
 bool lessIgnoringCase(std::string_view a, std::string_view b) { return lessFolded<upperAsciiByte>(a, b); }
 
-bool lessLeafText(std::string_view a, std::string_view b) { return lessFolded<lowerAsciiByte>(a, b); }
+bool lessLeafText(std::string_view a, std::string_view b) { return naturalLess(a, b); }
 
 bool leafBefore(const VariantLeaf& a, const VariantLeaf& b)
 {
@@ -162,7 +163,12 @@ std::vector<std::size_t> sortNodes(VariantListing& listing)
         }
         firstMet.push_back(first);
     }
-    const auto before = [&firstMet](std::size_t a, std::size_t b) {
+    const auto before = [&](std::size_t a, std::size_t b) {
+        // Files of no known chassis are a heap of odds and ends: after every chassis.
+        const bool unknownA = listing.nodes[a].chassisIndex == kUnknownChassis;
+        const bool unknownB = listing.nodes[b].chassisIndex == kUnknownChassis;
+        if (unknownA != unknownB)
+            return unknownB;
         if (!firstMet[a] || !firstMet[b])
             return firstMet[a] && !firstMet[b]; // a node without leaves last; edits leave none
         return lessIgnoringCase(*firstMet[a], *firstMet[b]);

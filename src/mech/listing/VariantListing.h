@@ -62,7 +62,7 @@ struct ChassisNode {
 
 struct VariantListing {
     std::string rootText;           // the directory, ending in a separator, or kNoDirectorySet
-    std::vector<ChassisNode> nodes; // in the order their chassis were first met
+    std::vector<ChassisNode> nodes; // in the order their chassis were first met, the unknown chassis last
 
     std::size_t leafCount() const;
 };
@@ -75,9 +75,8 @@ std::string withTrailingSeparator(std::string directory);
 // ignored (compared as upper case, as NTFS collates), ties broken by byte order.
 bool lessIgnoringCase(std::string_view a, std::string_view b);
 
-// The leaves' texts in order: letter case ignored by folding to lower case, as strcasecmp
-// and the tree control's sorted insert do (so "a_d" comes before "abc"), ties broken by byte
-// order.
+// The leaves' texts in order: natural order (NaturalOrder.h), as a file manager sorts, so
+// "Mk 2" comes before "Mk 10" and "a_d" before "abc".
 bool lessLeafText(std::string_view a, std::string_view b);
 
 // The leaves' order under a node, the one rule every listing and every edit of one follows:
@@ -89,8 +88,8 @@ bool leafBefore(const VariantLeaf& a, const VariantLeaf& b);
 ChassisNode chassisNode(int chassis);
 
 // Puts the nodes in the order the directory walk first meets their chassis: by the file name
-// of each node that the walk meets first (lessIgnoringCase). Returns the nodes' former places
-// in their new order, or nothing when none moved.
+// of each node that the walk meets first (lessIgnoringCase), the node of the unknown chassis
+// last. Returns the nodes' former places in their new order, or nothing when none moved.
 std::vector<std::size_t> sortNodes(VariantListing& listing);
 
 // The chassis node a file is listed under: the chassis its name gives, 0 to kUnknownChassis.

@@ -180,8 +180,8 @@ TEST(ListingEdits, EachEditSaysWhereItTookOrPutTheLeaf)
     EXPECT_FALSE(before.nodeAdded);
 
     // A new chassis: its node at the end until sortNodes, which tells where each node was.
-    const std::string aaa = dir.write("aaa1.mek", mek.bytes());
-    const LeafInsertion added = insertLeaf(listing, makeLeaf("aaa1.mek", variant, variant.Load(aaa.c_str()), false));
+    const std::string asa = dir.write("asa1.mek", mek.bytes());
+    const LeafInsertion added = insertLeaf(listing, makeLeaf("asa1.mek", variant, variant.Load(asa.c_str()), false));
     EXPECT_EQ(added.place, (LeafPlace{1, 0}));
     EXPECT_TRUE(added.nodeAdded);
     EXPECT_EQ(sortNodes(listing), (std::vector<std::size_t>{1, 0}));
@@ -192,7 +192,7 @@ TEST(ListingEdits, EachEditSaysWhereItTookOrPutTheLeaf)
     EXPECT_EQ(findLeaf(listing, "atl3.mek"), std::nullopt);
 
     const LeafRemoval last = removeLeaf(listing, LeafPlace{0, 0});
-    EXPECT_EQ(last.leaf.fileName, "aaa1.mek");
+    EXPECT_EQ(last.leaf.fileName, "asa1.mek");
     EXPECT_TRUE(last.nodeRemoved);
     const LeafRemoval first = removeLeaf(listing, LeafPlace{0, 0});
     EXPECT_EQ(first.leaf.fileName, "atl2.mek");

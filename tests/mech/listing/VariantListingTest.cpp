@@ -73,8 +73,8 @@ TEST(VariantListing, NodesStandInTheOrderTheirChassisWereFirstMet)
 
 TEST(VariantListing, EntriesAreVisitedByNameIgnoringCase)
 {
-    // Byte order would meet ATL, Bhk, then awe; table order would put Corsair before CRAB and
-    // the unknown chassis last.
+    // Byte order would meet ATL, Bhk, then awe; table order would put Corsair before CRAB. The
+    // unknown chassis, met first (aaa1), stands last all the same.
     TempDir dir;
     for (const char* name : {"Bhk1.mek", "awe1.mek", "ATL1.mek", "csr1.mek", "crb1.mek", "aaa1.mek"})
         dir.write(name, variantNamed("V"));
@@ -84,8 +84,8 @@ TEST(VariantListing, EntriesAreVisitedByNameIgnoringCase)
     std::vector<std::string> nodes;
     for (const ChassisNode& node : listing.nodes)
         nodes.push_back(node.text);
-    EXPECT_EQ(nodes, (std::vector<std::string>{"(UNKNOWN CHASSIS)", "ATLAS", "AWESOME", "BATTLE HAWK", "CRAB",
-                                               "Corsair Aerotech (CENTURION)"}));
+    EXPECT_EQ(nodes, (std::vector<std::string>{"ATLAS", "AWESOME", "BATTLE HAWK", "CRAB",
+                                               "Corsair Aerotech (CENTURION)", "(UNKNOWN CHASSIS)"}));
 }
 
 TEST(VariantListing, LeavesAreSortedByTheirWholeTextIgnoringCase)
@@ -211,10 +211,11 @@ TEST(VariantListing, GroupingKeepsTheOrderWhenLoadsFail)
     EXPECT_EQ(groupVariants("", names, [](MechVariant&, std::size_t) { return 0; }).rootText, "(no directory set)");
 }
 
-TEST(VariantListing, LeavesFoldToLowerCaseTheWalkToUpperCase)
+TEST(VariantListing, LeavesInNaturalOrderTheWalkFoldedToUpperCase)
 {
-    // The walk (which orders the nodes) folds to upper case; the leaves fold to lower case,
-    // so '_', '[', '\\', ']', '^' and '`' stand before the letters there. Ties by bytes in both.
+    // The walk (which orders the nodes) folds to upper case; the leaves stand in natural
+    // order, which folds to lower case, so '_', '[', '\\', ']', '^' and '`' stand before the
+    // letters there, and runs of digits compare by value. Ties by bytes in both.
     struct Case {
         const char* a;
         const char* b;
@@ -222,13 +223,14 @@ TEST(VariantListing, LeavesFoldToLowerCaseTheWalkToUpperCase)
         bool leafLess;
     };
     const Case cases[] = {
-        {"a_d", "abc", false, true},   {"abc", "a_d", true, false},
-        {"A_D", "abc", false, true},   {"[x", "a", false, true},
-        {"a`", "aB", false, true},     {"a^", "a]", false, false},
-        {"a]", "a^", true, true},                                  // no letters: byte order either way
-        {"a", "B", true, true},        {"ATL", "atl", true, true}, // equal ignoring case: byte order
-        {"atl", "ATL", false, false},  {"at", "atl", true, true},
-        {"a\xff", "ab", false, false}, // bytes of 0x80 and above after every letter
+        {"a_d", "abc", false, true},    {"abc", "a_d", true, false},
+        {"A_D", "abc", false, true},    {"[x", "a", false, true},
+        {"a`", "aB", false, true},      {"a^", "a]", false, false},
+        {"a]", "a^", true, true},                                   // no letters: byte order either way
+        {"a", "B", true, true},         {"ATL", "atl", true, true}, // equal ignoring case: byte order
+        {"atl", "ATL", false, false},   {"at", "atl", true, true},
+        {"a\xff", "ab", false, false},                                  // bytes of 0x80 and above after every letter
+        {"Mk 2", "Mk 10", false, true}, {"#119", "#1099", false, true}, // digits: by value among leaves
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lessIgnoringCase(c.a, c.b), c.walkLess) << c.a << " < " << c.b << " (walk)";
@@ -240,9 +242,12 @@ TEST(VariantListing, LeavesFoldToLowerCaseTheWalkToUpperCase)
     dir.write("atl1.mek", variantNamed("abc"));
     dir.write("atl2.mek", variantNamed("a_d"));
     dir.write("atl3.mek", variantNamed("A[1"));
-    EXPECT_EQ(outline(listVariants(directoryOf(dir))),
-              (std::vector<std::string>{"ATLAS", "  A[1 (atl3.mek)", "  a_d (atl2.mek)", "  abc (atl1.mek)",
-                                        "(UNKNOWN CHASSIS)", "  V (at_1.mek)"}));
+    dir.write("atl4.mek", variantNamed("abc 10"));
+    dir.write("atl5.mek", variantNamed("abc 9"));
+    EXPECT_EQ(
+        outline(listVariants(directoryOf(dir))),
+        (std::vector<std::string>{"ATLAS", "  A[1 (atl3.mek)", "  a_d (atl2.mek)", "  abc (atl1.mek)",
+                                  "  abc 9 (atl5.mek)", "  abc 10 (atl4.mek)", "(UNKNOWN CHASSIS)", "  V (at_1.mek)"}));
 }
 
 TEST(VariantListing, LeavesCarryTheFactsOfTheirRecordSheet)
