@@ -85,18 +85,27 @@ def wait_for(what, probe):
         time.sleep(0.02)
 
 
-def find_all(root, predicate, depth=0):
+# Each object asked for is a call over the bus: a search leaves out the parts it need not see.
+def find_all(root, predicate, skip=lambda accessible: False, depth=0):
     found = [root] if predicate(root) else []
-    if depth < 16:
+    if depth < 16 and not (depth and skip(root)):
         for child in root:
             if child is not None:
-                found += find_all(child, predicate, depth + 1)
+                found += find_all(child, predicate, skip, depth + 1)
     return found
 
 
-def find(root, predicate):
-    found = find_all(root, predicate)
+def find(root, predicate, skip=lambda accessible: False):
+    found = find_all(root, predicate, skip)
     return found[0] if found else None
+
+
+def child(root, predicate):
+    return next((c for c in root if c is not None and predicate(c)), None)
+
+
+def is_sheet(accessible):
+    return role(accessible) == "panel" and accessible.name == "Record sheet"
 
 
 def role(accessible):
@@ -152,9 +161,12 @@ try:
         lines.pop()
     variant = json.loads(tool("--json", second))
     title = variant["variant"] + " - " + os.path.basename(second)
-    frame = wait_for("the window", lambda: find(app, lambda a: role(a) == "frame" and a.name == title))
+    main_window = wait_for("the main window", lambda: child(app, lambda a: role(a) == "frame"))
+    frame = wait_for("the variant's window",
+                     lambda: find(main_window, lambda a: role(a) == "frame" and a.name == title,
+                                  skip=lambda a: role(a) in ("menu bar", "tool bar", "frame")))
     report = wait_for("the report's text",
-                      lambda: find(frame, lambda a: role(a) == "text" and a.name == variant["variant"]))
+                      lambda: find(frame, lambda a: role(a) == "text" and a.name == variant["variant"], skip=is_sheet))
     text = report.queryText()
     check(text.getText(0, -1) == "\n".join(lines), "the report's text is its lines")
 
@@ -192,8 +204,8 @@ try:
     check(caret_events[-2:] == [starts[1], starts[2]], "each move is told: %r" % caret_events)
 
     # ---- Tab reaches the record sheet: each location an element with its figures ----
-    sheet = find(frame, lambda a: role(a) == "panel" and a.name == "Record sheet")
-    locations = find(sheet, lambda a: role(a) == "list" and a.name == "Armour")
+    sheet = find(frame, is_sheet, skip=lambda a: role(a) == "text")
+    locations = child(sheet, lambda a: role(a) == "list" and a.name == "Armour")
     items = [locations.getChildAtIndex(i) for i in range(locations.childCount)]
     check(len(items) == 8, "eight locations")
     for item, location in zip(items, variant["locations"]):
@@ -208,7 +220,7 @@ try:
     wait_for("the right torso's focus", lambda: focus_events[-1] == items[1].name)
     check(focused(items[1]) and not focused(items[0]), "one location has the focus")
 
-    slots = find(sheet, lambda a: role(a) == "table" and a.name == "Right Torso critical slots").queryTable()
+    slots = child(sheet, lambda a: role(a) == "table" and a.name == "Right Torso critical slots").queryTable()
     check((slots.nRows, slots.nColumns) == (12, 2), "a row a slot")
     check([slots.getColumnHeader(c).name for c in range(2)] == ["Slot", "Item"], "the slots' headings")
     items_read = [slots.getAccessibleAt(r, 1).name for r in (0, 6, 7, 9)]
@@ -218,18 +230,19 @@ try:
     # ---- Window > Compare... of the two: the differences read with their headings ----
     # The menu by its action, its entry by its key: the entry's action would not answer until
     # the dialog it opens had closed.
-    menu_bar = find(app, lambda a: role(a) == "menu bar")
-    press_action(find(menu_bar, lambda a: role(a) == "menu item" and a.name == "Window"))
-    wait_for("Window > Compare...", lambda: find(menu_bar, lambda a: role(a) == "menu item" and a.name == "Compare..."
+    menu_bar = child(main_window, lambda a: role(a) == "menu bar")
+    window_menu = child(menu_bar, lambda a: role(a) == "menu item" and a.name == "Window")
+    press_action(window_menu)
+    wait_for("Window > Compare...", lambda: find(window_menu, lambda a: role(a) == "menu item" and a.name == "Compare..."
                                                  and has_state(a, pyatspi.STATE_SHOWING)))
     press(ord("m"))
-    dialog = wait_for("the compare dialog", lambda: find(app, lambda a: role(a) == "dialog"))
+    dialog = wait_for("the compare dialog", lambda: child(app, lambda a: role(a) == "dialog"))
     press_action(find(dialog, lambda a: role(a) == "push button" and a.name == "Compare"))
     # A is the active window's variant, B the other.
     compared = "Compare %s and %s - Tallyscope" % (os.path.basename(second), os.path.basename(first))
     compare = wait_for("the compare window", lambda: next((w for w in app if w is not None and w.name == compared), None))
-    tables = wait_for("the compare tables",
-                      lambda: [t.queryTable() for t in find_all(compare, lambda a: role(a) == "table")])
+    tables = wait_for("the compare tables", lambda: [t.queryTable() for t in find_all(
+        compare, lambda a: role(a) == "table", skip=lambda a: role(a) == "table")])
     rows = next(t for t in tables if t.getColumnHeader(0).name == "Item")
     headings = [rows.getColumnHeader(c).name for c in range(rows.nColumns)]
     check(headings == ["Item", "A", "A tons", "A crits", "B", "B tons", "B crits", "Difference (A to B)"],
