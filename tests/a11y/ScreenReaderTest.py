@@ -233,14 +233,15 @@ try:
     menu_bar = child(main_window, lambda a: role(a) == "menu bar")
     window_menu = child(menu_bar, lambda a: role(a) == "menu item" and a.name == "Window")
     press_action(window_menu)
-    wait_for("Window > Compare...", lambda: find(window_menu, lambda a: role(a) == "menu item" and a.name == "Compare..."
-                                                 and has_state(a, pyatspi.STATE_SHOWING)))
+    wait_for("Window > Compare...",
+             lambda: find(window_menu, lambda a: role(a) == "menu item" and a.name == "Compare..."
+                          and has_state(a, pyatspi.STATE_SHOWING)))
     press(ord("m"))
     dialog = wait_for("the compare dialog", lambda: child(app, lambda a: role(a) == "dialog"))
     press_action(find(dialog, lambda a: role(a) == "push button" and a.name == "Compare"))
     # A is the active window's variant, B the other.
     compared = "Compare %s and %s - Tallyscope" % (os.path.basename(second), os.path.basename(first))
-    compare = wait_for("the compare window", lambda: next((w for w in app if w is not None and w.name == compared), None))
+    compare = wait_for("the compare window", lambda: child(app, lambda a: a.name == compared))
     tables = wait_for("the compare tables", lambda: [t.queryTable() for t in find_all(
         compare, lambda a: role(a) == "table", skip=lambda a: role(a) == "table")])
     rows = next(t for t in tables if t.getColumnHeader(0).name == "Item")
