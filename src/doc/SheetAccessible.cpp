@@ -54,6 +54,7 @@ public:
         }
         for (const SheetSlotBlock& block : layout.slotBlocks)
             addSlots(layout, block);
+        addWeapons(layout.weapons);
         addNotes(layout);
     }
 
@@ -124,6 +125,23 @@ private:
         const QRectF rect = block.rows.empty() ? block.title : block.title.united(block.rows.back().rect);
         addTable(tr("%1 critical slots").arg(layout.locations[std::size_t(block.location)].name), rect,
                  {tr("Slot"), tr("Item")}, rows, rects);
+    }
+
+    void addWeapons(const SheetTableLayout& weapons)
+    {
+        const QRectF rect =
+            weapons.title.united(QRectF(weapons.title.bottomLeft(), QPointF(weapons.title.right(), weapons.bottom())));
+        if (weapons.rows.empty()) {
+            add(SheetPart(QAccessible::StaticText, weapons.titleText + QStringLiteral(": ") + weapons.emptyText, rect));
+            return;
+        }
+        std::vector<QStringList> rows;
+        std::vector<QRectF> rects;
+        for (const SheetTableLayout::Row& row : weapons.rows) {
+            rows.push_back(QStringList(row.cells.begin(), row.cells.end()));
+            rects.push_back(row.rect);
+        }
+        addTable(weapons.titleText, rect, QStringList(weapons.headings.begin(), weapons.headings.end()), rows, rects);
     }
 
     void addNotes(const SheetLayout& layout)

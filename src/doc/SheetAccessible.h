@@ -2,7 +2,8 @@
 // heading; the armour diagram as a list of the locations, each named by the core's sentence
 // of its figures and focusable with the arrow keys; movement, heat and weight as tables of
 // figures; each location's critical slots as a table with the headings "Slot" and "Item";
-// the construction notes as a list, each note after its severity in words.
+// the weapons table with its headings; the construction notes as a list, each note after its
+// severity in words.
 #pragma once
 
 class RecordSheetView;

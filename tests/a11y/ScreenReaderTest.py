@@ -227,6 +227,15 @@ try:
     check(items_read == ["GAUSS #1", "GAUSS #1", "GAUSS Ammo", "empty"], "the slots' items: %r" % items_read)
     check(slots.getRowHeader(7).name == "8", "a slot reads with its number")
 
+    # The weapons table reads as the core gives it to every surface.
+    table = variant["weaponsTable"]
+    weapons = child(sheet, lambda a: role(a) == "table" and a.name == table["title"]).queryTable()
+    headings = [weapons.getColumnHeader(c).name for c in range(weapons.nColumns)]
+    check(headings == [column["heading"] for column in table["columns"]], "the weapons' headings: %r" % headings)
+    cells = [[weapons.getAccessibleAt(r, c).name for c in range(weapons.nColumns)] for r in range(weapons.nRows)]
+    check(cells == table["rows"], "the weapons' rows: %r" % cells)
+    check(weapons.getRowHeader(0).name == table["rows"][0][0], "a weapon's figures read with its name")
+
     # ---- Window > Compare... of the two: the differences read with their headings ----
     # The menu by its action, its entry by its key: the entry's action would not answer until
     # the dialog it opens had closed.

@@ -232,6 +232,9 @@ void TestContrast::paintedReportAndSheetReadInTheDarkTheme()
             }
         }
     }
+    patches.emplace_back(QStringLiteral("weapons' headings"), onScreen(layout.weapons.headingRow, 1));
+    for (const SheetTableLayout::Row& row : layout.weapons.rows)
+        patches.emplace_back(QStringLiteral("weapon ") + row.cells.front(), onScreen(row.rect, 1));
     for (const SheetNoteLine& note : layout.notes)
         patches.emplace_back(QStringLiteral("note ") + note.text.left(20),
                              onScreen(note.rect.adjusted(layout.line * 1.5, 0, 0, 0), 0));
