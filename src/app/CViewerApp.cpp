@@ -71,6 +71,7 @@ bool CViewerApp::InitInstance(const QStringList& commandLine)
         m_bEnded = true;
         return true;
     }
+    applyTheme();
     registerDocTemplate();
     loadMainFrame();
     askTreeDirectory();
@@ -132,6 +133,20 @@ bool CViewerApp::startSingleInstance()
         return m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileDDE;
     }
     return true;
+}
+
+void CViewerApp::applyTheme()
+{
+    // The platform's look needs nothing done; a theme of ours is there before any window.
+    const ThemeChoice choice = Theme::fromSettingName(m_settings.theme());
+    if (choice != Theme::current())
+        Theme::apply(choice);
+}
+
+void CViewerApp::setTheme(ThemeChoice choice)
+{
+    Theme::apply(choice);
+    m_settings.setTheme(Theme::settingName(choice));
 }
 
 void CViewerApp::registerDocTemplate()

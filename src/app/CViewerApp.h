@@ -11,6 +11,7 @@
 #include "DdeCommand.h"
 #include "DocManager.h"
 #include "PrintService.h"
+#include "Theme.h"
 #include "WN_VariantTree.h"
 
 #include <QApplication>
@@ -89,12 +90,16 @@ public:
     // Once a start: the window closing leaves its area empty, which must not be kept.
     void saveWindowLayout();
 
+    // View > Theme: gives the application the theme and keeps the choice for the next start.
+    void setTheme(ThemeChoice choice);
+
     // A command from a second start: brings the main window forward and opens the file.
     void OnShellCommand(const DdeCommand& command);
 
 private:
     void loadStdProfileSettings();
     bool startSingleInstance();
+    void applyTheme();
     void registerDocTemplate();
     void loadMainFrame();
     void askTreeDirectory();
