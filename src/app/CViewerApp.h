@@ -59,8 +59,8 @@ public:
     // opened wait for the first paint (or the exit, in a start that never paints); true
     // until they are done.
     bool shellFileTypesPending() const { return m_bShellTypesPending; }
-    // Closes every document and the main window and saves the settings (not after
-    // Unregister); start-up may then run again.
+    // Closes every document and the main window, saves the settings (not after Unregister)
+    // and lets go of the clipboard; start-up may then run again.
     void ExitInstance();
 
     // Opens `path` as a document, or brings the window of the already open one forward.
@@ -113,6 +113,7 @@ private:
     void showMainWindow();
     void bindCommands();
     void waitForDdeCommands();
+    void releaseClipboard();
     void endDdeWait();
 
     void unregister();
