@@ -9,6 +9,7 @@
 #include "FilePaths.h"
 #include "FileText.h"
 #include "Product.h"
+#include "Theme.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -41,18 +42,33 @@ QString numberText(const std::optional<int64_t>& value)
 
 QString sideLetter(int side) { return QString(QChar(u'A' + side)); }
 
-QTableWidget* makeTable(const QStringList& headers, QWidget* parent)
+// `spoken` names the columns whose heading alone would not say which side they are for
+// ("Tons" of A or of B); a screen reader reads a cell with its column's heading.
+QTableWidget* makeTable(const QStringList& headers, QWidget* parent, const QStringList& spoken = {})
 {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
     table->setHorizontalHeaderLabels(headers);
+    for (int column = 0; column < spoken.size(); ++column)
+        table->horizontalHeaderItem(column)->setData(Qt::AccessibleTextRole, spoken[column]);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setFocusPolicy(Qt::NoFocus);
+    // Reachable from the keyboard, so that its cells can be walked with the arrow keys.
+    table->setFocusPolicy(Qt::StrongFocus);
     table->verticalHeader()->hide();
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(false);
     return table;
+}
+
+// Each row's first cell as its heading too (the row headings are hidden): a screen reader
+// reads a cell with the row's heading, "AC20" or "RT 3", as well as the column's.
+void headRowsByTheirFirstCell(QTableWidget* table)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* first = table->item(row, 0);
+        table->setVerticalHeaderItem(row, new QTableWidgetItem(first ? first->text() : QString()));
+    }
 }
 
 } // namespace
@@ -80,7 +96,9 @@ CompareWindow::CompareWindow(int sides, QWidget* parent) : QWidget(parent, Qt::W
     if (sides == 2) {
         m_pRows = makeTable(
             {tr("Item"), tr("A"), tr("Tons"), tr("Crits"), tr("B"), tr("Tons"), tr("Crits"), tr("Difference (A to B)")},
-            this);
+            this,
+            {tr("Item"), tr("A"), tr("A tons"), tr("A crits"), tr("B"), tr("B tons"), tr("B crits"),
+             tr("Difference (A to B)")});
         m_pArmour = makeTable({tr("Armour"), tr("A front"), tr("A rear"), tr("A max"), tr("B front"), tr("B rear"),
                                tr("B max"), tr("Difference")},
                               this);
@@ -88,15 +106,17 @@ CompareWindow::CompareWindow(int sides, QWidget* parent) : QWidget(parent, Qt::W
     } else {
         // Each variant's columns under its letter; how a figure differs from A's is its tooltip.
         QStringList rows{tr("Item")};
+        QStringList spoken{tr("Item")};
         QStringList armour{tr("Armour")};
         QStringList slots{tr("Critical slot")};
         for (int side = 0; side < sides; ++side) {
             const QString letter = sideLetter(side);
             rows << letter << tr("Tons") << tr("Crits");
+            spoken << letter << tr("%1 tons").arg(letter) << tr("%1 crits").arg(letter);
             armour << tr("%1 front").arg(letter) << tr("%1 rear").arg(letter) << tr("%1 max").arg(letter);
             slots << letter;
         }
-        m_pRows = makeTable(rows, this);
+        m_pRows = makeTable(rows, this, spoken);
         m_pArmour = makeTable(armour, this);
         m_pSlots = makeTable(slots, this);
         // No difference column takes the rest of the width: each variant's columns as wide as
@@ -126,18 +146,6 @@ CompareWindow::CompareWindow(int sides, QWidget* parent) : QWidget(parent, Qt::W
     closing->setShortcutContext(Qt::WindowShortcut);
     connect(closing, &QAction::triggered, this, &QWidget::close);
     addAction(closing);
-}
-
-QColor CompareWindow::markColour(const QPalette& palette)
-{
-    // Amber laid over the table's own ground: not the selection's colour, and the palette's
-    // text stays readable on it, light or dark.
-    const QColor base = palette.color(QPalette::Base);
-    const QColor amber(255, 179, 0);
-    const bool dark = base.lightnessF() < 0.5;
-    const double share = dark ? 0.35 : 0.45;
-    const auto mix = [share](int from, int to) { return int(from + (to - from) * share + 0.5); };
-    return QColor(mix(base.red(), amber.red()), mix(base.green(), amber.green()), mix(base.blue(), amber.blue()));
 }
 
 CompareWindow::~CompareWindow() = default;
@@ -236,8 +244,11 @@ QTableWidgetItem* CompareWindow::cell(QTableWidget* table, int row, int column, 
     item->setTextAlignment(alignment);
     item->setData(kDiffersRole, differs);
     if (differs) {
-        item->setBackground(markColour(palette()));
-        item->setForeground(palette().brush(QPalette::Text));
+        const SurfaceColours colours = surfaceColours(palette());
+        item->setBackground(colours.compareMark);
+        item->setForeground(colours.compareInk);
+        // What the highlight shows, for a screen reader.
+        item->setData(Qt::AccessibleDescriptionRole, tr("differs"));
     }
     table->setItem(row, column, item);
     return item;
@@ -275,6 +286,7 @@ int CompareWindow::addItemRow(CompareRowKind kind, std::optional<CompareRowKind>
 
 void CompareWindow::fitArmour()
 {
+    headRowsByTheirFirstCell(m_pArmour);
     m_pArmour->resizeColumnsToContents();
     // Eight locations: all of them in view, no room wasted under them (a fixed height, so that
     // the splitter leaves no gap beside it either).
@@ -301,6 +313,7 @@ void CompareWindow::showSameSlots()
     m_pSlots->insertRow(0);
     cell(m_pSlots, 0, 0, tr("Every critical slot is the same."), false);
     m_pSlots->setSpan(0, 0, 1, m_pSlots->columnCount());
+    headRowsByTheirFirstCell(m_pSlots);
 }
 
 void CompareWindow::fillRows()
@@ -327,6 +340,7 @@ void CompareWindow::fillRows()
         font.setBold(true);
         difference->setFont(font);
     }
+    headRowsByTheirFirstCell(m_pRows);
     m_pRows->resizeColumnsToContents();
     // As tall as its rows and no taller, so that what is left goes to the slots.
     m_pRows->setMaximumHeight(neededHeight(m_pRows));
@@ -365,6 +379,7 @@ void CompareWindow::fillSlots()
     }
     for (const CompareSlot& slot : comparison.slots)
         addSlotRow(slot.location, slot.slot, {slot.text[0], slot.text[1]}, {1, 1});
+    headRowsByTheirFirstCell(m_pSlots);
     m_pSlots->resizeColumnsToContents();
 }
 
@@ -395,6 +410,7 @@ void CompareWindow::fillSeveralRows()
                     item->setToolTip(tr("From A: %1").arg(difference));
         }
     }
+    headRowsByTheirFirstCell(m_pRows);
     m_pRows->resizeColumnsToContents();
     m_pRows->setMaximumHeight(neededHeight(m_pRows));
 }
@@ -431,6 +447,7 @@ void CompareWindow::fillSeveralSlots()
     }
     for (const SeveralSlot& slot : comparison.slots)
         addSlotRow(slot.location, slot.slot, slot.text, slot.differs);
+    headRowsByTheirFirstCell(m_pSlots);
     m_pSlots->resizeColumnsToContents();
 }
 

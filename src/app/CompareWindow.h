@@ -5,8 +5,6 @@
 // its share of the width) replaces that variant.
 #pragma once
 
-#include <QColor>
-#include <QPalette>
 #include <QWidget>
 
 #include <QStringList>
@@ -62,8 +60,6 @@ public:
 
     // Whether a cell is drawn highlighted as a differing figure.
     static bool isHighlighted(const QTableWidgetItem* item);
-    // The ground a differing figure is drawn on, under the palette's text colour.
-    static QColor markColour(const QPalette& palette);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -31,9 +31,10 @@ QVariant VariantLeafItem::data(int column, int role) const
             return toolTip();
         case Qt::DecorationRole:
             if (m_row) {
-                static const QIcon warning = VariantMarks::warningIcon();
                 static const QIcon blank = VariantMarks::blankIcon();
-                return m_row->warns() ? warning : blank;
+                if (!m_row->warns())
+                    return blank;
+                return VariantMarks::warningIcon(treeWidget() ? treeWidget()->palette() : QPalette());
             }
             break;
         case WN_VariantTreeCtrl::kFileNameRole:

@@ -1,10 +1,13 @@
 #include "VariantMarks.h"
 
+#include "Theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,12 +24,15 @@ QColor overBase(const QPalette& palette, const QColor& colour, double lightShare
 
 namespace VariantMarks {
 
-QColor warningFill() { return QColor(0xff, 0xc8, 0x1e); }
-
-QColor warningOutline() { return QColor(0x8a, 0x5a, 0x00); }
-
-QIcon warningIcon(int size)
+QIcon warningIcon(const QPalette& palette)
 {
+    static std::pair<QColor, QColor> madeFor;
+    static QIcon mark;
+    const SurfaceColours colours = surfaceColours(palette);
+    const std::pair<QColor, QColor> wanted{colours.treeMark, colours.treeMarkGlyph};
+    if (!mark.isNull() && wanted == madeFor)
+        return mark;
+    constexpr int size = 16;
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -37,13 +43,16 @@ QIcon warningIcon(int size)
     triangle.lineTo(s - 1, s - 1.5);
     triangle.lineTo(1, s - 1.5);
     triangle.closeSubpath();
-    painter.setPen(QPen(warningOutline(), 1));
-    painter.setBrush(warningFill());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours.treeMark);
     painter.drawPath(triangle);
-    painter.setPen(QPen(Qt::black, std::max(1.0, s / 9)));
+    painter.setPen(QPen(colours.treeMarkGlyph, std::max(1.0, s / 9)));
     painter.drawLine(QPointF(s / 2, s * 0.35), QPointF(s / 2, s * 0.62));
     painter.drawPoint(QPointF(s / 2, s * 0.76));
-    return QIcon(pixmap);
+    painter.end();
+    mark = QIcon(pixmap);
+    madeFor = wanted;
+    return mark;
 }
 
 QIcon blankIcon(int size)
@@ -53,7 +62,10 @@ QIcon blankIcon(int size)
     return QIcon(pixmap);
 }
 
-QColor warningGround(const QPalette& palette) { return overBase(palette, warningFill(), 0.45, 0.35); }
+QColor warningGround(const QPalette& palette)
+{
+    return overBase(palette, surfaceColours(palette).treeMark, 0.45, 0.35);
+}
 
 QColor errorGround(const QPalette& palette) { return overBase(palette, QColor(0xe0, 0x30, 0x30), 0.30, 0.40); }
 

@@ -10,17 +10,14 @@
 namespace VariantMarks {
 
 // The mark of a variant to look at (VariantRow::warns: over its tonnage, with construction
-// notes, or unreadable): a yellow triangle with an exclamation mark, `size` pixels square.
-QIcon warningIcon(int size = 16);
+// notes, or unreadable): a triangle with an exclamation mark in the marks' colours of
+// `palette` (Theme.h), 16 pixels square; made once for each set of colours.
+QIcon warningIcon(const QPalette& palette);
 // A transparent square of that size, so that marked and unmarked texts line up.
 QIcon blankIcon(int size = 16);
 
-// The mark's yellow and its outline.
-QColor warningFill();
-QColor warningOutline();
-
 // The ground of a table cell that is why its row is marked (the free tons when over, the
-// notes, an unreadable file's reason): the mark's yellow laid over the palette's base, so that
+// notes, an unreadable file's reason): the mark's colour laid over the palette's base, so that
 // the palette's text stays readable on it, light or dark.
 QColor warningGround(const QPalette& palette);
 

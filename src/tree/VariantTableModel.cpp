@@ -144,9 +144,8 @@ QVariant VariantTableModel::data(const QModelIndex& index, int role) const
         return toolTipOf(row);
     case Qt::DecorationRole:
         if (column == VariantColumn::File) {
-            static const QIcon warning = VariantMarks::warningIcon();
             static const QIcon blank = VariantMarks::blankIcon();
-            return row.warns() ? warning : blank;
+            return row.warns() ? VariantMarks::warningIcon(QApplication::palette()) : blank;
         }
         return {};
     case Qt::BackgroundRole:
