@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -147,11 +149,19 @@ void VariantTableWindow::rememberSelection()
 
 void VariantTableWindow::restoreSelection()
 {
+    // One pass over the rows, each run of selected rows one range: a whole table selected
+    // stays cheap to put back.
+    const std::unordered_set<std::string_view> selected(m_selectedFiles.begin(), m_selectedFiles.end());
     QItemSelection selection;
-    for (const std::string& file : m_selectedFiles) {
-        const int row = m_pModel->rowOfFile(file);
-        if (row >= 0)
-            selection.select(m_pModel->index(row, 0), m_pModel->index(row, m_pModel->columnCount() - 1));
+    const int last = m_pModel->columnCount() - 1;
+    for (int row = 0, runStart = -1; row <= m_pModel->rowCount(); ++row) {
+        const bool in = row < m_pModel->rowCount() && selected.count(m_pModel->rowAt(row).file) != 0;
+        if (in && runStart < 0)
+            runStart = row;
+        if (!in && runStart >= 0) {
+            selection.select(m_pModel->index(runStart, 0), m_pModel->index(row - 1, last));
+            runStart = -1;
+        }
     }
     QItemSelectionModel* model = m_pView->selectionModel();
     const int current = m_currentFile.empty() ? -1 : m_pModel->rowOfFile(m_currentFile);
