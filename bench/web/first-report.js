@@ -21,7 +21,8 @@ const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
 function sizes() {
   // The page's own files, then what its worker keeps besides (listed in sw.js).
-  const page = ['tallyscope-core.js', 'tallyscope-page.js', 'tallyscope-sheet.js', 'tallyscope-tree.js', 'tallyscope.js',
+  const page = ['tallyscope-core.js', 'tallyscope-page.js', 'tallyscope-sheet.js', 'tallyscope-tree.js',
+                'tallyscope-table.js', 'tallyscope-compare.js', 'tallyscope.js',
                 'index.html', 'tallyscope.css'];
   const worker = fs.readFileSync(path.join(siteDir, 'sw.js'), 'utf8');
   const kept = JSON.parse(worker.match(/const FILES = (\[[^\]]+\])/)[1].replace(/'/g, '"'));

@@ -172,11 +172,11 @@ function assertSheet(shown, expected, name) {
 
 // The Variant Tree as `tallyscope-report --tree` prints it: the root, each chassis indented by
 // two spaces, each leaf by four.
-const treeText = (page) => page.$$eval('#tree .root > li', (roots) => {
+const treeText = (page) => page.$$eval('#tree .root', (roots) => {
   const root = roots[0];
   const lines = [root.querySelector('.root-text').textContent];
-  for (const node of root.querySelectorAll('details.node')) {
-    lines.push(`  ${node.querySelector('summary').textContent}`);
+  for (const node of root.querySelectorAll('.node')) {
+    lines.push(`  ${node.querySelector('.label').textContent}`);
     for (const leaf of node.querySelectorAll('.leaf'))
       lines.push(`    ${leaf.textContent}`);
   }
@@ -190,7 +190,7 @@ const fileUrl = pathToFileURL(path.join(siteDir, 'index.html')).href;
 const report = (page) => page.$eval('#report', (pre) => pre.textContent);
 const messages = (page) => page.$$eval('#messages .message-text', (items) => items.map((item) => item.textContent));
 const reportShown = (page) => page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
-const tabNames = (page) => page.$$eval('#tabs .tab', (tabs) => tabs.map((tab) => tab.textContent));
+const tabNames = (page) => page.$$eval('#tabs .tab.variant', (tabs) => tabs.map((tab) => tab.textContent));
 
 // A file of `size` bytes that starts with `head` and holds nothing else on the disk (sparse).
 function bigFile(file, head, size) {
@@ -252,7 +252,7 @@ describe('the page from file://', () => {
       assertSheet(await sheetShown(page), sheetExpected(file, name), name);
     }
     // One tab per file, the last one showing.
-    assert.equal((await page.$$('#tabs .tab')).length, samples.length);
+    assert.equal((await page.$$('#tabs .tab.variant')).length, samples.length);
     // From the disk the page stays a plain page: no manifest, no worker.
     assert.deepEqual(await page.evaluate(() => [!!document.querySelector('link[rel="manifest"]'),
                                                 !!navigator.serviceWorker?.controller]), [false, false]);
@@ -678,7 +678,7 @@ describe('launched with files', () => {
       }
       window.launchConsumer({files: handles});
     }, files);
-    await page.waitForFunction(() => document.querySelectorAll('#tabs .tab').length === 2);
+    await page.waitForFunction(() => document.querySelectorAll('#tabs .tab.variant').length === 2);
     assert.deepEqual(await tabNames(page), ['tbr1.mek', 'jen1.mek']);
     assert.equal(await report(page), native(path.join(samplesDir, 'jen1.mek')).out);
     assert.deepEqual(page.errors, []);
