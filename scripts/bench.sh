@@ -253,6 +253,10 @@ figure "one page to PDF: laid out, painted, written, median of $(key pages "$out
   "$(awk -v t="$(key page_pdf_median_us "$out")" 'BEGIN { print t / 1000 }')" ms 30
 figure "one page laid out and painted, without writing the PDF" \
   "$(awk -v t="$(key paint_median_us "$out")" 'BEGIN { print t / 1000 }')" ms none
+figure "the roster of 1,000 variants: the job laid out, its $(key roster_pages "$out") pages painted and written" \
+  "$(awk -v t="$(key roster_1000_median_us "$out")" 'BEGIN { print t / 1000 }')" ms 2000
+figure "the same, the job's layout alone" \
+  "$(awk -v t="$(key roster_1000_layout_median_us "$out")" 'BEGIN { print t / 1000 }')" ms none
 pdf_all() { "$build/src/app/tallyscope" --pdf "$work/all.pdf" "${samples[@]}"; }
 pdf_one() { "$build/src/app/tallyscope" --pdf "$work/one.pdf" "${samples[0]}"; }
 read -r all one <<<"$(race "$rounds" pdf_all pdf_one)"

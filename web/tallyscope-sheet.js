@@ -98,22 +98,19 @@
     $('slots').replaceChildren(...columns);
   }
 
+  // The core's weapons table as it stands: its title, headings, rows and the text for none.
   function renderGroups(sheet) {
+    const {title, columns, rows, empty} = sheet.weaponsTable;
     const table = $('groups');
-    table.replaceChildren(element('caption', {}, 'Weapons and ammunition'));
-    table.append(element('tr', {}, ...['', 'Count', 'Tons', 'Slots', 'Where'].map(
-      (text) => element('th', {scope: 'col'}, text))));
-    const groups = [...sheet.weapons, ...sheet.ammo];
-    for (const group of groups) {
-      table.append(element('tr', {},
-        element('th', {scope: 'row'}, group.name),
-        element('td', {}, String(group.count)),
-        element('td', {}, group.tonsText),
-        element('td', {}, String(group.slots)),
-        element('td', {}, group.locations.join(' '))));
+    table.replaceChildren(element('caption', {}, title));
+    table.append(element('tr', {}, ...columns.map(
+      (column) => element('th', {scope: 'col', class: column.align}, column.heading))));
+    for (const [name, ...figures] of rows) {
+      table.append(element('tr', {}, element('th', {scope: 'row'}, name),
+        ...figures.map((text, i) => element('td', {class: columns[i + 1].align}, text))));
     }
-    if (!groups.length)
-      table.append(element('tr', {}, element('td', {colspan: '5', class: 'empty'}, 'No weapons or ammunition')));
+    if (!rows.length)
+      table.append(element('tr', {}, element('td', {colspan: String(columns.length), class: 'empty'}, empty)));
   }
 
   function renderNotes(notes) {

@@ -1,9 +1,12 @@
 // bench_print FILE...: the printed page. For each file in turn, ROUNDS times: one page
 // written to a PDF in memory (the writer made, the page laid out, the report and the record
 // sheet painted, the PDF finished), as Export as PDF and `tallyscope --pdf` do it; then the
-// laying out and painting alone, on a PDF writer already begun. Prints key=value lines,
-// times in microseconds:
+// laying out and painting alone, on a PDF writer already begun. Then the roster of a job of
+// 1,000 variants (the files in turn): the whole job laid out, which the roster's page numbers
+// need, and the roster's pages painted and written, ROSTER_ROUNDS times. Prints key=value
+// lines, times in microseconds:
 //   page_pdf_median_us page_pdf_max_us paint_median_us pages
+//   roster_1000_median_us roster_1000_layout_median_us roster_pages
 #include "MechVariant.h" // before Qt: the record has a member named `slots`
 
 #include "PdfExport.h"
@@ -24,6 +27,8 @@
 namespace {
 
 constexpr int kRounds = 50;
+constexpr int kRosterVariants = 1000;
+constexpr int kRosterRounds = 5;
 
 qint64 median(std::vector<qint64> values)
 {
@@ -91,5 +96,36 @@ int main(int argc, char** argv)
                 static_cast<long long>(median(whole)),
                 static_cast<long long>(*std::max_element(whole.begin(), whole.end())),
                 static_cast<long long>(median(paint)), whole.size());
+
+    QList<PrintSource> job;
+    for (int i = 0; i < kRosterVariants; ++i)
+        job << sources[i % sources.size()];
+    std::vector<qint64> roster;
+    std::vector<qint64> rosterLayout;
+    int rosterPages = 0;
+    for (int round = 0; round < kRosterRounds; ++round) {
+        QElapsedTimer clock;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        clock.start();
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPageLayout(layout);
+            QPainter painter(&writer);
+            const PrintedPages pages(painter, job);
+            rosterLayout.push_back(clock.nsecsElapsed() / 1000);
+            rosterPages = 0;
+            for (const PrintedPages::Page& page : pages.pages()) {
+                if (page.source >= 0)
+                    break;
+                if (rosterPages++ > 0)
+                    writer.newPage();
+                pages.paintPage(painter, rosterPages - 1);
+            }
+        }
+        roster.push_back(clock.nsecsElapsed() / 1000);
+    }
+    std::printf("roster_1000_median_us=%lld\nroster_1000_layout_median_us=%lld\nroster_pages=%d\n",
+                static_cast<long long>(median(roster)), static_cast<long long>(median(rosterLayout)), rosterPages);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "CommandRouter.h"
 #include "CompareDialog.h"
 #include "CompareWindow.h"
+#include "CopyAsText.h"
 #include "DO_MechDoc.h"
 #include "Document.h"
 #include "DroppedFiles.h"
@@ -70,6 +71,13 @@ const CommandEntry kCommands[] = {
     {ID_EDIT_COPY, QT_TRANSLATE_NOOP("CMainFrame", "&Copy"),
      QT_TRANSLATE_NOOP("CMainFrame", "Copy the report and the record sheet as text\nCopy"), Qt::CTRL | Qt::Key_C,
      nullptr},
+    {ID_EDIT_COPY_AS_MARKDOWN, QT_TRANSLATE_NOOP("CMainFrame", "&Markdown"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Copy the report and the record sheet's tables as Markdown\nCopy As Markdown"),
+     kNoKey, nullptr},
+    {ID_EDIT_COPY_AS_BBCODE, QT_TRANSLATE_NOOP("CMainFrame", "&BBCode"),
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Copy the report and the record sheet's tables as BBCode for a forum\nCopy As BBCode"),
+     kNoKey, nullptr},
     {ID_FILE_PRINT_SETUP, QT_TRANSLATE_NOOP("CMainFrame", "P&rint Setup..."),
      QT_TRANSLATE_NOOP("CMainFrame", "Choose the paper and page settings\nPrint Setup"), kNoKey, nullptr},
     {ID_FILE_MRU_FILE1, QT_TRANSLATE_NOOP("CMainFrame", "Recent File"),
@@ -243,6 +251,10 @@ void CMainFrame::createMenus()
     // Only a document window has something to copy.
     m_pEditMenu = new QMenu(tr("&Edit"), this);
     m_pEditMenu->addAction(command(ID_EDIT_COPY));
+    QMenu* copyAs = m_pEditMenu->addMenu(tr("Copy &As"));
+    copyAs->addAction(command(ID_EDIT_COPY_AS_MARKDOWN));
+    copyAs->addAction(command(ID_EDIT_COPY_AS_BBCODE));
+    connect(copyAs, &QMenu::aboutToShow, m_pRouter, &CommandRouter::updateActions);
 
     m_pViewMenu = new QMenu(tr("&View"), this);
     m_pViewMenu->addAction(command(ID_VIEW_TOOLBAR));
@@ -322,6 +334,11 @@ void CMainFrame::bindCommands()
         [this] { m_pApp->printing().print(documentsInWindowOrder(), this); });
     onCommandWhen(ID_EDIT_COPY, activePrintable,
                   [this] { copyToClipboard(qobject_cast<const DO_MechDoc*>(activeDocument())); });
+    onCommandWhen(ID_EDIT_COPY_AS_MARKDOWN, activePrintable, [this] {
+        copyAsToClipboard(qobject_cast<const DO_MechDoc*>(activeDocument()), TextFormat::Markdown);
+    });
+    onCommandWhen(ID_EDIT_COPY_AS_BBCODE, activePrintable,
+                  [this] { copyAsToClipboard(qobject_cast<const DO_MechDoc*>(activeDocument()), TextFormat::BBCode); });
 }
 
 Document* CMainFrame::activeDocument() const
@@ -386,7 +403,7 @@ void CMainFrame::onActiveChildChanged()
 void CMainFrame::updateMenus()
 {
     const bool documentMenus = activeChild() != nullptr;
-    // Edit has only Copy: it is there while the active window has something to copy.
+    // Edit has only Copy and Copy As: it is there while the active window has something to copy.
     const bool editMenu = PrintService::isPrintable(activeDocument());
     if (m_bMenusBuilt && documentMenus == m_bDocumentMenus && editMenu == m_bEditMenu)
         return;

@@ -8,6 +8,7 @@
 #include "Product.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -162,7 +163,11 @@ bool PrintService::printOn(QPrinter& printer, const QList<PrintSource>& sources,
 
 bool PrintService::print(const QList<Document*>& documents, QWidget* parent)
 {
-    const QList<PrintSource> sources = sourcesOf(documents);
+    return printSources(sourcesOf(documents), parent);
+}
+
+bool PrintService::printSources(const QList<PrintSource>& sources, QWidget* parent)
+{
     if (sources.isEmpty() || reportNoPrinter(sources, parent))
         return false;
     PrintDestination& destination = PrintDestination::current();
@@ -231,7 +236,13 @@ bool PrintService::exportPdf(Document* document, QWidget* parent)
     if (sources.isEmpty())
         return false;
     const QFileInfo source(document->pathName());
-    QString chosen = source.absoluteDir().filePath(source.completeBaseName() + QStringLiteral(".pdf"));
+    return exportSources(sources, source.absoluteDir().filePath(source.completeBaseName() + QStringLiteral(".pdf")),
+                         parent);
+}
+
+bool PrintService::exportSources(const QList<PrintSource>& sources, const QString& suggested, QWidget* parent)
+{
+    QString chosen = suggested;
     for (;;) {
         QFileDialog dialog(parent, tr("Export as PDF"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -270,4 +281,50 @@ bool PrintService::exportPdf(Document* document, QWidget* parent)
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The files of `paths` opened for printing, each once; those that cannot be opened are
+// named in one box.
+struct OpenedFiles {
+    std::vector<std::unique_ptr<MechVariant>> variants;
+    QList<PrintSource> sources;
+};
+
+OpenedFiles openFiles(const QStringList& paths, QWidget* parent)
+{
+    OpenedFiles opened;
+    QStringList refused;
+    for (const QString& path : paths) {
+        auto variant = std::make_unique<MechVariant>();
+        if (variant->Open(QFile::encodeName(path).constData()) != 1) {
+            refused << QString::fromStdString(unableToOpenMessage(path.toStdString(), variant->m_refusal));
+            continue;
+        }
+        opened.sources << PrintSource{QFileInfo(path).fileName(), variant.get()};
+        opened.variants.push_back(std::move(variant));
+    }
+    if (!refused.isEmpty())
+        showError(parent, refused.join(u'\n'));
+    return opened;
+}
+
+} // namespace
+
+bool PrintService::printFiles(const QStringList& paths, QWidget* parent)
+{
+    const OpenedFiles opened = openFiles(paths, parent);
+    return printSources(opened.sources, parent);
+}
+
+bool PrintService::exportPdfFiles(const QStringList& paths, QWidget* parent)
+{
+    const OpenedFiles opened = openFiles(paths, parent);
+    if (opened.sources.isEmpty())
+        return false;
+    const QFileInfo first(paths.constFirst());
+    const QString name =
+        opened.sources.size() > 1 ? tr("variants.pdf") : first.completeBaseName() + QStringLiteral(".pdf");
+    return exportSources(opened.sources, first.absoluteDir().filePath(name), parent);
 }

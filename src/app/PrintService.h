@@ -64,10 +64,18 @@ public:
     // default one when `printerName` is empty. Says so when there is no such printer.
     bool printDirect(Document* document, const QString& printerName);
 
+    // Variants that need not be open, as a table of them selects them: Print and Export as
+    // PDF of the files in `paths`, in that order (a roster first when there are several).
+    // A file that cannot be opened is named in one box and the others are printed.
+    bool printFiles(const QStringList& paths, QWidget* parent);
+    bool exportPdfFiles(const QStringList& paths, QWidget* parent);
+
     // The run's printer, made on first use.
     QPrinter& printer();
 
 private:
+    bool printSources(const QList<PrintSource>& sources, QWidget* parent);
+    bool exportSources(const QList<PrintSource>& sources, const QString& suggested, QWidget* parent);
     bool printOn(QPrinter& printer, const QList<PrintSource>& sources, QWidget* parent);
     bool reportNoPrinter(const QList<PrintSource>& sources, QWidget* parent, const QString& printerName = {});
 

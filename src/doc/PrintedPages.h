@@ -1,26 +1,28 @@
-// The printed pages of one or more variants: each variant's report in the report's
-// fixed-pitch face at its tab stops, drawn through the view's PainterSurface, its record sheet
-// beside or below the report, the file's name at the head of every page and the page number
-// and the program's name at its foot. One page a variant; a report too long for one page goes
-// on over continuation pages, and a sheet that fits nowhere beside or below the report gets a
-// page of its own.
+// The printed pages of one or more variants, as PageLayout.h decides them: each variant's
+// report in the report's fixed-pitch face at its tab stops, drawn through the view's
+// PainterSurface, and its record sheet beside or below it, at one scale for the whole job;
+// the variant's title and file name at the head of every page, the page number and the
+// program's name at its foot. A job of several variants starts with a roster of them all.
 //
-// Everything is laid out in report units, 96 to the inch as on the screen, and scaled to the
+// Everything is laid out in page units, 96 to the inch as on the screen, and scaled to the
 // device's own resolution when painted, so a page is the same on a printer, in a PDF and in
 // the preview.
 #pragma once
+
+#include "PageLayout.h"
+#include "RecordSheet.h"
+#include "SheetPainter.h"
 
 #include <QCoreApplication>
 #include <QFont>
 #include <QList>
 #include <QPalette>
-#include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <vector>
 
 class MechVariant;
-struct RecordSheet;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -34,25 +36,18 @@ class PrintedPages {
     Q_DECLARE_TR_FUNCTIONS(PrintedPages)
 
 public:
-    static constexpr int kUnitsPerInch = 96;
-    static constexpr int kHeaderHeight = 26;
-    static constexpr int kFooterHeight = 22;
-    static constexpr int kGap = 16;
-    // A sheet drawn smaller than this is hard to read: it goes on a page of its own instead.
-    // A sample's sheet below its report on A4 or Letter takes about 0.7.
-    static constexpr double kSmallestSheetScale = 0.6;
-
-    // What one page holds, in units, relative to the page body below the header.
+    // What one page holds, in page units at the body's scale 1 from the body's top left.
     struct Page {
-        int source = 0;         // index into the sources
+        int source = -1;        // index into the sources; -1 for a page of the roster
         int number = 1;         // from 1, over the whole job
         bool continued = false; // not the variant's first page
         int firstLine = 0;      // the report lines on this page
         int lineCount = 0;
-        QRect reportRect; // empty when the page holds no report lines
-        QRect sheetRect;  // where the sheet goes, scaled; empty when not on this page
-        double sheetScale = 1.0;
-        QSize sheetSize; // the sheet's own size, before scaling
+        QRectF reportRect; // empty when the page holds no report lines
+        QRectF sheetPart;  // the stretch of the sheet drawn, in the sheet's units; empty: none
+        QPointF sheetAt;   // where its top left corner goes
+        int firstRow = 0;  // the roster's rows on this page
+        int rowCount = 0;
     };
 
     // Lays the sources out for the device that `painter` is active on: its printable area
@@ -64,6 +59,21 @@ public:
 
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     const std::vector<Page>& pages() const { return m_pages; }
+    // The one arrangement and scale of every variant page.
+    const JobScale& jobScale() const { return m_job; }
+    // The roster of a job of several variants as laid out, in units at its own scale 1 from
+    // the body's top left. No columns when the job has none.
+    struct Roster {
+        QString title;
+        double scale = 1; // at most 1, at least what keeps its text at 7 pt
+        double headingHeight = 0;
+        double rowHeight = 0;
+        std::vector<QString> headings;
+        std::vector<bool> rightAligned;
+        std::vector<std::pair<double, double>> columns; // left and right of each column's text
+        std::vector<std::vector<QString>> cells;        // as shown, a long text shortened to its column
+    };
+    const Roster& roster() const { return m_roster; }
 
     // Paints page `index` on the painter (active on the device it was laid out for); the
     // painter's state is left as it was.
@@ -76,15 +86,31 @@ public:
     // Black on white whatever the desktop's colours: paper is white.
     static QPalette printPalette();
     static QFont headerFont();
-    // The face the sheet is drawn in on paper.
+    // The report's face as paper draws it.
+    static QFont paperReportFont();
+    // The face the sheet and the roster are drawn in on paper.
     static QFont sheetFont();
 
 private:
-    void layOut(int sourceIndex, QSize report, int lineCount, QSize sheet);
+    struct Variant {
+        RecordSheet sheet;
+        SheetLayout layout; // at the width the job gives it
+        VariantMeasure measure;
+        int firstPage = 0; // index into m_pages
+    };
+
+    void layOutVariants(QPainter& painter);
+    void layOutRoster(const QPaintDevice* device);
+    void paintRosterBody(QPainter& painter, const Page& page) const;
+    void paintHead(QPainter& painter, const QString& title, const QString& file) const;
+    void paintVariantBody(QPainter& painter, const Page& page) const;
 
     QList<PrintSource> m_sources;
-    std::vector<RecordSheet> m_sheets; // one a source
+    std::vector<Variant> m_variants; // one a source
     std::vector<Page> m_pages;
-    QSize m_body;
-    double m_scale = 1.0;
+    Roster m_roster;
+    PageSize m_printable; // in units
+    PageSize m_body;
+    JobScale m_job;
+    double m_deviceScale = 1.0; // device pixels a unit
 };

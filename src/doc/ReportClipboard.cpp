@@ -1,5 +1,6 @@
 #include "ReportClipboard.h"
 
+#include "CopyAsText.h"
 #include "DO_MechDoc.h"
 #include "FileText.h"
 #include "MechVariant.h"
@@ -7,10 +8,10 @@
 #include "TerminalSurface.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -75,19 +76,10 @@ QString reportHtml(MechVariant& variant, const QString& title)
     boxRow(QStringLiteral("Armour front | rear"), 1);
     boxRow(QStringLiteral("Structure"), 2);
     boxRow(QStringLiteral("Maximum armour"), 3);
-    int slotRows = 0;
-    for (const SheetLocation& location : sheet.locations)
-        slotRows = std::max(slotRows, location.shownSlots);
-    for (int slot = 0; slot < slotRows; ++slot) {
-        row(QStringLiteral("Slot %1").arg(slot + 1), [&sheet, slot](std::size_t i) {
-            // A location with fewer slots has no cell text below its last.
-            for (const SlotRun& run : sheet.locations[i].runs) {
-                if (slot >= run.first && slot < run.first + run.length)
-                    return fromFileText(run.name);
-            }
-            return QString();
-        });
-    }
+    // The sheet's slot table: a row a slot, a column a location in file order.
+    for (const std::vector<std::string>& slotRow : slotsTable(sheet).rows)
+        row(QStringLiteral("Slot %1").arg(QString::fromStdString(slotRow[0])),
+            [&slotRow](std::size_t i) { return fromFileText(slotRow[i + 1]); });
     html += QStringLiteral("</tbody></table>\n</body></html>\n");
     return html;
 }
@@ -105,4 +97,14 @@ void copyToClipboard(const DO_MechDoc* document)
     if (!document || !document->m_pVariant || !document->m_pVariant->m_pRecord)
         return;
     QGuiApplication::clipboard()->setMimeData(reportMimeData(*document->m_pVariant, document->title()));
+}
+
+void copyAsToClipboard(const DO_MechDoc* document, TextFormat format)
+{
+    if (!document || !document->m_pVariant || !document->m_pVariant->m_pRecord)
+        return;
+    const QByteArray fileName = QFileInfo(document->pathName()).fileName().toUtf8();
+    const std::string text =
+        copyAsText(*document->m_pVariant, std::string_view(fileName.constData(), std::size_t(fileName.size())), format);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }

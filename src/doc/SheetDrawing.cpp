@@ -122,6 +122,22 @@ void drawWrapped(QPainter& painter, const QRectF& rect, const QString& text)
     painter.drawStaticText(rect.topLeft(), shapedTexts().of(painter.font(), text, rect.width()));
 }
 
+MeasuredColumns measureColumns(const std::vector<TableColumn>& columns, const std::vector<std::vector<QString>>& rows,
+                               const QFontMetricsF& metrics, const QFontMetricsF& bold)
+{
+    MeasuredColumns measured;
+    for (const TableColumn& column : columns) {
+        measured.headings.push_back(tr(std::string(column.heading).c_str()));
+        measured.rightAligned.push_back(column.align == CellAlign::Right);
+        measured.widths.push_back(bold.horizontalAdvance(measured.headings.back()));
+    }
+    for (const std::vector<QString>& cells : rows) {
+        for (std::size_t i = 0; i < cells.size() && i < measured.widths.size(); ++i)
+            measured.widths[i] = std::max(measured.widths[i], metrics.horizontalAdvance(cells[i]));
+    }
+    return measured;
+}
+
 Colours::Colours(const QPalette& palette)
 {
     paper = palette.color(QPalette::Base);

@@ -9,6 +9,8 @@
 #include <QFontMetricsF>
 #include <QPen>
 
+#include <span>
+
 class QPainter;
 
 namespace SheetDrawing {
@@ -26,6 +28,16 @@ void drawLabel(QPainter& painter, const QRectF& rect, int flags, const QString& 
 // Text wrapped at the width of `rect`, from its top left corner.
 void drawWrapped(QPainter& painter, const QRectF& rect, const QString& text);
 
+// A core table's columns as drawn (SheetTables.h): each heading in the viewer's language, its
+// side, and the width its heading (in `bold`) and its cells (in `metrics`) take.
+struct MeasuredColumns {
+    std::vector<QString> headings;
+    std::vector<bool> rightAligned;
+    std::vector<qreal> widths;
+};
+MeasuredColumns measureColumns(const std::vector<TableColumn>& columns, const std::vector<std::vector<QString>>& rows,
+                               const QFontMetricsF& metrics, const QFontMetricsF& bold);
+
 // The palette's colours for each part of the sheet.
 struct Colours {
     QColor paper, ink, dim, frame, band, stripe, armour, armourEdge, spanFill, spanEdge;
@@ -33,6 +45,12 @@ struct Colours {
 
     explicit Colours(const QPalette& palette);
 };
+
+// Whether a part at `rect` is to be painted: `exposed` is empty or meets it.
+inline bool isExposed(const QRectF& exposed, const QRectF& rect)
+{
+    return exposed.isEmpty() || exposed.intersects(rect);
+}
 
 // A section title: bold text over a thin rule.
 void paintTitle(QPainter& painter, const SheetLayout& layout, const Colours& colours, const QRectF& rect,
@@ -48,15 +66,27 @@ qreal factsWidth(const SheetLayout& layout, const QFontMetricsF& metrics, const 
 qreal factsHeight(const SheetLayout& layout);
 void paintFacts(QPainter& painter, const SheetLayout& layout, const Colours& colours);
 
-// The critical slots in the core's columns of location blocks, at least `minimumWidth` wide.
+// The critical slots in the core's columns of location blocks (kSlotTable or kWideSlotTable),
+// at least `minimumWidth` wide; a name wider than `longestName` is shortened unless the
+// columns are widened.
 void layOutSlots(SheetLayout& layout, const RecordSheet& sheet, const QFontMetricsF& metrics, qreal top,
-                 qreal minimumWidth);
+                 qreal minimumWidth, std::span<const SlotTableColumn> table, qreal longestName);
 qreal slotsBottom(const SheetLayout& layout);
 void paintSlotBlock(QPainter& painter, const SheetLayout& layout, const Colours& colours, const SheetSlotBlock& block);
+
+// The weapons table (the core's) from (left, top), as wide as its texts need; widened, the
+// names take the room and the figures keep to its right edge.
+void layOutWeapons(SheetLayout& layout, const RecordSheet& sheet, const QFontMetricsF& metrics,
+                   const QFontMetricsF& boldMetrics, qreal left, qreal top);
+qreal weaponsWidth(const SheetLayout& layout);
+void widenWeapons(SheetLayout& layout, qreal width);
+// Leaves out the rows outside `exposed` (empty: none).
+void paintWeapons(QPainter& painter, const SheetLayout& layout, const Colours& colours, const QRectF& exposed);
 
 // The construction notes, each with its severity's mark.
 void layOutNotes(SheetLayout& layout, const RecordSheet& sheet, const QFontMetricsF& metrics, qreal left, qreal top,
                  qreal width);
-void paintNotes(QPainter& painter, const SheetLayout& layout, const Colours& colours);
+// Leaves out the notes outside `exposed` (empty: none).
+void paintNotes(QPainter& painter, const SheetLayout& layout, const Colours& colours, const QRectF& exposed);
 
 } // namespace SheetDrawing

@@ -80,10 +80,12 @@ void layOutNotes(SheetLayout& layout, const RecordSheet& sheet, const QFontMetri
         add(fileText(note.text), note.severity);
 }
 
-void paintNotes(QPainter& painter, const SheetLayout& layout, const Colours& colours)
+void paintNotes(QPainter& painter, const SheetLayout& layout, const Colours& colours, const QRectF& exposed)
 {
     const qreal indent = layout.line * 1.5;
     for (const SheetNoteLine& note : layout.notes) {
+        if (!isExposed(exposed, note.rect))
+            continue;
         paintMark(painter, layout, colours, note);
         painter.setFont(layout.font);
         painter.setPen(colours.ink);

@@ -1,6 +1,6 @@
 // The record sheet drawn with a QPainter: a schematic mech with the armour and structure of
-// each location, the critical slots of every location, movement, heat and weight, and the
-// construction notes. One drawing for every device: the viewer's sheet pane paints it on the
+// each location, the critical slots of every location, movement, heat and weight, the
+// weapons table and the construction notes. One drawing for every device: the viewer's sheet pane paints it on the
 // screen and printing paints it on a page.
 //
 // Every length is taken from the font's metrics on the device painted on, so a font sized for
@@ -74,6 +74,25 @@ struct SheetNoteLine {
     QRectF rect;
 };
 
+// One of the core's tables (SheetTables.h) as drawn: its columns' places and its rows'.
+struct SheetTableLayout {
+    QRectF title;
+    QString titleText;
+    std::vector<QString> headings;
+    std::vector<bool> rightAligned;
+    std::vector<std::pair<qreal, qreal>> columns; // left and right of each column's text
+    QRectF headingRow;
+    struct Row {
+        std::vector<QString> cells;
+        QRectF rect;
+    };
+    std::vector<Row> rows;
+    QString emptyText; // in one row, when the table has none
+    QRectF emptyRow;
+
+    qreal bottom() const;
+};
+
 // The sheet laid out for one font on one device. Build it once and paint it as often as
 // needed; it holds everything painting needs, so a repaint measures nothing.
 struct SheetLayout {
@@ -100,12 +119,33 @@ struct SheetLayout {
     qreal slotNumberWidth = 0;
     std::vector<SheetSlotBlock> slotBlocks;
 
+    SheetTableLayout weapons;
+
     QRectF notesTitle;
     std::vector<SheetNoteLine> notes;
+
+    // Where a page may end, from the top, ascending: before a part, between two rows of the
+    // weapons table, between two notes.
+    std::vector<qreal> breaks;
+    // The tallest stretch between two of them (or the top or the bottom).
+    qreal tallestPart() const;
+};
+
+// How a sheet is laid out. Tall, as the pane shows it: the facts beside the diagram, the slots
+// in three columns, the weapons table and the notes below. Wide, for a page that has the
+// report above it: the slots under the diagram's own five columns, and the weapons table
+// beside the facts when it is no taller than the diagram.
+enum class SheetShape { Tall, Wide };
+
+struct SheetForm {
+    SheetShape shape = SheetShape::Tall;
+    qreal width = 0;       // above the sheet's own width, its slots and tables widen to it
+    bool smallText = true; // false: the legend too in the sheet's font, for a page drawn smaller
 };
 
 // `device` null: the screen.
-SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const QPaintDevice* device = nullptr);
+SheetLayout layoutRecordSheet(const RecordSheet& sheet, const QFont& font, const QPaintDevice* device = nullptr,
+                              const SheetForm& form = {});
 
 // Paints a laid out sheet with its top left corner at `origin`. A part wholly outside
 // `exposed` (in the sheet's coordinates; empty: nothing is left out) may be left unpainted.

@@ -2,6 +2,7 @@
 // slot, each run of the core's over its slots and named once.
 #include "SheetDrawing.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -38,30 +39,36 @@ std::vector<SheetSlotRow> slotRowsOf(const SheetLocation& location)
 } // namespace
 
 void layOutSlots(SheetLayout& layout, const RecordSheet& sheet, const QFontMetricsF& metrics, qreal top,
-                 qreal minimumWidth)
+                 qreal minimumWidth, std::span<const SlotTableColumn> table, qreal longestName)
 {
     const qreal line = layout.line;
     const qreal pad = line * 0.3;
     qreal widestName = line * 6;
     std::array<std::vector<SheetSlotRow>, kLocationCount> rows;
+    // Most names come back many times ("Heat Sink", "-"): each is measured once.
+    QHash<QString, qreal> widths;
     for (int location = 0; location < kLocationCount; ++location) {
         rows[std::size_t(location)] = slotRowsOf(sheet.locations[std::size_t(location)]);
-        for (const SheetSlotRow& row : rows[std::size_t(location)])
-            widestName = std::max(widestName, metrics.horizontalAdvance(row.text));
+        for (const SheetSlotRow& row : rows[std::size_t(location)]) {
+            auto width = widths.find(row.text);
+            if (width == widths.end())
+                width = widths.insert(row.text, metrics.horizontalAdvance(row.text));
+            widestName = std::max(widestName, *width);
+        }
     }
     const qreal numberWidth = metrics.horizontalAdvance(QStringLiteral("12")) + 2 * pad;
     layout.slotNumberWidth = numberWidth;
     const qreal gap = line * 0.9;
-    const qreal columns = qreal(kSlotTable.size());
-    qreal columnWidth = numberWidth + std::min(widestName, line * 14) + 3 * pad;
+    const qreal columns = qreal(table.size());
+    qreal columnWidth = numberWidth + std::min(widestName, longestName) + 3 * pad;
     columnWidth = std::max(columnWidth, (minimumWidth - (columns - 1) * gap) / columns);
     const qreal rowHeight = line * 1.1;
 
-    for (std::size_t column = 0; column < kSlotTable.size(); ++column) {
+    for (std::size_t column = 0; column < table.size(); ++column) {
         const qreal left = layout.slotsTitle.left() + qreal(column) * (columnWidth + gap);
         qreal y = top;
-        for (int i = 0; i < kSlotTable[column].count; ++i) {
-            const int location = kSlotTable[column].locations[std::size_t(i)];
+        for (int i = 0; i < table[column].count; ++i) {
+            const int location = table[column].locations[std::size_t(i)];
             SheetSlotBlock block;
             block.location = location;
             block.noSlots = sheet.locations[std::size_t(location)].shownSlots <= 0;
@@ -69,7 +76,9 @@ void layOutSlots(SheetLayout& layout, const RecordSheet& sheet, const QFontMetri
             y = block.title.bottom();
             for (SheetSlotRow& row : rows[std::size_t(location)]) {
                 row.rect = QRectF(left, y, columnWidth, rowHeight);
-                row.shown = metrics.elidedText(row.text, Qt::ElideRight, columnWidth - numberWidth - 2 * pad);
+                const qreal room = columnWidth - numberWidth - 2 * pad;
+                row.shown =
+                    widths.value(row.text) <= room ? row.text : metrics.elidedText(row.text, Qt::ElideRight, room);
                 y += rowHeight;
                 block.rows.push_back(row);
             }

@@ -7,6 +7,7 @@
 #include "SheetDiagram.h"
 #include "SheetFigures.h"
 #include "SheetModel.h"
+#include "SheetTables.h"
 #include "Tons.h"
 
 #include <iosfwd>

@@ -2,6 +2,7 @@
 // a table of the locations' armour and structure, the slots in four columns of location
 // blocks, the weapon and ammunition lines with where they sit, the totals and the notes.
 #include "RecordSheet.h"
+#include "SheetTables.h"
 #include "Windows1252.h"
 
 #include <algorithm>
@@ -36,19 +37,6 @@ std::string trimmed(std::string line)
 }
 
 std::string numberOrDash(const std::optional<int>& value) { return value ? std::to_string(*value) : "-"; }
-
-std::string locationList(unsigned mask)
-{
-    std::string out;
-    for (int i = 0; i < kLocationCount; ++i) {
-        if (mask & (1u << i)) {
-            if (!out.empty())
-                out += ' ';
-            out += kLocationIds[static_cast<std::size_t>(i)];
-        }
-    }
-    return out.empty() ? "-" : out;
-}
 
 void writeMovementAndHeat(const RecordSheet& sheet, std::ostream& out)
 {
@@ -145,7 +133,7 @@ void writeGroups(const char* title, const std::vector<SheetGroup>& groups, std::
         if (group.count > 1)
             name += " x" + std::to_string(group.count);
         out << padRight(name, kGroupNameWidth) << padLeft(tonsText(group.tons), 6)
-            << padLeft(std::to_string(group.slots), 7) << "  " << locationList(group.locationMask) << '\n';
+            << padLeft(std::to_string(group.slots), 7) << "  " << locationsText(group.locationMask) << '\n';
     }
 }
 

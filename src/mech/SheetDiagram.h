@@ -45,7 +45,8 @@ inline constexpr DiagramGrid kArmourDiagram{
 inline constexpr std::string_view kArmourLegend =
     "front | rear armour, IS internal structure, max the most armour; the fill shows the armour against its maximum";
 
-// The slot table: three columns of location blocks, top to bottom.
+// The slot table: columns of location blocks, top to bottom; three as the sheet is usually
+// drawn.
 struct SlotTableColumn {
     int count = 0;
     std::array<int, 3> locations{};
@@ -55,4 +56,14 @@ inline constexpr std::array<SlotTableColumn, 3> kSlotTable{{
     {3, {LA, LT, LL}},
     {2, {HD, CT, 0}},
     {3, {RA, RT, RL}},
+}};
+
+// The slot table of a sheet laid out wide (a printed page's, under its report): the diagram's
+// five columns, each location's block in its box's column, top to bottom as the boxes stand.
+inline constexpr std::array<SlotTableColumn, 5> kWideSlotTable{{
+    {1, {LA, 0, 0}},
+    {2, {LT, LL, 0}},
+    {2, {HD, CT, 0}},
+    {2, {RT, RL, 0}},
+    {1, {RA, 0, 0}},
 }};

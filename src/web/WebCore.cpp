@@ -1,9 +1,10 @@
-// The core for the web page, through embind: a variant's report from its bytes and links that
-// carry a variant (the Variant Tree and Table: WebTable.cpp; Compare: WebCompare.cpp). The
-// page does no arithmetic and no ordering of its own: everything it shows comes from here,
-// from the same code the terminal runs.
+// The core for the web page, through embind: a variant's report from its bytes, its text for a
+// forum or a chat, and links that carry a variant (the Variant Tree and Table: WebTable.cpp;
+// Compare: WebCompare.cpp). The page does no arithmetic and no ordering of its own: everything
+// it shows comes from here, from the same code the terminal runs.
 #include "WebBytes.h"
 
+#include "CopyAsText.h"
 #include "MechVariant.h"
 #include "MekFormat.h"
 #include "MekLink.h"
@@ -15,6 +16,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +74,29 @@ val openVariant(const std::string& name, const val& data)
     return result;
 }
 
+// {ok: true, text} with the variant as text for a forum or a chat in `format` ("markdown"
+// or "bbcode"), as Edit > Copy As gives it; {ok: false, message} for a file the core refuses
+// or a format it does not write.
+val copyText(const std::string& name, const val& data, const std::string& format)
+{
+    val result = val::object();
+    const std::optional<TextFormat> textFormat = textFormatNamed(format);
+    if (!textFormat) {
+        result.set("ok", false);
+        result.set("message", "no text format is called " + validUtf8(format));
+        return result;
+    }
+    MechVariant variant;
+    if (variant.Open(bytesOf(data), name.c_str()) != 1) {
+        result.set("ok", false);
+        result.set("message", validUtf8(unableToOpenMessage(name, variant.m_refusal)));
+        return result;
+    }
+    result.set("ok", true);
+    result.set("text", copyAsText(variant, validUtf8(name), *textFormat));
+    return result;
+}
+
 // {fragment: "v1:NAME:DATA", refusal: ""} or {fragment: "", refusal: why no link is made}.
 val makeLink(const std::string& fileName, const val& data)
 {
@@ -117,6 +142,7 @@ EMSCRIPTEN_BINDINGS(tallyscope)
     // All the reader takes from a file: the page reads no more of any.
     emscripten::constant("mekMaxUsedSize", kMekMaxUsedSize);
     emscripten::function("openVariant", &openVariant);
+    emscripten::function("copyText", &copyText);
     emscripten::function("makeLink", &makeLink);
     emscripten::function("readLink", &readLink);
 }

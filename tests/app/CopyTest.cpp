@@ -2,6 +2,8 @@
 // and as HTML.
 #include "PrintTestSupport.h"
 
+#include "CopyAsText.h"
+
 #include <QTest>
 
 class TestCopy : public QObject, public PrintTestRig {
@@ -16,6 +18,8 @@ private Q_SLOTS:
     void cleanup() { tearDown(); }
 
     void copyPutsReportAndSheetOnTheClipboard();
+    void copyAsPutsTheCoresTextOnTheClipboard_data();
+    void copyAsPutsTheCoresTextOnTheClipboard();
 };
 
 void TestCopy::copyPutsReportAndSheetOnTheClipboard()
@@ -84,6 +88,50 @@ void TestCopy::copyPutsReportAndSheetOnTheClipboard()
     }
     QVERIFY2(!html.hasError(), qPrintable(html.errorString()));
     QCOMPARE(heading, QStringLiteral("Atlas AS7-D - A&B <x>.mek"));
+}
+
+void TestCopy::copyAsPutsTheCoresTextOnTheClipboard_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("format");
+    QTest::newRow("Markdown") << "&Markdown" << int(TextFormat::Markdown);
+    QTest::newRow("BBCode") << "&BBCode" << int(TextFormat::BBCode);
+}
+
+void TestCopy::copyAsPutsTheCoresTextOnTheClipboard()
+{
+    QFETCH(QString, item);
+    QFETCH(int, format);
+    const QString path = kSamples + "/tbr1.mek";
+    CMainFrame* frame = start({path});
+    QVERIFY(frame);
+
+    // Edit > Copy As > the format, as the menus offer it.
+    QMenu* edit = nullptr;
+    for (QAction* action : frame->menuBar()->actions()) {
+        if (action->text() == "&Edit")
+            edit = action->menu();
+    }
+    QVERIFY(edit);
+    QMenu* copyAs = nullptr;
+    for (QAction* action : edit->actions()) {
+        if (action->text() == "Copy &As")
+            copyAs = action->menu();
+    }
+    QVERIFY(copyAs);
+    QAction* chosen = nullptr;
+    for (QAction* action : copyAs->actions()) {
+        if (action->text() == item)
+            chosen = action;
+    }
+    QVERIFY(chosen);
+    QGuiApplication::clipboard()->clear();
+    chosen->trigger();
+
+    MechVariant variant;
+    QCOMPARE(variant.Load(QFile::encodeName(path).constData()), 1);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString::fromStdString(copyAsText(variant, "tbr1.mek", TextFormat(format))));
 }
 
 TALLY_VIEWER_TEST_MAIN(TestCopy)

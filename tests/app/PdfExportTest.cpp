@@ -16,6 +16,7 @@ private Q_SLOTS:
     void cleanup() { tearDown(); }
 
     void exportWritesThePages();
+    void exportOfFilesWritesThemAfterARoster();
     void exportRefusalsKeepEveryFile_data();
     void exportRefusalsKeepEveryFile();
 };
@@ -44,6 +45,29 @@ void TestPdfExport::exportWritesThePages()
     // Nothing but the PDF: no temporary file left beside it.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"tbr1.pdf"});
     QVERIFY(m_printers->jobs.isEmpty());
+}
+
+void TestPdfExport::exportOfFilesWritesThemAfterARoster()
+{
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    QString offeredName;
+    const auto answer = whenModalShows([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        offeredName = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        QVERIFY(typeFileName(dialog, m_dir->filePath("two.pdf")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    // As a table's selection exports: files not open, in the order given.
+    QVERIFY(m_app.printing().exportPdfFiles({kSamples + "/jen1.mek", kSamples + "/awe1.mek"}, frame));
+    QCOMPARE(offeredName, QStringLiteral("variants.pdf"));
+    const QString pdf = m_dir->filePath("two.pdf");
+    QCOMPARE(pdfPageCount(pdf), 3);
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "jen1.mek 2"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "awe1.mek 3"));
+    QCOMPARE(firstMissingLine(reportLines(kSamples + "/awe1.mek"), pdf, 3, 3), QString());
+    QVERIFY(m_messages->messages.isEmpty());
 }
 
 void TestPdfExport::exportRefusalsKeepEveryFile_data()

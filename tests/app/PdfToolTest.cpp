@@ -32,11 +32,16 @@ void TestPdfTool::pdfProgramWritesEveryFile()
     int status = -1;
     run(QStringLiteral(TALLYSCOPE_PROGRAM), QStringList{"--pdf", out} + files, &status);
     QCOMPARE(status, 0);
-    QCOMPARE(pdfPageCount(out), int(files.size()));
-    for (int page = 1; page <= files.size(); ++page) {
-        const QString file = files[page - 1];
+    // A roster first, then a page a file.
+    const int pages = int(files.size()) + 1;
+    QCOMPARE(pdfPageCount(out), pages);
+    const QStringList roster = pdfPageLines(out, 1);
+    QVERIFY(anyLineHolds(roster, QStringLiteral("Roster of %1 variants").arg(files.size())));
+    for (int page = 2; page <= pages; ++page) {
+        const QString file = files[page - 2];
+        QVERIFY(anyLineHolds(roster, QStringLiteral("%1 %2").arg(QFileInfo(file).fileName()).arg(page)));
         QVERIFY(anyLineHolds(pdfPageLines(out, page), QFileInfo(file).fileName()));
-        QVERIFY(anyLineHolds(pdfPageLines(out, page), QStringLiteral("Page %1 of %2").arg(page).arg(files.size())));
+        QVERIFY(anyLineHolds(pdfPageLines(out, page), QStringLiteral("Page %1 of %2").arg(page).arg(pages)));
         QCOMPARE(firstMissingLine(reportLines(file), out, page, page), QString());
         // The record sheet on the same page: every location's armour, and the slot table.
         const QString text = pageWithoutSpaces(out, page);

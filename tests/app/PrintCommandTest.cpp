@@ -20,6 +20,7 @@ private Q_SLOTS:
     void cancelledPrintDialogPrintsNothing();
     void longReportGoesOnOverContinuationPages();
     void printAllPrintsEachDocumentOnceInWindowOrder();
+    void printFilesPrintsThoseThatOpen();
     void previewShowsThePages();
     void previewPrintButtonPrintsAsPrintDoes();
     void printSetupPaperIsThePrintsPaper();
@@ -120,7 +121,8 @@ void TestPrintCommands::longReportGoesOnOverContinuationPages()
     const int pages = pdfPageCount(pdf);
     QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
     QCOMPARE(firstMissingLine(reportLines(path), pdf, 1, pages), QString());
-    QVERIFY(anyLineHolds(pdfPageLines(pdf, 2), "atl9.mek (continued)"));
+    QVERIFY(
+        anyLineHolds(pdfPageLines(pdf, 2), QStringLiteral("Full loadout \u2014 ATLAS, 100 tons (continued) atl9.mek")));
     QVERIFY(anyLineHolds(pdfPageLines(pdf, pages), QStringLiteral("Page %1 of %1").arg(pages)));
     // The sheet once, where it fits.
     int sheets = 0;
@@ -128,7 +130,7 @@ void TestPrintCommands::longReportGoesOnOverContinuationPages()
         sheets += pageWithoutSpaces(pdf, page).count("Criticalslots");
     QCOMPARE(sheets, 1);
 
-    // Each page's report lines end above its foot, on the paper printed on.
+    // Each page's report lines and sheet end above its foot, on the paper printed on.
     QBuffer sink;
     QVERIFY(sink.open(QIODevice::WriteOnly));
     QPdfWriter writer(&sink);
@@ -138,15 +140,20 @@ void TestPrintCommands::longReportGoesOnOverContinuationPages()
     QCOMPARE(variant.Load(QFile::encodeName(path).constData()), 1);
     const PrintedPages laidOut(painter, {PrintSource{"atl9.mek", &variant}});
     QCOMPARE(laidOut.pageCount(), pages);
-    const double scale = double(writer.logicalDpiY()) / PrintedPages::kUnitsPerInch;
-    const int footerTop = int(writer.height() / scale) - PrintedPages::kFooterHeight;
-    for (const PrintedPages::Page& page : laidOut.pages())
-        QVERIFY2(PrintedPages::kHeaderHeight + page.reportRect.bottom() < footerTop,
-                 qPrintable(QStringLiteral("page %1: %2 lines to %3, the foot at %4")
+    const double unit = double(writer.logicalDpiY()) / PageLayout::kUnitsPerInch;
+    const double footTop = writer.height() / unit - PageLayout::kFootHeight;
+    const double scale = laidOut.jobScale().scale;
+    for (const PrintedPages::Page& page : laidOut.pages()) {
+        const double reportEnd = PageLayout::kHeadHeight + page.reportRect.bottom() * scale;
+        const double sheetEnd = PageLayout::kHeadHeight + (page.sheetAt.y() + page.sheetPart.height()) * scale;
+        QVERIFY2(reportEnd <= footTop && sheetEnd <= footTop,
+                 qPrintable(QStringLiteral("page %1: %2 lines to %3, the sheet to %4, the foot at %5")
                                 .arg(page.number)
                                 .arg(page.lineCount)
-                                .arg(PrintedPages::kHeaderHeight + page.reportRect.bottom())
-                                .arg(footerTop)));
+                                .arg(reportEnd)
+                                .arg(sheetEnd)
+                                .arg(footTop)));
+    }
     painter.end();
 }
 
@@ -164,11 +171,33 @@ void TestPrintCommands::printAllPrintsEachDocumentOnceInWindowOrder()
     command(ID_FILE_PRINT_ALL)->trigger();
     QCOMPARE(m_printers->jobs.size(), 1);
     const QString pdf = m_printers->jobs.first().file;
-    QCOMPARE(pdfPageCount(pdf), 2);
-    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "awe1.mek"));
-    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "Page 1 of 2"));
-    QVERIFY(anyLineHolds(pdfPageLines(pdf, 2), "atl1.mek"));
-    QCOMPARE(firstMissingLine(reportLines(kSamples + "/atl1.mek"), pdf, 2, 2), QString());
+    // The roster, then each document's page in the windows' order.
+    QCOMPARE(pdfPageCount(pdf), 3);
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "Roster of 2 variants"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "awe1.mek 2"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "atl1.mek 3"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 2), "awe1.mek"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 2), "Page 2 of 3"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 3), "atl1.mek"));
+    QCOMPARE(firstMissingLine(reportLines(kSamples + "/atl1.mek"), pdf, 3, 3), QString());
+}
+
+void TestPrintCommands::printFilesPrintsThoseThatOpen()
+{
+    CMainFrame* frame = start({});
+    QVERIFY(frame);
+    const QString missing = m_dir->filePath("gone.mek");
+    // As a table's selection prints: files not open, in the order given.
+    QVERIFY(m_app.printing().printFiles({kSamples + "/tbr1.mek", missing, kSamples + "/jen1.mek"}, frame));
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Unable to open %1: no such file").arg(missing)});
+    QCOMPARE(m_printers->jobs.size(), 1);
+    const QString pdf = m_printers->jobs.first().file;
+    QCOMPARE(pdfPageCount(pdf), 3);
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "tbr1.mek 2"));
+    QVERIFY(anyLineHolds(pdfPageLines(pdf, 1), "jen1.mek 3"));
+    QCOMPARE(firstMissingLine(reportLines(kSamples + "/jen1.mek"), pdf, 3, 3), QString());
+    // Nothing was opened in a window for it.
+    QVERIFY(subWindows().isEmpty());
 }
 
 void TestPrintCommands::previewShowsThePages()

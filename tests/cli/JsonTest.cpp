@@ -84,6 +84,18 @@ TEST_P(EverySampleJson, HasEveryKeyAndTheReportAsRawPrintsIt)
         }
     }
     EXPECT_GT(tons, 0);
+    // The weapons table a row a group, weapons first, each as its figures read.
+    std::vector<std::vector<std::string>> rows;
+    for (const char* list : {"weapons", "ammo"}) {
+        for (const json& group : object[list]) {
+            std::string where;
+            for (const json& location : group["locations"])
+                where += (where.empty() ? "" : " ") + location.get<std::string>();
+            rows.push_back({group["name"], std::to_string(group["count"].get<int>()), group["tonsText"],
+                            std::to_string(group["slots"].get<int>()), where});
+        }
+    }
+    EXPECT_EQ(object["weaponsTable"]["rows"].get<std::vector<std::vector<std::string>>>(), rows);
     EXPECT_DOUBLE_EQ(object["freeTons"].get<double>() + object["totalTons"].get<double>(),
                      object["tonnage"].get<double>());
     EXPECT_EQ(object["freeSlots"].get<int>() + object["totalSlots"].get<int>(), 78);

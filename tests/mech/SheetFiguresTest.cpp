@@ -141,6 +141,24 @@ TEST(ArmourDiagram, BoxesStandApartWithTheLeftSideOnTheLeft)
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<int>{HD, RT, CT, LT, RA, LA, RL, LL}));
     EXPECT_EQ(kSlotTable.front().locations[0], LA);
+
+    // The wide one stands under the diagram: each block in its box's column, in the boxes'
+    // order down it.
+    std::vector<int> wide;
+    for (std::size_t c = 0; c < kWideSlotTable.size(); ++c) {
+        for (int i = 0; i < kWideSlotTable[c].count; ++i) {
+            const int location = kWideSlotTable[c].locations[static_cast<std::size_t>(i)];
+            wide.push_back(location);
+            EXPECT_EQ(column(location), int(c)) << kLocationIds[static_cast<std::size_t>(location)];
+            if (i > 0) {
+                const int above = kWideSlotTable[c].locations[static_cast<std::size_t>(i - 1)];
+                EXPECT_LT(grid.cells[static_cast<std::size_t>(above)].row,
+                          grid.cells[static_cast<std::size_t>(location)].row);
+            }
+        }
+    }
+    std::sort(wide.begin(), wide.end());
+    EXPECT_EQ(wide, (std::vector<int>{HD, RT, CT, LT, RA, LA, RL, LL}));
 }
 
 // `--sheet` prints the model's figures: each location's row of the armour table and each

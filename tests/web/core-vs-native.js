@@ -55,7 +55,16 @@ test('the wasm core gives what the native tool prints, on every property-test in
                  `${where}: report lines`);
     assert.equal(modes.json.status, 0, `${where}: native --json`);
     assert.equal(`${result.json}\n`, modes.json.out.toString('utf8'), `${where}: JSON`);
+    // Copy As's texts hold the terminal's layout whole, in a fenced block and in [code].
+    if (round % 25 === 0) {
+      const markdown = core.copyText(name, bytes, 'markdown');
+      assert.ok(markdown.ok && markdown.text.includes(`\n${modes.text.out.toString('utf8')}\``), `${where}: Markdown`);
+      const bbcode = core.copyText(name, bytes, 'bbcode');
+      const escaped = modes.text.out.toString('utf8').replaceAll('[', '[\u200B');
+      assert.ok(bbcode.ok && bbcode.text.includes(`[code]\n${escaped}[/code]\n`), `${where}: BBCode`);
+    }
   });
+  assert.equal(core.copyText('atl1.mek', new Uint8Array(400), 'html').ok, false);
   // Both verdicts were exercised.
   assert.ok(opened > 1000, `${opened} opened`);
   assert.ok(cases.length - opened > 100, `${cases.length - opened} refused`);

@@ -224,6 +224,32 @@ void writeFacts(JsonWriter& json, const RecordSheet& sheet)
     json.endArray();
 }
 
+// A table of the sheet as every surface draws it: its title, its columns' headings and
+// sides, its rows of cells.
+void writeTable(JsonWriter& json, const SheetTable& table)
+{
+    json.beginObject();
+    json.key("title").value(table.title);
+    json.key("columns").beginArray();
+    for (const TableColumn& column : table.columns) {
+        json.beginObject();
+        json.key("heading").value(column.heading);
+        json.key("align").value(column.align == CellAlign::Right ? "right" : "left");
+        json.endObject();
+    }
+    json.endArray();
+    json.key("rows").beginArray();
+    for (const std::vector<std::string>& row : table.rows) {
+        json.beginArray();
+        for (const std::string& cell : row)
+            json.value(windows1252ToUtf8(cell));
+        json.endArray();
+    }
+    json.endArray();
+    json.key("empty").value(table.emptyText);
+    json.endObject();
+}
+
 // Where the boxes and slot blocks stand: the same for every variant.
 void writeLayout(JsonWriter& json)
 {
@@ -337,6 +363,8 @@ void appendVariantJson(std::string& out, MechVariant& variant, std::string_view 
     writeGroups(json, sheet.weapons);
     json.key("ammo");
     writeGroups(json, sheet.ammo);
+    json.key("weaponsTable");
+    writeTable(json, weaponsTable(sheet));
     json.key("totalTons").tons(sheet.totalTons);
     json.key("totalSlots").value(sheet.totalSlots);
     json.key("freeTons").tons(sheet.freeTons);
