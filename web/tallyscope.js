@@ -71,7 +71,8 @@
     $('variant').hidden = !variant;
     $('compare-view').hidden = !doc || doc.kind !== 'compare';
     $('table-view').hidden = !!doc || !hasTable();
-    $('copy-report').disabled = !variant;
+    for (const id of ['copy-report', 'copy-markdown', 'copy-bbcode'])
+      $(id).disabled = !variant;
     $('copy-link').disabled = !variant;
     $('print').disabled = !variant;
     $('download-json').disabled = !variants().length;
@@ -201,10 +202,16 @@
       .catch(() => showMessage(`Unable to open ${name}`));
   }
 
-  function copyReport() {
+  // The desktop's Edit > Copy and Copy As: the core writes the text in each format.
+  function copyReport(format, copiedText) {
     const doc = state.documents[state.current];
     if (!doc || doc.kind !== 'variant') return;
-    copyText(doc.result.text, 'Report copied', 'Select the report and copy it');
+    const made = state.core.copyText(doc.name, doc.bytes, format);
+    if (!made.ok) {
+      showMessage(made.message);
+      return;
+    }
+    copyText(made.text, copiedText, 'Select the report and copy it');
   }
 
   // ---- links ----------------------------------------------------------------------------
@@ -294,7 +301,9 @@
     $('tree').addEventListener('click', (event) => clickTree(event, openLeaf));
     $('tree').addEventListener('keydown', (event) => keyTree(event, openLeaf));
     wireTable();
-    $('copy-report').addEventListener('click', copyReport);
+    $('copy-report').addEventListener('click', () => copyReport('text', 'Report copied'));
+    $('copy-markdown').addEventListener('click', () => copyReport('markdown', 'Report copied as Markdown'));
+    $('copy-bbcode').addEventListener('click', () => copyReport('bbcode', 'Report copied as BBCode'));
     // What `tallyscope-report --json` prints for the open files, one object a line.
     $('download-json').addEventListener('click', () => download(
       'variants.jsonl', variants().map((doc) => `${doc.result.json}\n`).join(''), 'application/x-ndjson'));

@@ -477,12 +477,24 @@ describe('the page from a web server', () => {
     }
   });
 
-  it('copies the report with Copy report', async () => {
+  it('copies the report as text, Markdown and BBCode as the desktop\'s Copy and Copy As do', async () => {
     const page = await openPage(`${serverOrigin}/index.html?mek=samples/cmd1.mek`);
     await page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
-    await page.click('#copy-report');
-    await page.waitForFunction(() => document.getElementById('status').textContent === 'Report copied');
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), native(path.join(samplesDir, 'cmd1.mek')).out);
+    const file = path.join(samplesDir, 'cmd1.mek');
+    const report = native(file).out;
+    const copied = async (button, status) => {
+      await page.evaluate(() => navigator.clipboard.writeText(''));
+      await page.click(button);
+      await page.waitForFunction((want) => document.getElementById('status').textContent === want, {}, status);
+      return page.evaluate(() => navigator.clipboard.readText());
+    };
+    assert.equal(await copied('#copy-report', 'Report copied'), `${report}\n${native('--sheet', file).out}`);
+    const markdown = await copied('#copy-markdown', 'Report copied as Markdown');
+    assert.match(markdown, /^### Commando COM-2D MASC — COMMANDO, 25 tons\n\ncmd1\.mek\n/);
+    assert.ok(markdown.includes(`\n\`\`\`\n${report}\`\`\`\n`), markdown);
+    const bbcode = await copied('#copy-bbcode', 'Report copied as BBCode');
+    assert.match(bbcode, /^\[b\]Commando COM-2D MASC — COMMANDO, 25 tons\[\/b\]\ncmd1\.mek\n/);
+    assert.ok(bbcode.includes(`[code]\n${report.replaceAll('[', '[\u200B')}[/code]\n`), bbcode);
     await page.close();
   });
 
