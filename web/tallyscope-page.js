@@ -97,9 +97,9 @@
       fallback();
   }
 
-  // Hands the text to the browser as a file to keep: nothing leaves the machine.
-  function download(fileName, text, type) {
-    const url = URL.createObjectURL(new Blob([text], {type}));
+  // Hands the text (or the bytes) to the browser as a file to keep: nothing leaves the machine.
+  function download(fileName, content, type) {
+    const url = URL.createObjectURL(new Blob([content], {type}));
     const link = element('a', {href: url, download: fileName, hidden: ''});
     document.body.append(link);
     link.click();

@@ -163,8 +163,35 @@
     if (item.hasAttribute('aria-expanded')) item.setAttribute('aria-expanded', String(open));
   }
 
+  // Type-ahead: the letters typed within a moment name the next item shown that starts with
+  // them; the same letter again walks the items that start with it.
+  const typed = {text: '', at: 0};
+  const TYPING_PAUSE = 700; // ms
+
+  function shownItems(tree) {
+    const items = [];
+    for (let item = tree.firstElementChild; item; item = nextItem(item)) items.push(item);
+    return items;
+  }
+
+  function typeAhead(item, key) {
+    const now = Date.now();
+    typed.text = now - typed.at > TYPING_PAUSE ? key : typed.text + key;
+    typed.at = now;
+    const repeated = [...typed.text].every((c) => c === typed.text[0]);
+    const wanted = (repeated ? typed.text[0] : typed.text).toLocaleLowerCase();
+    const items = shownItems(item.closest('[role="tree"]'));
+    const from = items.indexOf(item) + (repeated || typed.text.length === 1 ? 1 : 0);
+    for (let step = 0; step < items.length; ++step) {
+      const candidate = items[(from + step) % items.length];
+      const label = (candidate.querySelector(':scope > .label') || candidate).textContent.toLocaleLowerCase();
+      if (label.startsWith(wanted)) return focusItem(candidate);
+    }
+  }
+
   // Arrow keys move, Right and Left open and close a node (or go to its first child and its
-  // parent), Home and End go to the first and the last item shown, Enter opens a variant.
+  // parent), Home and End go to the first and the last item shown, Enter opens a variant, a
+  // letter goes to the next item that starts with it.
   function keyTree(event, openLeaf) {
     const item = event.target.closest('[role="treeitem"]');
     if (!item || event.altKey || event.ctrlKey || event.metaKey) return;
@@ -188,7 +215,9 @@
       if (item.classList.contains('leaf')) openLeaf(item.dataset.file);
       else setOpen(item, !isOpen(item));
       break;
-    default: return;
+    default:
+      if (event.key.length !== 1 || event.key === ' ') return;
+      typeAhead(item, event.key);
     }
     event.preventDefault();
   }

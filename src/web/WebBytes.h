@@ -4,6 +4,7 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // A Uint8Array's bytes, copied in one go rather than element by element.
@@ -19,6 +20,15 @@ inline emscripten::val int32ArrayOf(const std::vector<int32_t>& values)
 {
     return emscripten::val::global("Int32Array")
         .new_(emscripten::val(emscripten::typed_memory_view(values.size(), values.data())));
+}
+
+// A copy of `bytes` as a Uint8Array: a file's bytes as they stand (a string would pass through
+// the browser's UTF-8 decoder, which drops a leading byte-order mark).
+inline emscripten::val uint8ArrayOf(std::string_view bytes)
+{
+    return emscripten::val::global("Uint8Array")
+        .new_(emscripten::val(
+            emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()))));
 }
 
 // An Int32Array's (or an array's) numbers.

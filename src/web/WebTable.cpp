@@ -304,15 +304,15 @@ public:
     }
 
     // The rows shown, in their order, as a spreadsheet reads them: a byte-order mark, CRLF
-    // line ends and the text cells guarded against running as formulas.
-    std::string csv() const
+    // line ends and the text cells guarded against running as formulas; the file's bytes.
+    val csv() const
     {
         constexpr CsvStyle kSpreadsheet{"\r\n", true};
         std::string out(kUtf8ByteOrderMark);
         appendCsvHeader(out, allColumns(), kSpreadsheet);
         for (const int32_t id : m_shown)
             appendCsvRow(out, rowOf(uint32_t(id))->row, allColumns(), kSpreadsheet);
-        return out;
+        return uint8ArrayOf(out);
     }
 
 private:

@@ -706,12 +706,19 @@ describe('launched with files', () => {
   });
 });
 
+require('./page-views-test.js')({
+  get browser() { return browser; }, get serverOrigin() { return serverOrigin; },
+  siteDir, reportTool, samplesDir, workDir, samples, fileUrl, native, openPage, pick, report, messages, reportShown,
+  tabNames, treeText, belowRoot, sheetExpected,
+});
+
 describe('requests', () => {
   it('went to the site alone: no other origin was ever asked for anything', () => {
     assert.ok(requests.length > 10, `${requests.length} requests seen`);
     const siteUrl = pathToFileURL(siteDir + path.sep).href;
+    // A download is a blob: the page's own bytes, handed to the browser.
     const elsewhere = requests.filter((url) => !(url.startsWith(siteUrl) || origins.some((origin) => url.startsWith(`${origin}/`)) ||
-                                                 url.startsWith('data:')));
+                                                 url.startsWith('data:') || url.startsWith('blob:')));
     assert.deepEqual(elsewhere, []);
   });
 

@@ -1,7 +1,7 @@
 // The page's Variant Table, criteria line, Compare Selected and downloads, in page-test.js's
 // browser, each held to what the native tallyscope-report prints for the same files: the
 // table to --csv, the criteria to --where, the marks to --json, the compare to --diff, the
-// JSON download to --json.
+// JSON download to --json; and the whole path from a folder to a compare by the keyboard alone.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -289,7 +289,9 @@ module.exports = (h) => {
           return {differs: tr.classList.contains('differs'), label: cells[0].textContent, sides: [side(1), side(4)],
                   difference: cells[7].textContent};
         }));
-      const diff = nativeIn(h.workDir, '--diff', 'Table/xyz1.mek', 'Table/jen1.mek');
+      // Compared in the table's order, whatever the order of the clicks.
+      const pair = ['Table/xyz1.mek', 'Table/jen1.mek'].sort((a, b) => files.indexOf(a) - files.indexOf(b));
+      const diff = nativeIn(h.workDir, '--diff', ...pair);
       assert.equal(diff.status, 3);
       assert.deepEqual(shown, diffRows(diff.out));
       assert.equal(await page.$eval('#compare .compare-verdict', (p) => p.textContent),
@@ -303,6 +305,117 @@ module.exports = (h) => {
         (tr) => [...tr.cells].map((cell) => cell.firstChild.textContent).join('|')));
       assert.deepEqual(slots, slotLines.map((line) => [line.slice(2, 16).trim(), line.slice(17, 41).trim(),
                                                         line.slice(41).trim()].join('|')));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  });
+
+  // Tab (or Shift+Tab) until the focus is on what `selector` names, as a keyboard user would;
+  // each stop on the way must show where the focus is.
+  async function tabTo(page, selector, back = false) {
+    for (let presses = 0; presses < 40; ++presses) {
+      if (await page.evaluate((wanted) => document.activeElement?.matches(wanted), selector)) return;
+      if (back) await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      if (back) await page.keyboard.up('Shift');
+      await focusShown(page);
+    }
+    assert.fail(`the keyboard never reached ${selector}`);
+  }
+
+  // The focused control is outlined (a tree item by its label).
+  async function focusShown(page) {
+    const outline = await page.evaluate(() => {
+      const focused = document.activeElement;
+      if (!focused || focused === document.body) return null;
+      const drawn = focused.matches('[role="treeitem"]') ? focused.querySelector(':scope > .label') : focused;
+      const style = getComputedStyle(drawn.matches('input') ? drawn.closest('.button') || drawn : drawn);
+      return {what: focused.id || focused.className || focused.tagName, style: style.outlineStyle,
+              width: parseFloat(style.outlineWidth)};
+    });
+    if (outline) assert.ok(outline.style !== 'none' && outline.width >= 2, `no focus shown on ${JSON.stringify(outline)}`);
+  }
+
+  const focusedItem = (page) => page.evaluate(() => {
+    const item = document.activeElement.closest('[role="treeitem"]');
+    return item && {label: item.querySelector(':scope > .label')?.textContent, file: item.dataset.file || '',
+                    expanded: item.getAttribute('aria-expanded')};
+  });
+
+  describe('the keyboard alone', () => {
+    it('opens a folder, walks the tree, opens a leaf, sorts the table, compares two and copies a link', async () => {
+      if (!fs.existsSync(tableFolder)) makeTableFolder();
+      const page = await h.openPage(`${h.serverOrigin}/index.html`);
+      await tabTo(page, '#folder-input');
+      const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Space')]);
+      await chooser.accept([tableFolder]);
+      await page.waitForSelector('#table-view:not([hidden])');
+      await page.waitForFunction(() => /variants in/.test(document.getElementById('status').textContent));
+
+      // The tree: the root first, then its chassis as --tree lists them.
+      const tree = h.native('--tree', tableFolder).out.split('\n');
+      const chassis = tree.filter((line) => /^  \S/.test(line)).map((line) => line.trim());
+      await tabTo(page, '#tree [role="treeitem"]');
+      assert.equal((await focusedItem(page)).label, 'Table/');
+      await page.keyboard.press('ArrowDown');
+      assert.equal((await focusedItem(page)).label, chassis[0]);
+      await page.keyboard.press('ArrowLeft');
+      assert.equal((await focusedItem(page)).expanded, 'false');
+      await page.keyboard.press('ArrowDown');
+      assert.equal((await focusedItem(page)).label, chassis[1], 'a closed node\'s leaves are passed over');
+      await page.keyboard.press('End');
+      assert.equal((await focusedItem(page)).file, listed().at(-1).replace(/^Table\//, ''));
+      await page.keyboard.press('Home');
+      assert.equal((await focusedItem(page)).label, 'Table/');
+      // Type-ahead: the letters name a chassis; Right goes into it, Enter opens its first variant.
+      await page.keyboard.type('tim');
+      const wanted = chassis.find((name) => /^TIMBER/.test(name));
+      assert.equal((await focusedItem(page)).label, wanted);
+      await page.keyboard.press('ArrowRight');
+      const leaf = await focusedItem(page);
+      assert.ok(leaf.file, 'on a leaf');
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('#variant:not([hidden])');
+      assert.equal(await page.$eval('#report', (pre) => pre.textContent), h.native(path.join(tableFolder, leaf.file)).out);
+
+      // Copy link, from the keyboard.
+      await tabTo(page, '#copy-link', true);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => document.getElementById('status').textContent === 'Link copied');
+      const made = nativeIn(tableFolder, '--link', '--link-base', `${h.serverOrigin}/index.html`, leaf.file);
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), made.out.trim());
+
+      // The table: its tab, then a heading sorts with Enter.
+      await tabTo(page, '#tabs .tab.table');
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('#table-view:not([hidden])');
+      await tabTo(page, '#variant-grid [tabindex="0"]');
+      const tons = (await headings(page)).indexOf('Tons');
+      assert.ok(tons >= 0);
+      for (let i = 0; i <= tons; ++i) await page.keyboard.press('ArrowRight');
+      await page.keyboard.press('Enter');
+      assert.equal(await page.$eval(`#variant-grid thead th:nth-child(${tons + 2})`, (th) => th.getAttribute('aria-sort')),
+                   'ascending');
+      // The unreadable file has no tonnage and sorts first, then the lightest.
+      const lightest = csvOf(readableListed()).slice(1).map((row) => row[tons]).sort((a, b) => a - b);
+      // Down to the first two rows, each selected with Space, then Compare selected.
+      const rowCells = () => page.$$eval('#variant-grid tbody tr[aria-selected="true"]', (rows) => rows.map(
+        (tr) => [...tr.cells].slice(1).map((cell) => cell.textContent)));
+      await page.keyboard.press('ArrowDown');
+      assert.equal(await page.evaluate(() => document.activeElement.closest('tr').cells[1].textContent), 'Table/hch9.mek');
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Space');
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Space');
+      await focusShown(page);
+      const picked = await rowCells();
+      assert.equal(picked.length, 2);
+      assert.deepEqual(picked.map((cells) => cells[tons]), lightest.slice(0, 2));
+      await tabTo(page, '#compare-selected', true);
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('#compare-view:not([hidden])');
+      assert.equal(await page.$eval('#tabs [aria-current="true"]', (tab) => tab.textContent),
+                   `Compare ${picked.map((cells) => cells[0].replace(/^Table\//, '')).join(', ')}`);
       assert.deepEqual(page.errors, []);
       await page.close();
     });
