@@ -4,7 +4,7 @@
 'use strict';
 
 (() => {
-  const {$, element, svgElement} = window.Tallyscope;
+  const {$, state, element, svgElement} = window.Tallyscope;
   // The diagram's units: a box's width, the room between two boxes, one row of the core's
   // grid (a line of text).
   const BOX_WIDTH = 56;
@@ -27,14 +27,16 @@
     const grid = sheet.diagram;
     const svg = svgElement('svg', {viewBox: `0 0 ${grid.columns * (BOX_WIDTH + BOX_GAP) - BOX_GAP} ${grid.rows * ROW}`,
                                    role: 'group', class: 'diagram', 'aria-label': 'Armour by location'});
+    svg.addEventListener('keydown', keyDiagram);
     for (const cell of grid.cells) {
       const index = sheet.locations.findIndex((location) => location.id === cell.location);
       const location = sheet.locations[index];
       const x = cell.column * (BOX_WIDTH + BOX_GAP);
       const y = cell.row * ROW;
       const height = cell.rowSpan * ROW;
+      // One box at a time is in the tab order (the head first); the arrow keys walk the rest.
       const group = svgElement('g', {class: `location${location.overMax ? ' over' : ''}`, 'data-location': location.id,
-                                     role: 'group'});
+                                     'data-index': index, role: 'group', tabindex: index === 0 ? 0 : -1});
       group.append(svgElement('title', {}, summaries[index]));
       group.append(svgElement('rect', {class: 'shape', x, y, width: BOX_WIDTH, height, rx: 5}));
       // The fill rises with the armour against its maximum; over it, the whole box warns.
@@ -52,6 +54,27 @@
     }
     $('diagram').replaceChildren(svg);
     $('diagram-legend').textContent = grid.legend;
+  }
+
+  const DIAGRAM_STEPS = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3};
+
+  // The arrow keys go to the nearest box that way, as the core walks the diagram; Home and End
+  // to the first and the last location in file order.
+  function keyDiagram(event) {
+    const from = event.target.closest('g.location');
+    if (!from || event.altKey || event.ctrlKey || event.metaKey) return;
+    const index = Number(from.dataset.index);
+    const groups = [...from.ownerSVGElement.querySelectorAll('g.location')].sort(
+      (a, b) => a.dataset.index - b.dataset.index);
+    let to;
+    if (event.key in DIAGRAM_STEPS) to = state.core.diagramStep(index, DIAGRAM_STEPS[event.key]);
+    else if (event.key === 'Home') to = 0;
+    else if (event.key === 'End') to = groups.length - 1;
+    else return;
+    event.preventDefault();
+    from.setAttribute('tabindex', '-1');
+    groups[to].setAttribute('tabindex', '0');
+    groups[to].focus();
   }
 
   function renderFigures(sheet) {

@@ -41,6 +41,55 @@ inline constexpr DiagramGrid kArmourDiagram{
     }},
 };
 
+// An arrow key's way across the diagram, as the reader sees it.
+enum class DiagramStep { Left, Right, Up, Down };
+
+// The location an arrow key moves to from `location`: of the boxes whose centres lie that way,
+// the nearest, a step across the way counting twice a step along it (the first in file order
+// of equals); `location` itself when none lies that way. A column is about four rows wide.
+constexpr int diagramNeighbour(const DiagramGrid& grid, int location, DiagramStep step)
+{
+    // Centres in half rows, so that every one is whole.
+    const auto centre = [](const DiagramCell& cell) {
+        struct Point {
+            int x, y;
+        };
+        return Point{cell.column * 8 + 4, cell.row * 2 + cell.rowSpan};
+    };
+    const auto from = centre(grid.cells[static_cast<std::size_t>(location)]);
+    int best = location;
+    int bestCost = 0;
+    for (const DiagramCell& cell : grid.cells) {
+        const auto to = centre(cell);
+        const int dx = to.x - from.x;
+        const int dy = to.y - from.y;
+        int along = 0;
+        int across = 0;
+        switch (step) {
+        case DiagramStep::Left:
+            along = -dx, across = dy;
+            break;
+        case DiagramStep::Right:
+            along = dx, across = dy;
+            break;
+        case DiagramStep::Up:
+            along = -dy, across = dx;
+            break;
+        case DiagramStep::Down:
+            along = dy, across = dx;
+            break;
+        }
+        if (along <= 0)
+            continue;
+        const int cost = along + 2 * (across < 0 ? -across : across);
+        if (best == location || cost < bestCost) {
+            best = cell.location;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
 // What the diagram's boxes show, in a sentence for beneath it.
 inline constexpr std::string_view kArmourLegend =
     "front | rear armour, IS internal structure, max the most armour; the fill shows the armour against its maximum";

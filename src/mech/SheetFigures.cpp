@@ -3,6 +3,7 @@
 // beside it. Worked out here once, so that every surface shows the same.
 #include "SheetFigures.h"
 
+#include "AsciiCase.h"
 #include "ItemCatalogue.h"
 #include "MechVariant.h"
 #include "Tons.h"
@@ -68,6 +69,21 @@ LocationBox locationBox(const RecordSheet& sheet, int index)
     box.lines[3] = "max ";
     box.lines[3].append(figureOrDash(location.maxArmor));
     return box;
+}
+
+std::string locationSummary(const RecordSheet& sheet, int index)
+{
+    const SheetLocation& location = sheet.locations[static_cast<std::size_t>(index)];
+    // The name as a sentence begins: "Left torso", "Centre torso".
+    std::string summary(kLocationNames[static_cast<std::size_t>(index)]);
+    lowerAsciiInPlace(summary, 1);
+    const auto figure = [](const std::optional<int>& value) { return value ? std::to_string(*value) : "unknown"; };
+    summary.append(": armour ").append(std::to_string(location.armorFront)).append(" front, ");
+    summary.append(std::to_string(location.armorRear)).append(" rear, structure ").append(figure(location.structure));
+    summary.append(", most ").append(figure(location.maxArmor));
+    if (location.overMax)
+        summary.append(", over it by ").append(std::to_string(location.armor() - *location.maxArmor));
+    return summary;
 }
 
 std::vector<SheetFactSection> sheetFacts(const RecordSheet& sheet)

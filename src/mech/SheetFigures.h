@@ -11,6 +11,11 @@ std::string slotText(int16_t code);
 // The box of location `index` of the sheet.
 LocationBox locationBox(const RecordSheet& sheet, int index);
 
+// The box in one sentence, for a screen reader, a tooltip or a drawing's title: "Left torso:
+// armour 25 front, 7 rear, structure 16, most 32", then ", over it by 4" when the armour is
+// over the most; "unknown" for a figure the tonnage gives none of.
+std::string locationSummary(const RecordSheet& sheet, int index);
+
 // Movement, heat and weight as the sheet shows them beside the diagram.
 std::vector<SheetFactSection> sheetFacts(const RecordSheet& sheet);
 

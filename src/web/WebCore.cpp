@@ -9,6 +9,7 @@
 #include "MekFormat.h"
 #include "MekLink.h"
 #include "RecordSheet.h"
+#include "SheetFigures.h"
 #include "SheetJson.h"
 #include "TerminalSurface.h"
 #include "Windows1252.h"
@@ -25,17 +26,13 @@ using emscripten::val;
 
 namespace {
 
-// Each location's box in words, for a screen reader and a tooltip.
+// Each location's figures in a sentence, for a screen reader and a tooltip.
 val locationSummaries(const MechVariant& variant)
 {
     const RecordSheet sheet = buildRecordSheet(variant);
     val summaries = val::array();
-    for (int i = 0; i < kLocationCount; ++i) {
-        const LocationBox box = locationBox(sheet, i);
-        std::string summary(kLocationNames[static_cast<std::size_t>(i)]);
-        summary.append(": ").append(box.lines[1]).append(", ").append(box.lines[2]).append(", ").append(box.lines[3]);
-        summaries.call<void>("push", summary);
-    }
+    for (int i = 0; i < kLocationCount; ++i)
+        summaries.call<void>("push", locationSummary(sheet, i));
     return summaries;
 }
 
@@ -97,6 +94,15 @@ val copyText(const std::string& name, const val& data, const std::string& format
     return result;
 }
 
+// The location an arrow key moves to across the armour diagram from `location` (file order);
+// `step` 0 to 3: left, right, up, down.
+int diagramStep(int location, int step)
+{
+    if (location < 0 || location >= kLocationCount || step < 0 || step > 3)
+        return location;
+    return diagramNeighbour(kArmourDiagram, location, static_cast<DiagramStep>(step));
+}
+
 // {fragment: "v1:NAME:DATA", refusal: ""} or {fragment: "", refusal: why no link is made}.
 val makeLink(const std::string& fileName, const val& data)
 {
@@ -143,6 +149,7 @@ EMSCRIPTEN_BINDINGS(tallyscope)
     emscripten::constant("mekMaxUsedSize", kMekMaxUsedSize);
     emscripten::function("openVariant", &openVariant);
     emscripten::function("copyText", &copyText);
+    emscripten::function("diagramStep", &diagramStep);
     emscripten::function("makeLink", &makeLink);
     emscripten::function("readLink", &readLink);
 }

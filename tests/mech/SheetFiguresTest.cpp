@@ -108,6 +108,66 @@ TEST_F(SheetFigures, FactsWarnOfWhatIsOver)
     EXPECT_FALSE(legal[2].facts[3].warning);
 }
 
+TEST_F(SheetFigures, EachLocationInASentence)
+{
+    struct SummaryCase {
+        const char* name;
+        int32_t tonnage;
+        int location;
+        int16_t front;
+        int16_t rear;
+        const char* summary;
+    };
+    // 50 tons: side torsos structure 12, at most 24; the centre 16 and 32.
+    const SummaryCase cases[] = {
+        {"SideTorso", 50, LT, 17, 7, "Left torso: armour 17 front, 7 rear, structure 12, most 24"},
+        {"OverTheMost", 50, CT, 30, 6, "Centre torso: armour 30 front, 6 rear, structure 16, most 32, over it by 4"},
+        {"NoStructureForTheTonnage", 52, RA, 10, 0,
+         "Right arm: armour 10 front, 0 rear, structure unknown, most unknown"},
+        {"Head", 50, HD, -2, 0, "Head: armour -2 front, 0 rear, structure 3, most 9"},
+    };
+    for (const SummaryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MekBuilder mek = baselineMek();
+        mek.tonnage = c.tonnage;
+        mek.armor(c.location, c.front, c.rear);
+        EXPECT_EQ(locationSummary(sheetOf(mek), c.location), c.summary);
+    }
+}
+
+// The arrow keys walk the diagram as it is drawn: to the nearest box that way, staying put
+// at an edge.
+TEST(ArmourDiagram, ArrowKeysGoToTheNearestBoxThatWay)
+{
+    using S = DiagramStep;
+    struct StepCase {
+        int from;
+        DiagramStep step;
+        int to;
+    };
+    const StepCase cases[] = {
+        {HD, S::Down, CT}, {HD, S::Left, LT},  {HD, S::Right, RT}, {HD, S::Up, HD},   {CT, S::Up, HD},
+        {CT, S::Left, LT}, {LT, S::Left, LA},  {LA, S::Left, LA},  {LA, S::Down, LL}, {LL, S::Right, RL},
+        {RL, S::Up, RT},   {RT, S::Right, RA}, {RA, S::Up, RT},    {RL, S::Down, RL}, {LT, S::Down, LL},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(std::string(kLocationIds[c.from]) + " step " + std::to_string(int(c.step)));
+        EXPECT_EQ(diagramNeighbour(kArmourDiagram, c.from, c.step), c.to);
+    }
+    // Every box can be reached from the head.
+    std::vector<char> reached(kLocationCount);
+    std::vector<int> queue{HD};
+    while (!queue.empty()) {
+        const int at = queue.back();
+        queue.pop_back();
+        if (std::exchange(reached[static_cast<std::size_t>(at)], char(1)))
+            continue;
+        for (DiagramStep step : {S::Left, S::Right, S::Up, S::Down})
+            queue.push_back(diagramNeighbour(kArmourDiagram, at, step));
+    }
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), 1), kLocationCount);
+}
+
 // The boxes do not overlap, and the mech is seen from behind: its left side on the left.
 TEST(ArmourDiagram, BoxesStandApartWithTheLeftSideOnTheLeft)
 {

@@ -323,15 +323,24 @@ module.exports = (h) => {
     assert.fail(`the keyboard never reached ${selector}`);
   }
 
-  // The focused control is outlined (a tree item by its label).
+  // The focused control is outlined (a tree item by its label, a box of the diagram by a
+  // heavier edge).
   async function focusShown(page) {
     const outline = await page.evaluate(() => {
       const focused = document.activeElement;
       if (!focused || focused === document.body) return null;
+      const what = focused.id || focused.getAttribute('class') || focused.tagName;
+      if (focused.matches('svg g')) {
+        const edge = getComputedStyle(focused.querySelector('.shape'));
+        const probe = document.body.appendChild(document.createElement('span'));
+        probe.style.color = 'var(--accent)';
+        const accent = getComputedStyle(probe).color;
+        probe.remove();
+        return {what, style: edge.stroke === accent ? 'edge' : 'none', width: parseFloat(edge.strokeWidth), edge: edge.stroke};
+      }
       const drawn = focused.matches('[role="treeitem"]') ? focused.querySelector(':scope > .label') : focused;
       const style = getComputedStyle(drawn.matches('input') ? drawn.closest('.button') || drawn : drawn);
-      return {what: focused.id || focused.className || focused.tagName, style: style.outlineStyle,
-              width: parseFloat(style.outlineWidth)};
+      return {what, style: style.outlineStyle, width: parseFloat(style.outlineWidth)};
     });
     if (outline) assert.ok(outline.style !== 'none' && outline.width >= 2, `no focus shown on ${JSON.stringify(outline)}`);
   }
@@ -417,6 +426,129 @@ module.exports = (h) => {
       assert.equal(await page.$eval('#tabs [aria-current="true"]', (tab) => tab.textContent),
                    `Compare ${picked.map((cells) => cells[0].replace(/^Table\//, '')).join(', ')}`);
       assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  });
+
+  // What a screen reader is given under `selector`: the accessibility tree's nodes, in order,
+  // each with its depth; the text runs of a node are left out where its name holds them.
+  async function readOut(page, selector) {
+    const root = await page.$(selector);
+    const snapshot = await page.accessibility.snapshot({root, interestingOnly: false});
+    const nodes = [];
+    const walk = (node, depth) => {
+      if (node.role !== 'InlineTextBox') nodes.push({...node, depth, children: undefined});
+      for (const child of node.children || []) walk(child, depth + 1);
+    };
+    walk(snapshot, 0);
+    return nodes;
+  }
+  const named = (nodes, role) => nodes.filter((node) => node.role === role).map((node) => node.name);
+
+  describe('what a screen reader reads', () => {
+    it('reads the tree\'s items with their levels as --tree lists them, marks in their descriptions', async () => {
+      const page = await openTable();
+      const items = (await readOut(page, '#tree')).filter((node) => node.role === 'treeitem')
+        .map(({name, level, expanded}) => ({name, level, expanded}));
+      const lines = h.native('--tree', tableFolder).out.trimEnd().split('\n').slice(1);
+      assert.deepEqual(items, [{name: 'Table/', level: 1, expanded: true}, ...lines.map((line) => {
+        const level = line.startsWith('    ') ? 3 : 2;
+        return level === 2 ? {name: line.trim(), level, expanded: true} : {name: line.trim(), level, expanded: undefined};
+      })]);
+      const unreadable = (await readOut(page, '#tree')).find((node) => node.name === '(hch9.mek)');
+      assert.match(unreadable.description, /cannot be read/);
+      await page.close();
+    });
+
+    it('reads the table as a grid: its headings, then each row\'s cells as --csv has them', async () => {
+      const page = await openTable();
+      const nodes = await readOut(page, '#variant-grid');
+      assert.equal(nodes[0].role, 'grid');
+      assert.equal(nodes[0].name, 'Variant Table');
+      assert.deepEqual(named(nodes, 'columnheader'), ['Selected and marks', ...await headings(page)]);
+      // Row by row, the cells after the selection's; the rows out of sight are not drawn.
+      const rows = [];
+      for (const node of nodes) {
+        if (node.role === 'row') rows.push([]);
+        else if (node.role === 'gridcell' && rows.length) rows.at(-1).push(node.name);
+      }
+      const drawn = rows.filter((cells) => cells.length).map((cells) => cells.slice(1));
+      assert.ok(drawn.length >= 5, `${drawn.length} rows read`);
+      const tool = csvOf(listed().slice(0, drawn.length).filter((file) => !file.endsWith('hch9.mek'))).slice(1);
+      assert.deepEqual(drawn.filter((cells) => cells[0] !== 'Table/hch9.mek'), tool);
+      await page.close();
+    });
+
+    it('reads the report, each location\'s figures and the slot tables with their headings', async () => {
+      const page = await h.openPage(h.fileUrl);
+      // The Timber Wolf with more armour on its head than the head takes.
+      const file = path.join(h.workDir, 'tbr-heavy-head.mek');
+      const bytes = fs.readFileSync(path.join(h.samplesDir, 'tbr1.mek'));
+      bytes.writeInt16LE(bytes.readInt16LE(24) + 11, 24); // the head's armour, first of the locations
+      fs.writeFileSync(file, bytes);
+      await h.pick(page, '#file-input', file);
+      await page.waitForSelector('#variant:not([hidden])');
+      const sheet = JSON.parse(h.native('--json', file).out);
+
+      const report = await readOut(page, '#report-pane');
+      assert.match(report.find((node) => node.role === 'heading').name, /^loadout report$/i);
+      assert.equal(named(report, 'StaticText').slice(1).join('').trimEnd(), h.native(file).out.trimEnd());
+
+      // Each box of the diagram, in the order drawn, by its name and figures; the over-armoured
+      // Timber Wolf's centre torso says by how much.
+      const nodes = await readOut(page, '#sheet');
+      const sentence = (location) => {
+        const over = location.overMax ? `, over it by ${location.armorFront + location.armorRear - location.maxArmor}` : '';
+        return `${location.name[0]}${location.name.slice(1).toLowerCase()}: armour ${location.armorFront} front, ` +
+               `${location.armorRear} rear, structure ${location.structure}, most ${location.maxArmor}${over}`;
+      };
+      const locations = sheet.diagram.cells.map((cell) => sheet.locations.find((one) => one.id === cell.location));
+      assert.deepEqual(named(nodes, 'group').filter(Boolean), ['Armour by location', ...locations.map(sentence)]);
+      assert.equal(locations.find((location) => location.id === 'HD').overMax, true);
+
+      // A table per location, named by it, a row per slot headed by its number, an item's
+      // cell where its run starts.
+      const tables = [];
+      for (const node of nodes) {
+        if (node.role === 'table') tables.push({name: node.name, headings: [], slots: [], items: []});
+        const table = tables.at(-1);
+        if (!table) continue;
+        if (node.role === 'columnheader') table.headings.push(node.name);
+        if (node.role === 'rowheader') table.slots.push(node.name);
+        if (node.role === 'cell') table.items.push(node.name);
+      }
+      const slotTables = tables.filter((table) => table.headings[0] === 'Slot');
+      assert.deepEqual(slotTables.map((table) => table.name).sort(),
+                       sheet.locations.map((location) => `${location.name} ${location.id}`).sort());
+      for (const table of slotTables) {
+        const location = sheet.locations.find((one) => table.name === `${one.name} ${one.id}`);
+        assert.deepEqual(table.headings, ['Slot', 'Item'], table.name);
+        if (!location.slotRuns.length) continue;
+        assert.deepEqual(table.slots, location.slots.map((_, i) => String(i + 1)), table.name);
+        assert.deepEqual(table.items, location.slotRuns.map((run) => run.name), table.name);
+      }
+      // The weapons table: its headings as the core's columns.
+      const weapons = tables.find((table) => table.name === sheet.weaponsTable.title);
+      assert.deepEqual(weapons.headings, sheet.weaponsTable.columns.map((column) => column.heading));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+
+    it('walks the diagram\'s boxes with the arrow keys as they are drawn', async () => {
+      const page = await h.openPage(h.fileUrl);
+      await h.pick(page, '#file-input', path.join(h.samplesDir, 'atl1.mek'));
+      await page.waitForSelector('#variant:not([hidden])');
+      await tabTo(page, '#diagram g.location');
+      const at = () => page.evaluate(() => document.activeElement.dataset.location);
+      const walked = [await at()];
+      for (const key of ['ArrowDown', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowDown', 'ArrowRight', 'ArrowUp',
+                         'End', 'Home']) {
+        await page.keyboard.press(key);
+        await focusShown(page);
+        walked.push(await at());
+      }
+      assert.deepEqual(walked, ['HD', 'CT', 'LT', 'LA', 'LA', 'LL', 'RL', 'RT', 'LL', 'HD']);
+      assert.equal(await page.$$eval('#diagram g.location[tabindex="0"]', (groups) => groups.length), 1);
       await page.close();
     });
   });
