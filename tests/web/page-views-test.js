@@ -553,6 +553,54 @@ module.exports = (h) => {
     });
   });
 
+  describe('contrast', () => {
+    it('keeps text at 4.5:1 and marks at 3:1 in the light and the dark scheme', async () => {
+      const page = await openTable();
+      // What has a colour of its own: a message, a folder with marks, an unreadable row, a
+      // sorted and a selected row, criteria the core cannot read, an over-armoured and an
+      // overweight variant with notes of each kind, and a compare.
+      const heavyHead = path.join(h.workDir, 'tbr-heavy-head.mek');
+      const bytes = fs.readFileSync(path.join(h.samplesDir, 'tbr1.mek'));
+      bytes.writeInt16LE(bytes.readInt16LE(24) + 11, 24);
+      fs.writeFileSync(heavyHead, bytes);
+      const shortfalls = [];
+      const check = async (view) => {
+        for (const scheme of ['light', 'dark']) {
+          await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+          const {short: found, checked} = await page.evaluate(`(${require('./contrast.js').toString()})()`);
+          assert.ok(checked > 40, `${view}, ${scheme}: only ${checked} colours weighed`);
+          for (const short of found)
+            shortfalls.push(`${view}, ${scheme}: ${short.what} (${short.where}) ${short.fg} on ${short.bg}: ${short.ratio}`);
+        }
+      };
+      await page.click('#variant-grid thead th[data-column="3"]');
+      await page.click('#variant-grid tbody tr[aria-rowindex="3"] td:nth-child(3)');
+      await page.keyboard.down('Control');
+      await page.click('#variant-grid tbody tr[aria-rowindex="4"] td:nth-child(3)');
+      await page.keyboard.up('Control');
+      await check('the table');
+      await setCriteria(page, 'tons:>');
+      await page.waitForSelector('#criteria-errors:not([hidden])');
+      await check('the criteria refused');
+      await setCriteria(page, '');
+      await page.click('#compare-selected');
+      await page.waitForSelector('#compare-view:not([hidden])');
+      await check('the compare');
+      await h.pick(page, '#file-input', heavyHead, path.join(h.samplesDir, 'atl2.mek'), path.join(h.samplesDir, 'xyz1.mek'));
+      await page.waitForFunction(() => document.querySelectorAll('#tabs .tab.variant').length === 3);
+      for (const name of ['tbr-heavy-head.mek', 'atl2.mek', 'xyz1.mek']) {
+        await page.evaluate((wanted) => [...document.querySelectorAll('#tabs .tab.variant')]
+          .find((tab) => tab.textContent === wanted).click(), name);
+        await check(name);
+      }
+      await h.pick(page, '#file-input', path.join(h.workDir, 'Table', 'hch9.mek'));
+      await page.waitForSelector('#messages li');
+      await check('a message');
+      assert.deepEqual([...new Set(shortfalls)], []);
+      await page.close();
+    });
+  });
+
   describe('downloads and copies of what is open', () => {
     it('downloads the open variants as --json prints them, one object a line', async () => {
       const page = await h.openPage(h.fileUrl);
