@@ -323,21 +323,12 @@ module.exports = (h) => {
     assert.fail(`the keyboard never reached ${selector}`);
   }
 
-  // The focused control is outlined (a tree item by its label, a box of the diagram by a
-  // heavier edge).
+  // The focused control is outlined (a tree item by its label).
   async function focusShown(page) {
     const outline = await page.evaluate(() => {
       const focused = document.activeElement;
       if (!focused || focused === document.body) return null;
       const what = focused.id || focused.getAttribute('class') || focused.tagName;
-      if (focused.matches('svg g')) {
-        const edge = getComputedStyle(focused.querySelector('.shape'));
-        const probe = document.body.appendChild(document.createElement('span'));
-        probe.style.color = 'var(--accent)';
-        const accent = getComputedStyle(probe).color;
-        probe.remove();
-        return {what, style: edge.stroke === accent ? 'edge' : 'none', width: parseFloat(edge.strokeWidth), edge: edge.stroke};
-      }
       const drawn = focused.matches('[role="treeitem"]') ? focused.querySelector(':scope > .label') : focused;
       const style = getComputedStyle(drawn.matches('input') ? drawn.closest('.button') || drawn : drawn);
       return {what, style: style.outlineStyle, width: parseFloat(style.outlineWidth)};
