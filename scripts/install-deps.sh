@@ -14,6 +14,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64 unzip
   nlohmann-json3-dev
   emscripten chromium python3
+  at-spi2-core python3-pyatspi dbus-daemon
 )
 # The web page's tests need node and npm; a node from elsewhere that brings its own npm is
 # kept (Debian's npm would conflict with it).

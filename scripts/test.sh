@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the ordinary build (core
-# and command-line tests, the web page under node and in headless chromium), then one build
+# Installs what is missing, builds everything and runs every test: the ordinary build (the
+# command line's checks of the real program, the web page under node and in headless
+# chromium, the viewer as a screen reader reads it over the accessibility bus), then one build
 # under AddressSanitizer and UndefinedBehaviorSanitizer that runs the core, command-line and
-# GUI tests (the GUI offscreen), the Windows tool under wine, and the fuzz targets for
-# FUZZ_SECONDS (default 60) in all. Prints each phase's time at the end.
+# GUI test suites (the GUI offscreen) and the command line's checks again, the Windows tool
+# under wine, and the fuzz targets for FUZZ_SECONDS (default 60) in all. Prints each phase's
+# time at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,13 +59,19 @@ link_with_lld=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 
 # Without debug information: nobody debugs CI's build, and it is about a quarter of the compile
 # time. RelWithDebInfo's -O2, not Release's -O3, which gives GCC 12 false warnings.
-# The GUI tests are built and run in the sanitized build below only: the same compiler, the
-# same -O2 library code and the same tests, with the sanitizers' checks on top.
+# The test suites (GoogleTest's and QtTest's programs) are built and run in the sanitized
+# build below only: the same compiler, the same -O2 product code and the same tests, with the
+# sanitizers' checks on top. Here run the checks of the programs as users get them: the
+# command line's golden reports and exit codes, the web page against the native tool, and
+# one test of the viewer, against this build's program: a11y.ScreenReader, which reads
+# it through the accessibility bus on an X server of its own (the xcb platform, whatever
+# QT_QPA_PLATFORM says; the offscreen platform has no accessibility bridge), and which the
+# sanitized build leaves out, as the bus's libraries are not ours to check.
 phase "ordinary build"
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g0 -DNDEBUG" \
-  "${link_with_lld[@]}" -DTALLY_WERROR=ON -DTALLY_WEB_TESTS=ON -DTALLY_GUI_TESTS=OFF
+  "${link_with_lld[@]}" -DTALLY_WERROR=ON -DTALLY_WEB_TESTS=ON -DTALLY_GUI_TESTS=OFF -DTALLY_SUITE_TESTS=OFF
 cmake --build build/ci -j "$jobs"
-phase "ordinary tests: core, command line, web page"
+phase "ordinary tests: the command line's real program, web page, screen reader"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
 
 # One build for every test under the sanitizers. Line tables only (-g1): reports still give

@@ -26,15 +26,17 @@ QWidget* CChildFrame::contentFor(View* view)
         return MdiChildFrame::contentFor(view);
     m_pSplitter = new QSplitter(Qt::Horizontal);
     m_pSplitter->setChildrenCollapsible(false);
-    m_pSplitter->addWidget(report);
+    // The sheet joins first and the report goes before it: each widget that joins comes
+    // first in the splitter's focus chain, and the first one takes the keyboard when the
+    // window is activated; Tab then goes on from the report to the sheet.
     m_pRecordSheet = new RecordSheetView(report->GetDocument());
     m_pSplitter->addWidget(m_pRecordSheet);
+    m_pSplitter->insertWidget(0, report);
     // A wider window gives the sheet more room; the report keeps what its lines need.
     m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 1);
     m_pSplitter->installEventFilter(this);
     connect(m_pSplitter, &QSplitter::splitterMoved, this, [this] { m_bSplitChosen = true; });
-    // The report keeps the keyboard; the sheet only shows.
     m_pSplitter->setFocusProxy(report);
     connect(m_pRecordSheet, &RecordSheetView::filesDropped, report, &VW_MechView::OnDropFiles);
     m_pRecordSheet->setVisible(m_bRecordSheetShown);

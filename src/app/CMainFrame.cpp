@@ -20,6 +20,7 @@
 #include "Product.h"
 #include "RecentFileList.h"
 #include "ReportClipboard.h"
+#include "Theme.h"
 #include "View.h"
 #include "WN_VariantTree.h"
 
@@ -260,6 +261,7 @@ void CMainFrame::createMenus()
     m_pViewMenu->addAction(command(ID_VIEW_TOOLBAR));
     m_pViewMenu->addAction(command(ID_VIEW_RECORD_SHEET));
     m_pViewMenu->addAction(command(ID_VIEW_REOPEN_WINDOWS));
+    createThemeMenu();
 
     m_pWindowMenu = new QMenu(tr("&Window"), this);
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::updateWindowMenu);
@@ -274,6 +276,24 @@ void CMainFrame::createMenus()
 
     for (QMenu* menu : {m_pFileMenu, m_pDocFileMenu, m_pEditMenu, m_pViewMenu, m_pWindowMenu, m_pHelpMenu})
         connect(menu, &QMenu::aboutToShow, m_pRouter, &CommandRouter::updateActions);
+}
+
+void CMainFrame::createThemeMenu()
+{
+    m_pThemeMenu = m_pViewMenu->addMenu(tr("T&heme"));
+    auto* group = new QActionGroup(m_pThemeMenu);
+    group->setExclusive(true);
+    for (ThemeChoice choice : Theme::kChoices) {
+        QAction* action = m_pThemeMenu->addAction(Theme::menuText(choice));
+        action->setCheckable(true);
+        action->setData(Theme::settingName(choice));
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, choice] { m_pApp->setTheme(choice); });
+    }
+    connect(m_pThemeMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* action : m_pThemeMenu->actions())
+            action->setChecked(action->data().toString() == Theme::settingName(Theme::current()));
+    });
 }
 
 void CMainFrame::createToolBar()

@@ -38,6 +38,8 @@ public:
     CommandRouter* commandRouter() const { return m_pRouter; }
     // Null when the pane could not be made.
     WN_VariantTree* variantTree() const { return m_pVariantTree; }
+    // View > Theme.
+    QMenu* themeMenu() const { return m_pThemeMenu; }
 
     // The child window whose view commands go to, or null.
     CChildFrame* activeChild() const;
@@ -89,6 +91,7 @@ private:
     void updateOpenHint();
     void createActions();
     void createMenus();
+    void createThemeMenu();
     void createToolBar();
     void createVariantTree();
     void bindCommands();
@@ -119,6 +122,7 @@ private:
     QMenu* m_pViewMenu = nullptr;
     QMenu* m_pWindowMenu = nullptr;
     QMenu* m_pHelpMenu = nullptr;
+    QMenu* m_pThemeMenu = nullptr; // in View: System, Light, Dark
     bool m_bDocumentMenus = false;
     bool m_bEditMenu = false;
     bool m_bMenusBuilt = false;

@@ -18,6 +18,7 @@
 #include "VW_MechView.h"
 #include "Version.h"
 
+#include <QClipboard>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -71,6 +72,7 @@ bool CViewerApp::InitInstance(const QStringList& commandLine)
         m_bEnded = true;
         return true;
     }
+    applyTheme();
     registerDocTemplate();
     loadMainFrame();
     askTreeDirectory();
@@ -132,6 +134,20 @@ bool CViewerApp::startSingleInstance()
         return m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileDDE;
     }
     return true;
+}
+
+void CViewerApp::applyTheme()
+{
+    // The platform's look needs nothing done; a theme of ours is there before any window.
+    const ThemeChoice choice = Theme::fromSettingName(m_settings.theme());
+    if (choice != Theme::current())
+        Theme::apply(choice);
+}
+
+void CViewerApp::setTheme(ThemeChoice choice)
+{
+    Theme::apply(choice);
+    m_settings.setTheme(Theme::settingName(choice));
 }
 
 void CViewerApp::registerDocTemplate()
@@ -405,6 +421,20 @@ void CViewerApp::ExitInstance()
     m_pRecentFileList.reset();
     // Closed documents go by deferred deletion; after the event loop nothing else would run it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    releaseClipboard();
+}
+
+void CViewerApp::releaseClipboard()
+{
+    // On X, Qt's teardown asks a running clipboard manager to save what this program still
+    // owns and then waits up to five seconds for an answer that some managers never send.
+    // Those that keep a history took the copy when it was made and put it back as soon as
+    // the clipboard is left empty; without a manager the copy would go with the program.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsClipboard())
+        clipboard->clear(QClipboard::Clipboard);
+    if (clipboard->ownsSelection())
+        clipboard->clear(QClipboard::Selection);
 }
 
 Document* CViewerApp::OpenDocumentFile(const QString& path)

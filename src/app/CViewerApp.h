@@ -11,6 +11,7 @@
 #include "DdeCommand.h"
 #include "DocManager.h"
 #include "PrintService.h"
+#include "Theme.h"
 #include "WN_VariantTree.h"
 
 #include <QApplication>
@@ -58,8 +59,8 @@ public:
     // opened wait for the first paint (or the exit, in a start that never paints); true
     // until they are done.
     bool shellFileTypesPending() const { return m_bShellTypesPending; }
-    // Closes every document and the main window and saves the settings (not after
-    // Unregister); start-up may then run again.
+    // Closes every document and the main window, saves the settings (not after Unregister)
+    // and lets go of the clipboard; start-up may then run again.
     void ExitInstance();
 
     // Opens `path` as a document, or brings the window of the already open one forward.
@@ -89,12 +90,16 @@ public:
     // Once a start: the window closing leaves its area empty, which must not be kept.
     void saveWindowLayout();
 
+    // View > Theme: gives the application the theme and keeps the choice for the next start.
+    void setTheme(ThemeChoice choice);
+
     // A command from a second start: brings the main window forward and opens the file.
     void OnShellCommand(const DdeCommand& command);
 
 private:
     void loadStdProfileSettings();
     bool startSingleInstance();
+    void applyTheme();
     void registerDocTemplate();
     void loadMainFrame();
     void askTreeDirectory();
@@ -108,6 +113,7 @@ private:
     void showMainWindow();
     void bindCommands();
     void waitForDdeCommands();
+    void releaseClipboard();
     void endDdeWait();
 
     void unregister();

@@ -9,6 +9,7 @@
 #include "FilePaths.h"
 #include "FileText.h"
 #include "Product.h"
+#include "Theme.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -37,18 +38,33 @@ QString numberText(const std::optional<int64_t>& value)
     return value ? QString::number(static_cast<qlonglong>(*value)) : QString();
 }
 
-QTableWidget* makeTable(const QStringList& headers, QWidget* parent)
+// `spoken` names the columns whose heading alone would not say which side they are for
+// ("Tons" of A or of B); a screen reader reads a cell with its column's heading.
+QTableWidget* makeTable(const QStringList& headers, QWidget* parent, const QStringList& spoken = {})
 {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
     table->setHorizontalHeaderLabels(headers);
+    for (int column = 0; column < spoken.size(); ++column)
+        table->horizontalHeaderItem(column)->setData(Qt::AccessibleTextRole, spoken[column]);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setFocusPolicy(Qt::NoFocus);
+    // Reachable from the keyboard, so that its cells can be walked with the arrow keys.
+    table->setFocusPolicy(Qt::StrongFocus);
     table->verticalHeader()->hide();
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(false);
     return table;
+}
+
+// Each row's first cell as its heading too (the row headings are hidden): a screen reader
+// reads a cell with the row's heading, "AC20" or "RT 3", as well as the column's.
+void headRowsByTheirFirstCell(QTableWidget* table)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* first = table->item(row, 0);
+        table->setVerticalHeaderItem(row, new QTableWidgetItem(first ? first->text() : QString()));
+    }
 }
 
 } // namespace
@@ -71,7 +87,9 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
     m_pRows = makeTable(
         {tr("Item"), tr("A"), tr("Tons"), tr("Crits"), tr("B"), tr("Tons"), tr("Crits"), tr("Difference (A to B)")},
-        this);
+        this,
+        {tr("Item"), tr("A"), tr("A tons"), tr("A crits"), tr("B"), tr("B tons"), tr("B crits"),
+         tr("Difference (A to B)")});
     m_pArmour = makeTable({tr("Armour"), tr("A front"), tr("A rear"), tr("A max"), tr("B front"), tr("B rear"),
                            tr("B max"), tr("Difference")},
                           this);
@@ -98,18 +116,6 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     closing->setShortcutContext(Qt::WindowShortcut);
     connect(closing, &QAction::triggered, this, &QWidget::close);
     addAction(closing);
-}
-
-QColor CompareWindow::markColour(const QPalette& palette)
-{
-    // Amber laid over the table's own ground: not the selection's colour, and the palette's
-    // text stays readable on it, light or dark.
-    const QColor base = palette.color(QPalette::Base);
-    const QColor amber(255, 179, 0);
-    const bool dark = base.lightnessF() < 0.5;
-    const double share = dark ? 0.35 : 0.45;
-    const auto mix = [share](int from, int to) { return int(from + (to - from) * share + 0.5); };
-    return QColor(mix(base.red(), amber.red()), mix(base.green(), amber.green()), mix(base.blue(), amber.blue()));
 }
 
 CompareWindow::~CompareWindow() = default;
@@ -170,8 +176,11 @@ QTableWidgetItem* CompareWindow::cell(QTableWidget* table, int row, int column, 
     item->setTextAlignment(alignment);
     item->setData(kDiffersRole, differs);
     if (differs) {
-        item->setBackground(markColour(palette()));
-        item->setForeground(palette().brush(QPalette::Text));
+        const SurfaceColours colours = surfaceColours(palette());
+        item->setBackground(colours.compareMark);
+        item->setForeground(colours.compareInk);
+        // What the highlight shows, for a screen reader.
+        item->setData(Qt::AccessibleDescriptionRole, tr("differs"));
     }
     table->setItem(row, column, item);
     return item;
@@ -224,6 +233,7 @@ void CompareWindow::fillRows()
         font.setBold(true);
         difference->setFont(font);
     }
+    headRowsByTheirFirstCell(m_pRows);
     m_pRows->resizeColumnsToContents();
     // As tall as its rows and no taller, so that what is left goes to the slots.
     m_pRows->setMaximumHeight(neededHeight(m_pRows));
@@ -249,6 +259,7 @@ void CompareWindow::fillArmour()
         cell(m_pArmour, at, 7, QString::fromUtf8(row.difference.c_str()), false);
         ++at;
     }
+    headRowsByTheirFirstCell(m_pArmour);
     m_pArmour->resizeColumnsToContents();
     // Eight locations: all of them in view, no room wasted under them (a fixed height, so that
     // the splitter leaves no gap beside it either).
@@ -264,6 +275,7 @@ void CompareWindow::fillSlots()
         m_pSlots->insertRow(0);
         cell(m_pSlots, 0, 0, tr("Every critical slot is the same."), false);
         m_pSlots->setSpan(0, 0, 1, 3);
+        headRowsByTheirFirstCell(m_pSlots);
         return;
     }
     for (const CompareSlot& slot : comparison.slots) {
@@ -278,6 +290,7 @@ void CompareWindow::fillSlots()
             cell(m_pSlots, at, 1 + side, text.empty() ? tr("(none)") : fromFileText(text), true);
         }
     }
+    headRowsByTheirFirstCell(m_pSlots);
     m_pSlots->resizeColumnsToContents();
 }
 

@@ -4,8 +4,6 @@
 // right half variant B.
 #pragma once
 
-#include <QColor>
-#include <QPalette>
 #include <QWidget>
 
 #include <array>
@@ -46,8 +44,6 @@ public:
 
     // Whether a cell is drawn highlighted as a differing figure.
     static bool isHighlighted(const QTableWidgetItem* item);
-    // The ground a differing figure is drawn on, under the palette's text colour.
-    static QColor markColour(const QPalette& palette);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -11,6 +11,7 @@
 #include "VariantListing.h"
 #include "VariantRow.h"
 #include "Version.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 #include <atomic>
@@ -78,7 +79,7 @@ bool loadVariant(const std::string& path, MechVariant& variant, std::ostream& er
 {
     if (variant.Open(path.c_str()) == 1)
         return true;
-    err << unableToOpenMessage(path, variant.m_refusal) << '\n';
+    err << unableToOpenMessage(terminalPath(path), variant.m_refusal) << '\n';
     return false;
 }
 
@@ -242,7 +243,8 @@ int listTree(const ReportOptions& options, std::ostream& out, std::ostream& err)
     std::filesystem::directory_iterator probe(std::filesystem::path(std::u8string(directory.begin(), directory.end())),
                                               error);
     if (error) {
-        err << "tallyscope-report: cannot list " << options.treeDirectory << ": " << error.message() << '\n';
+        err << "tallyscope-report: cannot list " << terminalPath(options.treeDirectory) << ": " << error.message()
+            << '\n';
         return 1;
     }
     if (options.where.empty()) {
@@ -283,7 +285,7 @@ int printLinks(const ReportOptions& options, std::ostream& out, std::ostream& er
         const long size = MechVariant::readHead(path.c_str(), bytes, variant.m_refusal);
         const std::span<const unsigned char> head(bytes, size < 0 ? 0 : std::size_t(size));
         if (size < 0 || variant.Open(head, path.c_str()) != 1) {
-            err << unableToOpenMessage(path, variant.m_refusal) << '\n';
+            err << unableToOpenMessage(terminalPath(path), variant.m_refusal) << '\n';
             failed = true;
             continue;
         }
@@ -291,7 +293,7 @@ int printLinks(const ReportOptions& options, std::ostream& out, std::ostream& er
             continue;
         const MekLinkMade link = makeMekLink(fileNameOf(path), head);
         if (link.fragment.empty()) {
-            err << "tallyscope-report: cannot link " << path << ": " << link.refusal << '\n';
+            err << "tallyscope-report: cannot link " << terminalPath(path) << ": " << link.refusal << '\n';
             failed = true;
             continue;
         }
@@ -305,7 +307,7 @@ std::size_t printNotes(const std::string& path, const MechVariant& variant, std:
 {
     const RecordSheet sheet = buildRecordSheet(variant);
     for (const ConstructionNote& note : sheet.notes) {
-        out << path << ": ";
+        out << terminalPath(path) << ": ";
         if (note.location >= 0)
             out << kLocationIds[static_cast<std::size_t>(note.location)] << ": ";
         out << note.text << " [" << note.id << "]\n";
@@ -317,7 +319,7 @@ std::size_t printNotes(const std::string& path, const MechVariant& variant, std:
 void printHeader(const ReportOptions& options, const std::string& path, bool printedOne, std::ostream& out)
 {
     if (options.files.size() > 1)
-        out << (printedOne ? "\n" : "") << "==> " << path << " <==\n";
+        out << (printedOne ? "\n" : "") << "==> " << terminalPath(path) << " <==\n";
 }
 
 // The cores the tool may run on: fewer than the machine has when it was started pinned to some

@@ -3,14 +3,19 @@
 #include "DO_MechDoc.h"
 #include "DroppedFiles.h"
 #include "MechVariant.h"
+#include "SheetAccessible.h"
+#include "Theme.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+
+#include <algorithm>
 
 RecordSheetView::RecordSheetView(DO_MechDoc* document, QWidget* parent)
     : QAbstractScrollArea(parent), m_pDocument(document)
@@ -21,9 +26,11 @@ RecordSheetView::RecordSheetView(DO_MechDoc* document, QWidget* parent)
     viewport()->setAutoFillBackground(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it from the report beside it, and a click gives it the keyboard.
+    setFocusPolicy(Qt::StrongFocus);
     if (document)
         connect(document, &DO_MechDoc::variantChanged, this, &RecordSheetView::refresh);
+    installSheetAccessible();
     refresh();
 }
 
@@ -44,13 +51,39 @@ QString RecordSheetView::locationSummary(int location) const
 {
     if (!hasSheet() || location < 0 || location >= kLocationCount)
         return {};
-    const SheetLocationFigures& figures = locationFigures(location);
-    QString summary =
-        tr("%1 (%2): armour %3 front, %4 rear, at most %5; internal structure %6")
-            .arg(figures.name, figures.id, figures.front, figures.rear, figures.maxArmor, figures.structure);
-    if (figures.overMax)
-        summary += tr("; over its maximum");
-    return summary;
+    return QString::fromStdString(::locationSummary(*m_sheet, location));
+}
+
+void RecordSheetView::setFocusLocation(int location)
+{
+    if (location < 0 || location >= kLocationCount)
+        return;
+    const bool moved = location != m_nFocusLocation;
+    m_nFocusLocation = location;
+    if (hasSheet()) {
+        // The shape and its frame in view, scrolling as little as needed.
+        const QRect shape = m_layout.locations[std::size_t(location)].shape.toAlignedRect().adjusted(-6, -6, 6, 6);
+        QScrollBar* horizontal = horizontalScrollBar();
+        QScrollBar* vertical = verticalScrollBar();
+        const QSize client = viewport()->size();
+        if (shape.left() < horizontal->value())
+            horizontal->setValue(shape.left());
+        else if (shape.right() >= horizontal->value() + client.width())
+            horizontal->setValue(shape.right() + 1 - client.width());
+        if (shape.top() < vertical->value())
+            vertical->setValue(shape.top());
+        else if (shape.bottom() >= vertical->value() + client.height())
+            vertical->setValue(shape.bottom() + 1 - client.height());
+    }
+    viewport()->update();
+    if (moved && hasFocus())
+        tellFocus();
+}
+
+void RecordSheetView::tellFocus()
+{
+    if (hasSheet())
+        tellSheetFocus(this, m_nFocusLocation);
 }
 
 int RecordSheetView::locationAt(QPoint point) const
@@ -83,10 +116,7 @@ void RecordSheetView::refresh()
 void RecordSheetView::relayout()
 {
     m_layout = m_sheet ? layoutRecordSheet(*m_sheet, font(), viewport()) : SheetLayout();
-    QStringList summaries;
-    for (int location = 0; location < kLocationCount && hasSheet(); ++location)
-        summaries << locationSummary(location);
-    viewport()->setAccessibleDescription(summaries.join(QLatin1Char('\n')));
+    ++m_nGeneration;
     updateScrollRange();
     updateGeometry();
     viewport()->update();
@@ -119,6 +149,63 @@ void RecordSheetView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
     paintRecordSheet(painter, -offset, m_layout, palette(), QRectF(event->rect()).translated(offset));
+    if (hasFocus()) {
+        painter.translate(-offset);
+        paintFocus(painter);
+    }
+}
+
+void RecordSheetView::paintFocus(QPainter& painter)
+{
+    // A frame round the focused location's shape, clear of its own frame.
+    const QRectF shape = m_layout.locations[std::size_t(m_nFocusLocation)].shape;
+    const qreal gap = std::max<qreal>(3, m_layout.pen * 3);
+    const qreal radius = m_layout.line * 0.5;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(surfaceColours(palette()).focus, std::max<qreal>(3, m_layout.pen * 3)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(shape.adjusted(-gap, -gap, gap, gap), radius, radius);
+    painter.restore();
+}
+
+void RecordSheetView::keyPressEvent(QKeyEvent* event)
+{
+    std::optional<DiagramStep> step;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = DiagramStep::Left;
+        break;
+    case Qt::Key_Right:
+        step = DiagramStep::Right;
+        break;
+    case Qt::Key_Up:
+        step = DiagramStep::Up;
+        break;
+    case Qt::Key_Down:
+        step = DiagramStep::Down;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (hasSheet())
+        setFocusLocation(diagramNeighbour(kArmourDiagram, m_nFocusLocation, *step));
+    event->accept();
+}
+
+void RecordSheetView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+    // After the widget's own focus news, so that a screen reader ends on the location.
+    QMetaObject::invokeMethod(this, &RecordSheetView::tellFocus, Qt::QueuedConnection);
+}
+
+void RecordSheetView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void RecordSheetView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }

@@ -1,7 +1,9 @@
 // The record sheet of a DO_MechDoc, beside its report in a child window: the sheet laid out
 // once for each variant, font and palette, and painted from that layout. It tells its
 // figures per location (for a tooltip, accessibility and tests) from the same layout it
-// paints. Files dropped on it go where drops on the report go.
+// paints. With the focus, the arrow keys move a focus frame from location to location across
+// the armour diagram; a screen reader reads the sheet's parts (SheetAccessible.h). Files
+// dropped on it go where drops on the report go.
 #pragma once
 
 #include "RecordSheet.h"
@@ -30,10 +32,17 @@ public:
     const RecordSheet& sheet() const;
     const SheetLayout& layout() const;
 
-    // What the diagram shows of a location, and a sentence of it; the shape's rectangle is
-    // in the sheet's coordinates (see sheetToViewport).
+    // What the diagram shows of a location, and the core's sentence of it; the shape's
+    // rectangle is in the sheet's coordinates (see sheetToViewport).
     const SheetLocationFigures& locationFigures(int location) const;
     QString locationSummary(int location) const;
+
+    // The location the keyboard focus is on (MekLocationIndex); moving it scrolls its shape
+    // into view and tells a screen reader.
+    int focusLocation() const { return m_nFocusLocation; }
+    void setFocusLocation(int location);
+    // Goes up by one each time the sheet is laid out anew.
+    int layoutGeneration() const { return m_nGeneration; }
     // The location whose shape is under `point` of the viewport, or -1.
     int locationAt(QPoint point) const;
     QPoint sheetToViewport(QPointF point) const;
@@ -51,6 +60,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -59,8 +71,12 @@ protected:
 private:
     void relayout();
     void updateScrollRange();
+    void paintFocus(QPainter& painter);
+    void tellFocus();
 
     QPointer<DO_MechDoc> m_pDocument;
     std::optional<RecordSheet> m_sheet;
     SheetLayout m_layout;
+    int m_nFocusLocation = HD;
+    int m_nGeneration = 0;
 };

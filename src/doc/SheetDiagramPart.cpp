@@ -50,6 +50,12 @@ void paintLocation(QPainter& painter, const SheetLayout& layout, const Colours& 
         painter.setBrush(colours.armour);
         painter.drawRoundedRect(shape, radius, radius);
         painter.restore();
+        // The fill's level as a line that stands out from both the fill and the shape.
+        if (figures.fill < 1) {
+            const qreal y = shape.bottom() - height;
+            painter.setPen(QPen(colours.armourEdge, layout.pen));
+            painter.drawLine(QPointF(shape.left() + radius / 2, y), QPointF(shape.right() - radius / 2, y));
+        }
     }
     painter.setPen(figures.overMax ? QPen(colours.warnEdge, layout.pen * 2) : QPen(colours.frame, layout.pen));
     painter.setBrush(Qt::NoBrush);

@@ -61,13 +61,6 @@ ShapedTexts& shapedTexts()
     return texts;
 }
 
-QColor mix(const QColor& a, const QColor& b, qreal towardB)
-{
-    const auto blend = [towardB](qreal x, qreal y) { return x + (y - x) * towardB; };
-    return QColor::fromRgbF(float(blend(a.redF(), b.redF())), float(blend(a.greenF(), b.greenF())),
-                            float(blend(a.blueF(), b.blueF())));
-}
-
 } // namespace
 
 QString tr(const char* text) { return QCoreApplication::translate("RecordSheet", text); }
@@ -136,29 +129,6 @@ MeasuredColumns measureColumns(const std::vector<TableColumn>& columns, const st
             measured.widths[i] = std::max(measured.widths[i], metrics.horizontalAdvance(cells[i]));
     }
     return measured;
-}
-
-Colours::Colours(const QPalette& palette)
-{
-    paper = palette.color(QPalette::Base);
-    ink = palette.color(QPalette::Text);
-    const QColor highlight = palette.color(QPalette::Highlight);
-    const bool dark = paper.lightnessF() < 0.5;
-    dim = mix(ink, paper, 0.5);
-    frame = mix(ink, paper, 0.55);
-    band = mix(ink, paper, 0.88);
-    stripe = mix(ink, paper, 0.96);
-    armour = mix(highlight, paper, dark ? 0.45 : 0.6);
-    armourEdge = mix(highlight, ink, 0.2);
-    spanFill = mix(highlight, paper, dark ? 0.75 : 0.86);
-    spanEdge = mix(highlight, paper, 0.35);
-    const QColor red = dark ? QColor(240, 90, 80) : QColor(200, 40, 30);
-    warnEdge = red;
-    warnFill = mix(red, paper, 0.6);
-    warnInk = dark ? QColor(255, 130, 120) : QColor(180, 30, 20);
-    caution = dark ? QColor(240, 180, 40) : QColor(215, 145, 0);
-    damaged = dark ? QColor(190, 130, 230) : QColor(120, 60, 160);
-    good = dark ? QColor(80, 190, 110) : QColor(30, 140, 60);
 }
 
 void paintTitle(QPainter& painter, const SheetLayout& layout, const Colours& colours, const QRectF& rect,

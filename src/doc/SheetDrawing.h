@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SheetPainter.h"
+#include "Theme.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -38,12 +39,9 @@ struct MeasuredColumns {
 MeasuredColumns measureColumns(const std::vector<TableColumn>& columns, const std::vector<std::vector<QString>>& rows,
                                const QFontMetricsF& metrics, const QFontMetricsF& bold);
 
-// The palette's colours for each part of the sheet.
-struct Colours {
-    QColor paper, ink, dim, frame, band, stripe, armour, armourEdge, spanFill, spanEdge;
-    QColor warnFill, warnEdge, warnInk, caution, damaged, good;
-
-    explicit Colours(const QPalette& palette);
+// The palette's colours for each part of the sheet, as every surface takes them.
+struct Colours : SurfaceColours {
+    explicit Colours(const QPalette& palette) : SurfaceColours(surfaceColours(palette)) {}
 };
 
 // Whether a part at `rect` is to be painted: `exposed` is empty or meets it.

@@ -21,7 +21,7 @@ void paintMark(QPainter& painter, const SheetLayout& layout, const Colours& colo
     if (!note.severity) {
         painter.setBrush(colours.good);
         painter.drawEllipse(icon);
-        QPen tick(Qt::white, layout.pen * 1.8);
+        QPen tick(colours.goodGlyph, layout.pen * 1.8);
         tick.setCapStyle(Qt::RoundCap);
         tick.setJoinStyle(Qt::RoundJoin);
         painter.setPen(tick);
@@ -38,20 +38,20 @@ void paintMark(QPainter& painter, const SheetLayout& layout, const Colours& colo
     case NoteSeverity::BreaksRule:
         painter.setBrush(colours.warnEdge);
         painter.drawEllipse(icon);
-        painter.setPen(Qt::white);
+        painter.setPen(colours.breaksGlyph);
         break;
     case NoteSeverity::Caution: {
         const QPointF corners[3] = {{icon.center().x(), icon.top()}, icon.bottomRight(), icon.bottomLeft()};
         painter.setBrush(colours.caution);
         painter.drawPolygon(corners, 3);
-        painter.setPen(QColor(30, 30, 30));
+        painter.setPen(colours.cautionGlyph);
         lower = size * 0.15;
         break;
     }
     case NoteSeverity::DamagedFile:
         painter.setBrush(colours.damaged);
         painter.drawRect(icon.adjusted(size * 0.05, size * 0.05, -size * 0.05, -size * 0.05));
-        painter.setPen(Qt::white);
+        painter.setPen(colours.damagedGlyph);
         break;
     }
     painter.setFont(layout.bold);

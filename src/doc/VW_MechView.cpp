@@ -3,19 +3,26 @@
 #include "DO_MechDoc.h"
 #include "DroppedFiles.h"
 #include "FilePaths.h"
+#include "FileText.h"
 #include "MdiChildFrame.h"
 #include "MechVariant.h"
 #include "MessageBoxes.h"
 #include "PainterSurface.h"
 #include "Product.h"
+#include "ReportAccessible.h"
 #include "ReportFont.h"
+#include "ReportGeometry.h"
+#include "Theme.h"
 
+#include <QAccessible>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,11 +39,24 @@ VW_MechView::VW_MechView(DO_MechDoc* document, QWidget* parent)
     viewport()->setAutoFillBackground(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    if (document) {
-        connect(document, &DO_MechDoc::variantChanged, this, [this] {
-            m_nReportWidth = -1;
-            OnSize(viewport()->width(), viewport()->height());
-        });
+    if (document)
+        connect(document, &DO_MechDoc::variantChanged, this, &VW_MechView::onVariantChanged);
+    installReportAccessible();
+}
+
+void VW_MechView::onVariantChanged()
+{
+    m_nReportWidth = -1;
+    const QString before = m_reportText ? m_reportText->text() : QString();
+    m_reportText.reset();
+    // Another variant is read from its top.
+    m_nCaretLine = 0;
+    OnSize(viewport()->width(), viewport()->height());
+    if (QAccessible::isActive()) {
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+        QAccessibleTextUpdateEvent text(this, 0, before, reportText().text());
+        QAccessible::updateAccessibility(&text);
     }
 }
 
@@ -119,23 +139,142 @@ void VW_MechView::OnDraw(QPainter& painter, const QRect& exposed)
     DO_MechDoc* doc = GetDocument();
     if (!doc)
         return;
+    if (hasFocus())
+        paintCaret(painter);
     if (m_pFont)
         painter.setFont(*m_pFont);
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(surfaceColours(palette()).ink);
     PainterSurface surface(painter, exposed);
     doc->DrawReport(surface);
 }
 
+void VW_MechView::paintCaret(QPainter& painter)
+{
+    const QRect line = reportText().lineRect(m_nCaretLine);
+    if (line.isEmpty())
+        return;
+    // A frame round the whole line, as wide as the report or the view, whichever is wider.
+    const int right = std::max(line.right(), horizontalScrollBar()->value() + viewport()->width() - 1);
+    const QRect band(QPoint(1, line.top()), QPoint(right - 1, line.bottom()));
+    painter.save();
+    painter.setPen(QPen(surfaceColours(palette()).focus, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(band.adjusted(1, 1, -1, -1));
+    painter.restore();
+}
+
+const ReportText& VW_MechView::reportText()
+{
+    if (!m_reportText) {
+        DO_MechDoc* doc = GetDocument();
+        if (doc && doc->m_pVariant && doc->m_pVariant->m_pRecord)
+            m_reportText.emplace(*doc->m_pVariant, QFontMetrics(m_pFont ? *m_pFont : font()));
+        else
+            m_reportText.emplace();
+    }
+    return *m_reportText;
+}
+
+QString VW_MechView::variantName() const
+{
+    const DO_MechDoc* doc = GetDocument();
+    if (!doc || !doc->m_pVariant || !doc->m_pVariant->m_pRecord)
+        return QString();
+    return fromFileText(doc->m_pVariant->m_pRecord->variantName()).trimmed();
+}
+
+void VW_MechView::setCaretLine(int line)
+{
+    const int last = std::max(0, reportText().lineCount() - 1);
+    line = std::clamp(line, 0, last);
+    const bool moved = line != m_nCaretLine;
+    m_nCaretLine = line;
+    ensureLineVisible(line);
+    viewport()->update();
+    if (moved && QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, reportText().lineStart(line));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void VW_MechView::ensureLineVisible(int line)
+{
+    const QRect rect = reportText().lineRect(line);
+    if (rect.isEmpty())
+        return;
+    QScrollBar* vertical = verticalScrollBar();
+    const int top = vertical->value();
+    const int height = viewport()->height();
+    // The first line shows the margin above it, the last the one below.
+    if (line == 0)
+        vertical->setValue(vertical->minimum());
+    else if (line == reportText().lineCount() - 1 && rect.bottom() >= top + height)
+        vertical->setValue(vertical->maximum());
+    else if (rect.top() < top)
+        vertical->setValue(rect.top());
+    else if (rect.bottom() >= top + height)
+        vertical->setValue(rect.bottom() + 1 - height);
+}
+
+QPoint VW_MechView::reportToViewport(QPoint point) const
+{
+    return point - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
 void VW_MechView::keyPressEvent(QKeyEvent* event)
 {
-    // The arrows and the page keys are the scroll area's own; Home and End go to the ends.
-    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+    // Up and Down move the caret a line, the page keys a page of lines; Home and End go to
+    // the ends. Left and Right are the scroll area's own.
+    const int page = std::max(1, viewport()->height() / ReportGeometry::kLinePitch - 1);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        setCaretLine(m_nCaretLine - 1);
+        break;
+    case Qt::Key_Down:
+        setCaretLine(m_nCaretLine + 1);
+        break;
+    case Qt::Key_PageUp:
+        setCaretLine(m_nCaretLine - page);
+        break;
+    case Qt::Key_PageDown:
+        setCaretLine(m_nCaretLine + page);
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const bool home = event->key() == Qt::Key_Home;
+        setCaretLine(home ? 0 : reportText().lineCount() - 1);
         QScrollBar* vertical = verticalScrollBar();
-        vertical->setValue(event->key() == Qt::Key_Home ? vertical->minimum() : vertical->maximum());
-        event->accept();
+        vertical->setValue(home ? vertical->minimum() : vertical->maximum());
+        break;
+    }
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    QAbstractScrollArea::keyPressEvent(event);
+    event->accept();
+}
+
+void VW_MechView::mousePressEvent(QMouseEvent* event)
+{
+    // A click puts the caret on the line under it.
+    const QPoint onReport =
+        event->position().toPoint() + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int line = reportText().lineAt(onReport.y());
+    if (line >= 0)
+        setCaretLine(line);
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void VW_MechView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void VW_MechView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void VW_MechView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }

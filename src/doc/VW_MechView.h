@@ -1,14 +1,18 @@
 // The report of a DO_MechDoc in a scrolling view, in a fixed-pitch font: vertically by the
 // lines last drawn, sideways as far as the widest line. A single .mek file dropped on the
-// view replaces the variant it shows.
+// view replaces the variant it shows. With the focus it shows a caret line, which Up and Down
+// move (Home and End go to the ends); a screen reader reads its text and the caret's line
+// (ReportAccessible.h).
 #pragma once
 
+#include "ReportText.h"
 #include "View.h"
 
 #include <QAbstractScrollArea>
 #include <QSize>
 
 #include <memory>
+#include <optional>
 
 class DO_MechDoc;
 class QFont;
@@ -48,6 +52,19 @@ public:
     // beside it).
     void OnDropFiles(const QStringList& paths);
 
+    // The report's text and where each character stands, laid out once for each variant;
+    // empty without one.
+    const ReportText& reportText();
+    // The caret's line, from 0. Moving it scrolls it into view and tells a screen reader.
+    int caretLine() const { return m_nCaretLine; }
+    void setCaretLine(int line);
+    // The line brought into view, scrolling as little as needed.
+    void ensureLineVisible(int line);
+    // Where a point of the report (ReportText's coordinates) is in the viewport.
+    QPoint reportToViewport(QPoint point) const;
+    // The variant's name as the view shows it; empty without a variant.
+    QString variantName() const;
+
     QSize sizeHint() const override;
 
 protected:
@@ -57,6 +74,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -64,7 +84,12 @@ private:
     void SetScrollSizes(const ScrollSizes& sizes);
     void applyScrollRange();
 
+    void onVariantChanged();
+    void paintCaret(QPainter& painter);
+
     std::unique_ptr<QFont> m_pFont;
     ScrollSizes m_scrollSizes;
-    int m_nReportWidth = -1; // -1: not measured for the variant shown
+    int m_nReportWidth = -1;                // -1: not measured for the variant shown
+    std::optional<ReportText> m_reportText; // none: not laid out for the variant shown
+    int m_nCaretLine = 0;
 };

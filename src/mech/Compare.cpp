@@ -334,7 +334,7 @@ std::string locationSlotText(int location, int slot)
 void writeComparisonText(const VariantComparison& c, std::ostream& out)
 {
     for (std::size_t side = 0; side < 2; ++side)
-        out << (side == 0 ? "A: " : "B: ") << c.titles[side] << "  " << c.chassis[side] << ", "
+        out << (side == 0 ? "A: " : "B: ") << terminalPath(c.titles[side]) << "  " << c.chassis[side] << ", "
             << terminalText(c.variants[side]) << '\n';
 
     out << '\n'

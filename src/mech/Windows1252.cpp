@@ -54,3 +54,23 @@ std::string terminalText(std::string_view text, TerminalText how)
     appendTerminalText(out, text, how);
     return out;
 }
+
+std::string terminalPath(std::string_view path)
+{
+    if (isPrintableAscii(path))
+        return std::string(path);
+    std::string out;
+    out.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < path.size() && static_cast<unsigned char>(path[i + 1]) >= 0x80
+                        && static_cast<unsigned char>(path[i + 1]) <= 0x9F;
+        if (c1)
+            ++i;
+        if (c1 || isControl(byte))
+            out.push_back('?');
+        else
+            out.push_back(path[i]);
+    }
+    return out;
+}

@@ -47,3 +47,8 @@ enum class TerminalText {
 // Appends `text` to `out` in the form `how`.
 void appendTerminalText(std::string& out, std::string_view text, TerminalText how);
 std::string terminalText(std::string_view text, TerminalText how = TerminalText::Decoded);
+
+// A path as the terminal is given it. Paths are the file system's bytes (UTF-8 here), not file
+// text, so only what a terminal would obey is replaced: each control byte and each C1 control
+// (two bytes in UTF-8) shows as '?', so a crafted file name cannot retitle or clear the screen.
+std::string terminalPath(std::string_view path);

@@ -187,6 +187,9 @@ bool AppSettings::recordSheetShown() const { return profileInt(settingsSection, 
 
 void AppSettings::setRecordSheetShown(bool shown) { writeProfileInt(settingsSection, recordSheetKey, shown ? 1 : 0); }
 
+QString AppSettings::theme() const { return profileString(settingsSection, themeKey); }
+
+void AppSettings::setTheme(const QString& name) { writeProfileString(settingsSection, themeKey, name); }
 bool AppSettings::reopenWindows() const { return profileInt(settingsSection, reopenWindowsKey, 1) != 0; }
 
 void AppSettings::setReopenWindows(bool reopen) { writeProfileInt(settingsSection, reopenWindowsKey, reopen ? 1 : 0); }

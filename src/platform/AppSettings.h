@@ -79,6 +79,9 @@ public:
     // In settingsSection: 1 (default) or 0, whether new child windows show the record sheet;
     // the last View > Record Sheet choice.
     static inline const QString recordSheetKey = QStringLiteral("RecordSheet");
+    // In settingsSection: the View > Theme choice by its name in Theme.h ("System", "Light",
+    // "Dark"); none stored, or a name not known, is System.
+    static inline const QString themeKey = QStringLiteral("Theme");
     // In settingsSection: 1 (default) or 0, whether a start without files reopens the windows
     // open at the last exit (View > Reopen Windows at Start).
     static inline const QString reopenWindowsKey = QStringLiteral("ReopenWindows");
@@ -128,6 +131,9 @@ public:
     bool recordSheetShown() const;
     void setRecordSheetShown(bool shown);
 
+    // The stored theme's name; empty when none is stored.
+    QString theme() const;
+    void setTheme(const QString& name);
     // Whether a start without files reopens the last exit's windows; true when nothing is stored.
     bool reopenWindows() const;
     void setReopenWindows(bool reopen);

@@ -4,6 +4,7 @@
 
 #include "FilePaths.h"
 #include "FileText.h"
+#include "Theme.h"
 #include "TextMatch.h"
 #include "Windows1252.h"
 
@@ -15,11 +16,13 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace {
 
-// The small mark of a leaf to look at: a yellow triangle with an exclamation mark.
-QIcon warningMark(int size)
+// The small mark of a leaf to look at: a triangle with an exclamation mark, in the marks'
+// colours of the tree's palette.
+QIcon warningMark(int size, const SurfaceColours& colours)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -31,13 +34,27 @@ QIcon warningMark(int size)
     triangle.lineTo(s - 1, s - 1.5);
     triangle.lineTo(1, s - 1.5);
     triangle.closeSubpath();
-    painter.setPen(QPen(QColor(0x8a, 0x5a, 0x00), 1));
-    painter.setBrush(QColor(0xff, 0xc8, 0x1e));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours.treeMark);
     painter.drawPath(triangle);
-    painter.setPen(QPen(Qt::black, std::max(1.0, s / 9)));
+    painter.setPen(QPen(colours.treeMarkGlyph, std::max(1.0, s / 9)));
     painter.drawLine(QPointF(s / 2, s * 0.35), QPointF(s / 2, s * 0.62));
     painter.drawPoint(QPointF(s / 2, s * 0.76));
     return QIcon(pixmap);
+}
+
+// The mark for the tree's palette, made once for each set of colours.
+QIcon warningMarkFor(const QPalette& palette)
+{
+    static std::pair<QColor, QColor> madeFor;
+    static QIcon mark;
+    const SurfaceColours colours = surfaceColours(palette);
+    const std::pair<QColor, QColor> wanted{colours.treeMark, colours.treeMarkGlyph};
+    if (mark.isNull() || wanted != madeFor) {
+        mark = warningMark(16, colours);
+        madeFor = wanted;
+    }
+    return mark;
 }
 
 QIcon blankMark(int size)
@@ -71,9 +88,10 @@ QVariant VariantLeafItem::data(int column, int role) const
             return toolTip();
         case Qt::DecorationRole:
             if (m_facts.known) {
-                static const QIcon warning = warningMark(16);
                 static const QIcon blank = blankMark(16);
-                return m_facts.warns() ? warning : blank;
+                if (!m_facts.warns())
+                    return blank;
+                return warningMarkFor(treeWidget() ? treeWidget()->palette() : QPalette());
             }
             break;
         case WN_VariantTreeCtrl::kFileNameRole:

@@ -12,6 +12,7 @@
 #include "CommandRouter.h"
 #include "DO_MechDoc.h"
 #include "RecordSheetView.h"
+#include "Theme.h"
 #include "VW_MechView.h"
 #include "WN_VariantTree.h"
 
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTest>
 #include <QtMath>
 
@@ -62,10 +64,12 @@ private Q_SLOTS:
 
     void firstStartShowsReportAndSheetOnASmallScreen();
     void sheetStandsBesideTheReport();
+    void tabGoesFromTheReportToTheSheet();
     void atlasFiguresThroughTheSheet_data();
     void atlasFiguresThroughTheSheet();
     void recordSheetTogglesPerWindowAndNewWindowsFollow();
     void lastChoiceOutlivesARestart();
+    void themeFromTheViewMenuOutlivesARestart();
     void dropRepaintsReportAndSheet();
     void failedOpenKeepsTheActiveWindow_data();
     void failedOpenKeepsTheActiveWindow();
@@ -160,6 +164,23 @@ void TestChildWindow::sheetStandsBesideTheReport()
     child->resize(600, 500);
     QTRY_VERIFY(std::abs(child->recordSheet()->width() - reportOf(child)->width()) <= splitter->handleWidth() + 1);
     QVERIFY(reportOf(child)->horizontalScrollBar()->maximum() > 0);
+}
+
+void TestChildWindow::tabGoesFromTheReportToTheSheet()
+{
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    CChildFrame* child = activeChild();
+    QVERIFY(child && child->recordSheet());
+    VW_MechView* report = reportOf(child);
+    QTRY_VERIFY(report->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(child->recordSheet()->hasFocus());
+    // Its arrows walk the diagram from the head; Shift+Tab goes back.
+    QCOMPARE(child->recordSheet()->focusLocation(), int(HD));
+    QTest::keyClick(child->recordSheet(), Qt::Key_Down);
+    QCOMPARE(child->recordSheet()->focusLocation(), int(CT));
+    QTest::keyClick(child->recordSheet(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(report->hasFocus());
 }
 
 void TestChildWindow::atlasFiguresThroughTheSheet_data()
@@ -288,6 +309,57 @@ void TestChildWindow::lastChoiceOutlivesARestart()
 
     QVERIFY(start({kSamples + "/atl1.mek"}));
     QVERIFY(activeChild()->isRecordSheetShown());
+}
+
+void TestChildWindow::themeFromTheViewMenuOutlivesARestart()
+{
+    const QPalette platform = QApplication::palette();
+    const QString platformStyle = QApplication::style()->name();
+    const auto choose = [this](const QString& entry) {
+        QMenu* menu = m_app.mainFrame()->themeMenu();
+        menu->popup(QPoint(0, 0)); // which checks the current choice
+        for (QAction* item : menu->actions()) {
+            if (item->text() == entry)
+                item->trigger();
+        }
+        menu->hide();
+    };
+    const auto checked = [this] {
+        QMenu* menu = m_app.mainFrame()->themeMenu();
+        menu->popup(QPoint(0, 0));
+        menu->hide();
+        for (QAction* item : menu->actions()) {
+            if (item->isChecked())
+                return item->text();
+        }
+        return QString();
+    };
+
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    QCOMPARE(checked(), QStringLiteral("&System"));
+    choose(QStringLiteral("&Dark"));
+    QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    const QColor darkPaper = Theme::palette(ThemeChoice::Dark).color(QPalette::Base);
+    QCOMPARE(QApplication::palette().color(QPalette::Base), darkPaper);
+    // The open window's surfaces follow at once.
+    QTRY_COMPARE(reportOf(activeChild())->palette().color(QPalette::Base), darkPaper);
+    QTRY_COMPARE(activeChild()->recordSheet()->palette().color(QPalette::Base), darkPaper);
+    QCOMPARE(m_app.settings().theme(), QStringLiteral("Dark"));
+    cleanup();
+
+    // The next start begins dark, before its first window.
+    QVERIFY(start({kSamples + "/atl1.mek"}));
+    QCOMPARE(QApplication::palette().color(QPalette::Base), darkPaper);
+    QCOMPARE(checked(), QStringLiteral("&Dark"));
+    choose(QStringLiteral("&Light"));
+    QCOMPARE(QApplication::palette().color(QPalette::Window),
+             Theme::palette(ThemeChoice::Light).color(QPalette::Window));
+    // System gives back what the platform gave.
+    choose(QStringLiteral("&System"));
+    QCOMPARE(QApplication::style()->name(), platformStyle);
+    QCOMPARE(QApplication::palette().color(QPalette::Base), platform.color(QPalette::Base));
+    QCOMPARE(QApplication::palette().color(QPalette::Highlight), platform.color(QPalette::Highlight));
+    QCOMPARE(m_app.settings().theme(), QStringLiteral("System"));
 }
 
 void TestChildWindow::dropRepaintsReportAndSheet()

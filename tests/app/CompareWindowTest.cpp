@@ -11,6 +11,7 @@
 #include "CompareDialog.h"
 #include "CompareWindow.h"
 #include "MdiChildFrame.h"
+#include "Theme.h"
 #include "WN_VariantTree.h"
 #include "WN_VariantTreeCtrl.h"
 
@@ -62,18 +63,6 @@ int rowOf(const QTableWidget* table, const QString& label)
         if (table->item(row, 0) && table->item(row, 0)->text() == label)
             return row;
     return -1;
-}
-
-// The contrast ratio of two colours, 1 to 21, as the web's accessibility rules reckon it.
-double contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The point in the middle of a table cell, in its viewport.
@@ -218,8 +207,12 @@ void TestCompare::compareOfTwoSamplesHighlightsTheDifferingRows()
         const QColor ground = marked->background().color();
         QVERIFY(ground != palette.color(QPalette::Highlight));
         QVERIFY(ground != palette.color(QPalette::Base));
-        QCOMPARE(marked->foreground().color(), palette.color(QPalette::Text));
-        QVERIFY2(contrast(ground, palette.color(QPalette::Text)) >= 4.5, qPrintable(ground.name()));
+        const QColor ink = marked->foreground().color();
+        QCOMPARE(ink, surfaceColours(palette).compareInk);
+        QVERIFY2(contrastRatio(rgbOf(ground), rgbOf(ink)) >= kTextContrast, qPrintable(ground.name()));
+        QVERIFY2(contrastRatio(rgbOf(ground), rgbOf(palette.color(QPalette::Base))) >= kMarkContrast,
+                 qPrintable(ground.name()));
+        QCOMPARE(marked->data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("differs"));
     }
     const int total = rowOf(rows, "Total");
     QCOMPARE(rows->item(total, CompareWindow::TonsB)->text(), QStringLiteral("101.0"));

@@ -4,6 +4,9 @@
 
 #include "CopyAsText.h"
 
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 class TestCopy : public QObject, public PrintTestRig {
@@ -20,6 +23,7 @@ private Q_SLOTS:
     void copyPutsReportAndSheetOnTheClipboard();
     void copyAsPutsTheCoresTextOnTheClipboard_data();
     void copyAsPutsTheCoresTextOnTheClipboard();
+    void exitLetsGoOfTheXClipboard();
 };
 
 void TestCopy::copyPutsReportAndSheetOnTheClipboard()
@@ -132,6 +136,50 @@ void TestCopy::copyAsPutsTheCoresTextOnTheClipboard()
     QCOMPARE(variant.Load(QFile::encodeName(path).constData()), 1);
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QString::fromStdString(copyAsText(variant, "tbr1.mek", TextFormat(format))));
+}
+
+// Only X has a clipboard a program owns, and a teardown that waits on a clipboard manager for
+// what it still owns: the case runs again in a child of its own on a private X server.
+void TestCopy::exitLetsGoOfTheXClipboard()
+{
+    if (QGuiApplication::platformName() == u"xcb") {
+        CMainFrame* frame = start({kSamples + "/atl1.mek"});
+        QVERIFY(frame);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        command(ID_EDIT_COPY)->trigger();
+        // A selection, as marking text in a line edit makes one.
+        clipboard->setText(QStringLiteral("atl"), QClipboard::Selection);
+        QVERIFY(clipboard->ownsClipboard());
+        QVERIFY(clipboard->ownsSelection());
+        m_app.ExitInstance();
+        QVERIFY(!clipboard->ownsClipboard());
+        QVERIFY(!clipboard->ownsSelection());
+        return;
+    }
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        QSKIP("Xvfb is not installed");
+    QProcess server;
+    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    QVERIFY(server.waitForStarted());
+    const auto stop = qScopeGuard([&server] {
+        server.kill();
+        server.waitForFinished();
+    });
+    QVERIFY(QTest::qWaitFor([&server] { return server.canReadLine(); }, 20000));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", ':' + QString::fromLatin1(server.readLine().trimmed()));
+    environment.remove("WAYLAND_DISPLAY");
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"exitLetsGoOfTheXClipboard"});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    // The child ran the case rather than skipping it.
+    QVERIFY2(output.contains("PASS   : TestCopy::exitLetsGoOfTheXClipboard()"), output.constData());
 }
 
 TALLY_VIEWER_TEST_MAIN(TestCopy)

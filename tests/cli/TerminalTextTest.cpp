@@ -135,3 +135,35 @@ TEST(TerminalText, JsonEscapesWhatSomeReadersTakeForALineEnd)
     // The characters where the code page and Latin-1 disagree stay as they are.
     EXPECT_NE(out.find("\u20AC\\u0081\u201A"), std::string::npos) << out;
 }
+
+// A file name made to retitle the terminal, clear it and start a C1 control sequence: every
+// mode that prints a path prints it with those bytes as '?'.
+TEST(TerminalText, ControlCharactersOfAFileNameShowAsQuestionMarks)
+{
+    TempDir dir;
+    MekBuilder mek = codepage::variant();
+    mek.tonnage = 20; // over it: --check prints the path with its note
+    const std::string hostile = "atl\x1B]0;T\x07\x1B[2J\u009B.mek";
+    const std::string file = dir.write(hostile, mek.bytes());
+    const std::string copy = dir.write("atl8.mek", mek.bytes());
+    const std::string shown = "atl?]0;T??[2J?.mek";
+    const std::string gone = dir.path().string() + "/gone\x1B[2J.mek";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string shown;
+        bool onStderr;
+    } cases[] = {
+        {{file, copy}, "==> " + dir.path().string() + "/" + shown + " <==\n", false},
+        {{"--check", file}, shown + ": ", false},
+        {{"--diff", file, copy}, "A: " + dir.path().string() + "/" + shown + "  ATLAS", false},
+        {{"--tree", dir.path().string()}, "(atl?]0;t??[2j?.mek)\n", false}, // the tree lowercases names
+        {{gone}, "Unable to open " + dir.path().string() + "/gone?[2J.mek", true},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool(c.arguments);
+        const std::string& text = c.onStderr ? run.err : run.out;
+        EXPECT_EQ(firstControl(run.out, false, false), "") << c.arguments[0] << ":\n" << run.out;
+        EXPECT_EQ(firstControl(run.err, false, false), "") << c.arguments[0] << ":\n" << run.err;
+        EXPECT_NE(text.find(c.shown), std::string::npos) << c.arguments[0] << ":\n" << text;
+    }
+}

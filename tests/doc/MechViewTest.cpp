@@ -10,14 +10,20 @@
 #include "PainterSurface.h"
 #include "RecordSheetView.h"
 #include "RecordingSurface.h"
+#include "ReportGeometry.h"
+#include "ReportText.h"
+#include "Theme.h"
 #include "VW_MechView.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -142,9 +148,11 @@ private:
     mutable Engine m_engine{const_cast<TextRecorder&>(*this)};
 };
 
-// A shown view of `doc` whose viewport is exactly `size`.
+// A shown view of `doc` whose viewport is exactly `size`, and that takes no focus: the caret's
+// frame is no ink of the report's.
 void showView(VW_MechView& view, QSize size)
 {
+    view.setFocusPolicy(Qt::NoFocus);
     view.setFrameShape(QFrame::NoFrame);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -163,7 +171,8 @@ private Q_SLOTS:
     void scrollSizes();
     void freshReportScrollsWithoutAResize();
     void sidewaysRangeReachesTheWidestLine();
-    void homeAndEndScrollToTheEnds();
+    void caretMovesByLinesAndTheViewFollows();
+    void screenReaderCharactersStandWhereTheyAreDrawn();
     void exposedStripDrawsTheLinesItCuts();
     void tabsPutColumnsAtTheStops_data();
     void tabsPutColumnsAtTheStops();
@@ -260,7 +269,7 @@ void TestMechView::sidewaysRangeReachesTheWidestLine()
     QCOMPARE(narrow.scrollSizes().total.height(), (doc.m_pVariant->m_nLineCount + 1) * ReportGeometry::kLinePitch);
 }
 
-void TestMechView::homeAndEndScrollToTheEnds()
+void TestMechView::caretMovesByLinesAndTheViewFollows()
 {
     QTemporaryDir dir;
     DO_MechDoc doc;
@@ -269,16 +278,103 @@ void TestMechView::homeAndEndScrollToTheEnds()
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.grab();
+    view.setFocus();
+    QTRY_VERIFY(view.hasFocus());
     QScrollBar* bar = view.verticalScrollBar();
     QVERIFY(bar->maximum() > 300);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    QVERIFY(text);
+    const ReportText& lines = view.reportText();
+    const auto caretShown = [&view] {
+        // In view, and drawn as a frame of the focus colour along the caret's line.
+        const QRect line = view.reportText().lineRect(view.caretLine()).translated(view.reportToViewport(QPoint()));
+        if (!view.viewport()->rect().contains(line.topLeft()) || !view.viewport()->rect().contains(line.bottomLeft()))
+            return false;
+        const QImage image = view.viewport()->grab().toImage();
+        const QColor focus = surfaceColours(view.palette()).focus;
+        return QColor(image.pixel(view.viewport()->width() / 2, line.top() + 1)) == focus
+               && QColor(image.pixel(view.viewport()->width() / 2, line.bottom() - 1)) == focus;
+    };
 
+    // Down and Up go a line at a time; the view moves only once the caret would leave it.
+    QCOMPARE(view.caretLine(), 0);
+    QVERIFY(caretShown());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&view, Qt::Key_Down);
+    QCOMPARE(view.caretLine(), 3);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(text->cursorPosition(), lines.lineStart(3));
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(&view, Qt::Key_Down);
+    QCOMPARE(view.caretLine(), 23);
+    QVERIFY(bar->value() > 0);
+    QVERIFY(caretShown());
+    QTest::keyClick(&view, Qt::Key_Up);
+    QCOMPARE(view.caretLine(), 22);
+
+    // End and Home go to the ends, the caret with them; a page key moves it a page of lines.
     QTest::keyClick(&view, Qt::Key_End);
     QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(view.caretLine(), lines.lineCount() - 1);
     QTest::keyClick(&view, Qt::Key_Up);
-    QCOMPARE(bar->value(), bar->maximum() - ReportGeometry::kLinePitch);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(caretShown());
     QTest::keyClick(&view, Qt::Key_Home);
     QCOMPARE(bar->value(), 0);
+    QCOMPARE(view.caretLine(), 0);
+    QTest::keyClick(&view, Qt::Key_Up);
+    QCOMPARE(view.caretLine(), 0);
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    QCOMPARE(view.caretLine(), view.viewport()->height() / ReportGeometry::kLinePitch - 1);
+
+    // A screen reader's caret is the view's, and a click puts it on the line under it.
+    text->setCursorPosition(lines.lineStart(5) + 2);
+    QCOMPARE(view.caretLine(), 5);
+    const QRect clicked = lines.lineRect(2).translated(view.reportToViewport(QPoint()));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, clicked.center());
+    QCOMPARE(view.caretLine(), 2);
+
+    // Without the focus no caret is drawn.
+    view.clearFocus();
+    QTRY_VERIFY(!view.hasFocus());
+    QVERIFY(!caretShown());
+}
+
+void TestMechView::screenReaderCharactersStandWhereTheyAreDrawn()
+{
+    DO_MechDoc doc;
+    QVERIFY(doc.OnOpenDocument(kSamples + "/atl1.mek"));
+    VW_MechView view(&doc);
+    showView(view, QSize(600, 400));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    TextRecorder painted;
+    view.viewport()->render(&painted);
+
+    // Each run of text between tabs starts where the painter drew it, and its characters
+    // follow one another.
+    const ReportText& text = view.reportText();
+    std::vector<TextRecorder::Drawn> runs;
+    for (int line = 0; line < text.lineCount(); ++line) {
+        int start = text.lineStart(line);
+        const QString whole = text.text().mid(start, text.lineEnd(line) - start);
+        for (const QString& run : whole.split(u'\t')) {
+            if (!run.isEmpty()) {
+                runs.push_back({qreal(text.characterRect(start).left()), run});
+                const QRect last = text.characterRect(start + int(run.size()) - 1);
+                QCOMPARE(last.left(), text.characterRect(start).left() + (run.size() - 1) * last.width());
+            }
+            start += int(run.size()) + 1;
+        }
+    }
+    QCOMPARE(runs.size(), painted.drawn.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        QCOMPARE(runs[i].text, painted.drawn[i].text);
+        QCOMPARE(runs[i].x, std::round(painted.drawn[i].x));
+    }
+    // A point on a character finds it; a point in the margin finds none.
+    const QRect engine = text.characterRect(text.text().indexOf(QStringLiteral("Engine")));
+    QCOMPARE(text.offsetAt(engine.center()), text.text().indexOf(QStringLiteral("Engine")));
+    QCOMPARE(text.offsetAt(QPoint(2, engine.center().y())), -1);
 }
 
 void TestMechView::exposedStripDrawsTheLinesItCuts()
@@ -506,6 +602,11 @@ void TestMechView::nameShowsInTheGamesCodePage()
     TextRecorder report;
     view.viewport()->render(&report);
     QVERIFY2(report.text().contains(name + QStringLiteral(" (50 TONS):")), qPrintable(report.text()));
+    // A screen reader gets the characters drawn, and the name as the view's.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    const QString text = accessible->textInterface()->text(0, -1);
+    QVERIFY2(text.contains(name + QStringLiteral(" (50 TONS):")), qPrintable(text));
 
     RecordSheetView sheet(&doc);
     sheet.resize(900, 1400);

@@ -11,6 +11,7 @@
 #include "SheetPainter.h"
 #include "VW_MechView.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -155,11 +156,24 @@ void TestRecordSheetView::diagramFigures()
     // The shape answers for its location, and says the same figures in words.
     QCOMPARE(view.locationAt(view.sheetToViewport(figures.shape.center())), location);
     const QString summary = view.locationSummary(location);
-    QVERIFY2(summary.contains(QStringLiteral("armour %1 front, %2 rear, at most %3; internal structure %4")
-                                  .arg(front, rear, maxArmor, structure)),
-             qPrintable(summary));
-    QCOMPARE(summary.contains(QStringLiteral("over its maximum")), overMax);
-    QVERIFY(view.viewport()->accessibleDescription().contains(summary));
+    QVERIFY2(
+        summary.contains(
+            QStringLiteral(": armour %1 front, %2 rear, structure %3, most %4").arg(front, rear, structure, maxArmor)),
+        qPrintable(summary));
+    QCOMPARE(summary.contains(QStringLiteral("over it by")), overMax);
+    // A screen reader finds it among the armour's locations, at the shape's place.
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleInterface* list = nullptr;
+    for (int i = 0; i < sheet->childCount() && !list; ++i) {
+        if (sheet->child(i)->role() == QAccessible::List && sheet->child(i)->text(QAccessible::Name) == "Armour")
+            list = sheet->child(i);
+    }
+    QVERIFY(list);
+    QCOMPARE(list->childCount(), kLocationCount);
+    QAccessibleInterface* item = list->child(location);
+    QCOMPARE(item->text(QAccessible::Name), summary);
+    QVERIFY(item->rect().contains(view.viewport()->mapToGlobal(view.sheetToViewport(figures.shape.center()))));
+    QCOMPARE(sheet->childAt(item->rect().center().x(), item->rect().center().y()), item);
 }
 
 void TestRecordSheetView::overMaximumLocationIsDrawnInTheWarningColour_data()

@@ -327,13 +327,13 @@ VariantListing listVariants(const std::string& directory, bool withFacts)
 
 void writeVariantListing(const VariantListing& listing, std::ostream& out)
 {
-    out << listing.rootText << '\n';
+    out << terminalPath(listing.rootText) << '\n';
     for (const ChassisNode& node : listing.nodes) {
         out << "  " << node.text << '\n';
         for (const VariantLeaf& leaf : node.leaves) {
             const std::string_view text(leaf.text);
-            out << "    " << terminalText(text.substr(0, leaf.variantNameLength)) << text.substr(leaf.variantNameLength)
-                << '\n';
+            out << "    " << terminalText(text.substr(0, leaf.variantNameLength))
+                << terminalPath(text.substr(leaf.variantNameLength)) << '\n';
         }
     }
 }
