@@ -202,9 +202,33 @@
     drawRows(true);
   }
 
+  // Type-ahead: the letters typed within a moment go to the next row whose cell in the
+  // keyboard's column (the first of the core's from the selection's) starts with them.
+  const typed = {text: '', at: 0};
+  const TYPING_PAUSE = 700; // ms
+
+  function typeAhead(key) {
+    const now = Date.now();
+    typed.text = now - typed.at > TYPING_PAUSE ? key : typed.text + key;
+    typed.at = now;
+    const wanted = typed.text.toLocaleLowerCase();
+    const {row, column} = view.active;
+    const cell = Math.max(1, column) - 1;
+    const count = view.shown.length;
+    // A first letter looks past the row the keyboard is on; more letters may stay on it.
+    const from = Math.max(0, row + (typed.text.length === 1 ? 1 : 0));
+    for (let step = 0; step < count; ++step) {
+      const place = (from + step) % count;
+      if (state.table.cells(view.shown[place])[cell].toLocaleLowerCase().startsWith(wanted)) {
+        setActiveCell(place, Math.max(1, column), true);
+        return;
+      }
+    }
+  }
+
   // Arrow keys move a cell, Home and End to the row's ends (with Ctrl, the table's), Page Up
   // and Page Down by what is in sight; Enter on a heading sorts by it, on a row opens its
-  // variant; Space selects a row for Compare Selected or leaves it.
+  // variant; Space selects a row for Compare Selected or leaves it; letters go to a row.
   function keyGrid(event) {
     const {row, column} = view.active;
     const last = view.shown.length - 1;
@@ -227,7 +251,9 @@
       if (row >= 0) toggleSelected(row);
       else if (column > 0) sortBy(column - 1);
       break;
-    default: return;
+    default:
+      if (event.key.length !== 1 || event.ctrlKey || event.altKey || event.metaKey) return;
+      typeAhead(event.key);
     }
     event.preventDefault();
     if (to) setActiveCell(to[0], to[1], true);

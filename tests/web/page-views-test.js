@@ -411,6 +411,11 @@ module.exports = (h) => {
       const picked = await rowCells();
       assert.equal(picked.length, 2);
       assert.deepEqual(picked.map((cells) => cells[tons]), lightest.slice(0, 2));
+      // Letters go to the next row whose cell in the keyboard's column starts with them: from
+      // the selection's column, the file's.
+      await page.keyboard.press('Home');
+      await page.keyboard.type('table/md');
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Table/mdg1.mek');
       await tabTo(page, '#compare-selected', true);
       await page.keyboard.press('Enter');
       await page.waitForSelector('#compare-view:not([hidden])');
