@@ -156,11 +156,18 @@ async function main() {
     input.dispatchEvent(new Event('input'));
     const heading = grid.querySelector('thead th[data-column="3"]');
     for (let round = 0; round < rounds; ++round) sorts.push(timed(() => heading.click()));
-    return {keystrokes, sorts, rows: document.getElementById('table-count').textContent};
+    // A letter no row's cell starts with: type-ahead looks at every row.
+    const misses = [];
+    for (let round = 0; round < rounds; ++round) {
+      const cell = grid.querySelector('tbody td[tabindex="0"], thead th[tabindex="0"]');
+      misses.push(timed(() => cell.dispatchEvent(new KeyboardEvent('keydown', {key: '~', bubbles: true}))));
+    }
+    return {keystrokes, sorts, misses, rows: document.getElementById('table-count').textContent};
   }, rounds);
   const times = (values) => `median ${median(values).toFixed(1)} ms, slowest ${Math.max(...values).toFixed(1)} ms`;
   console.log(`a criteria keystroke over the table of ${tableTimes.rows}: ${times(tableTimes.keystrokes)} (goal: under 50 ms)`);
   console.log(`sorting that table by a heading: ${times(tableTimes.sorts)} (goal: under 50 ms)`);
+  console.log(`a type-ahead letter that no row starts with, over that table: ${times(tableTimes.misses)}`);
   fs.rmSync(folder, {recursive: true, force: true});
 
   const figure = (values) => `median ${median(values).toFixed(0)} ms, slowest ${Math.max(...values).toFixed(0)} ms of ${rounds}`;
