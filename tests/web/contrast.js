@@ -1,10 +1,10 @@
-// In the page: every text shown against what lies behind it (4.5:1), and every mark (the tree's
-// and the table's warning marks, the notes' marks, Compare's highlight edge, the armour boxes'
-// edges and fill, the focus frame) against what lies around it (3:1), by WCAG 2's formula on
-// the colours the browser computed. Gives the pairs that fall short, and how many were weighed.
+// In the page: the colours the browser computed for every text shown and what lies behind it
+// (to reach 4.5:1), and for every mark (the tree's and the table's warning marks, the notes'
+// marks, Compare's highlight edge, the armour boxes' edges and fill, the focus frame) and what
+// lies around it (3:1). Gives the pairs, to be weighed by the core's formula (WCAG 2's).
 'use strict';
 
-module.exports = function contrastShortfalls() {
+module.exports = function contrastPairs() {
   const TEXT = 4.5;
   const MARK = 3;
   const parse = (colour) => {
@@ -12,12 +12,6 @@ module.exports = function contrastShortfalls() {
     return [r, g, b, a];
   };
   const over = ([r, g, b, a], [br, bg, bb]) => [r * a + br * (1 - a), g * a + bg * (1 - a), b * a + bb * (1 - a), 1];
-  const linear = (c) => (c / 255 <= 0.04045 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
-  const luminance = ([r, g, b]) => 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-  const ratio = (a, b) => {
-    const [la, lb] = [luminance(a), luminance(b)];
-    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
-  };
   // The colour behind an element: its own background and its ancestors', laid one on another.
   const behind = (node) => {
     const layers = [];
@@ -37,13 +31,11 @@ module.exports = function contrastShortfalls() {
       if (getComputedStyle(at).visibility === 'hidden' || Number(getComputedStyle(at).opacity) === 0) return false;
     return true;
   };
-  const short = [];
-  let checked = 0;
+  const pairs = [];
   const need = (what, node, fg, bg, least) => {
-    ++checked;
-    const r = ratio(over(fg, bg), bg);
-    if (r < least) short.push({what, where: node.id || node.getAttribute('class') || node.tagName, ratio: r.toFixed(2),
-                               fg: fg.slice(0, 3).map(Math.round).join(','), bg: bg.slice(0, 3).map(Math.round).join(',')});
+    const colour = (c) => c.slice(0, 3).map(Math.round);
+    pairs.push({what, where: node.id || node.getAttribute('class') || node.tagName, fg: colour(over(fg, bg)),
+                bg: colour(bg), least});
   };
   const variable = (name) => {
     const probe = document.body.appendChild(document.createElement('span'));
@@ -97,5 +89,5 @@ module.exports = function contrastShortfalls() {
   // The focus frame, on the page and on a panel.
   for (const ground of ['--page', '--panel', '--selected'])
     need(`focus frame on ${ground}`, document.body, variable('--accent'), variable(ground), MARK);
-  return {short, checked};
+  return pairs;
 };

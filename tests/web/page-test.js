@@ -5,6 +5,7 @@
 // report is held to what the native tallyscope-report prints, byte for byte, and no request
 // may leave the site.
 //   node page-test.js SITE_DIR TALLYSCOPE_REPORT SAMPLES_DIR WORKDIR WEB_CORPUS CODE_PAGE_VARIANT
+//                     CONTRAST_RATIO
 'use strict';
 const assert = require('node:assert/strict');
 const {execFileSync, spawnSync} = require('node:child_process');
@@ -17,7 +18,7 @@ const {pathToFileURL} = require('node:url');
 const puppeteer = require('puppeteer-core');
 const {makeCorpus} = require('./corpus');
 
-const [siteDir, reportTool, samplesDir, workDir, corpusProgram, codePageVariant] =
+const [siteDir, reportTool, samplesDir, workDir, corpusProgram, codePageVariant, contrastProgram] =
   process.argv.slice(2).map((arg) => path.resolve(arg));
 const samples = fs.readdirSync(samplesDir).filter((name) => name.endsWith('.mek')).sort();
 
@@ -708,7 +709,7 @@ describe('launched with files', () => {
 
 require('./page-views-test.js')({
   get browser() { return browser; }, get serverOrigin() { return serverOrigin; },
-  siteDir, reportTool, samplesDir, workDir, samples, fileUrl, native, openPage, pick, report, messages, reportShown,
+  siteDir, reportTool, samplesDir, workDir, contrastProgram, samples, fileUrl, native, openPage, pick, report, messages, reportShown,
   tabNames, treeText, belowRoot, sheetExpected,
 });
 

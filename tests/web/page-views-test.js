@@ -563,10 +563,17 @@ module.exports = (h) => {
       const check = async (view) => {
         for (const scheme of ['light', 'dark']) {
           await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
-          const {short: found, checked} = await page.evaluate(`(${require('./contrast.js').toString()})()`);
-          assert.ok(checked > 40, `${view}, ${scheme}: only ${checked} colours weighed`);
-          for (const short of found)
-            shortfalls.push(`${view}, ${scheme}: ${short.what} (${short.where}) ${short.fg} on ${short.bg}: ${short.ratio}`);
+          const pairs = await page.evaluate(`(${require('./contrast.js').toString()})()`);
+          assert.ok(pairs.length > 40, `${view}, ${scheme}: only ${pairs.length} colours weighed`);
+          const weighed = require('node:child_process').spawnSync(h.contrastProgram, {
+            encoding: 'utf8', input: pairs.map(({fg, bg}) => `${fg.join(' ')} ${bg.join(' ')}\n`).join('')});
+          assert.equal(weighed.status, 0, weighed.stderr);
+          const ratios = weighed.stdout.trim().split('\n').map(Number);
+          assert.equal(ratios.length, pairs.length);
+          pairs.forEach((pair, i) => {
+            if (ratios[i] < pair.least)
+              shortfalls.push(`${view}, ${scheme}: ${pair.what} (${pair.where}) ${pair.fg} on ${pair.bg}: ${ratios[i]}`);
+          });
         }
       };
       await page.click('#variant-grid thead th[data-column="3"]');
