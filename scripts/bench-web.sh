@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web page's figures: download size (gzipped), the time from opening the page to its
-# first report in headless chromium (served, from a link, from the disk, offline) and a folder
-# of 10,000 variants listed. Measures only; the exit status says whether measuring
-# worked. BENCH_ROUNDS: timed page openings (default 21; medians).
+# first report in headless chromium (served, from a link, from the disk, offline), a folder
+# of 10,000 variants listed, and that folder's Variant Table: a criteria keystroke and a sort.
+# Measures only; the exit status says whether measuring worked. BENCH_ROUNDS: timed page
+# openings (default 21; medians).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-web.sh >/dev/null

@@ -19,6 +19,6 @@ emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j "$jobs" --target site
 
 cd build/web
-for file in tallyscope-core.js tallyscope-page.js tallyscope-sheet.js tallyscope-tree.js tallyscope.js index.html tallyscope.css manifest.webmanifest sw.js; do
+for file in tallyscope-core.js tallyscope-page.js tallyscope-sheet.js tallyscope-tree.js tallyscope-table.js tallyscope-compare.js tallyscope.js index.html tallyscope.css manifest.webmanifest sw.js; do
   printf '%-20s %8d bytes, %7d gzipped\n' "$file" "$(stat -c %s "$file")" "$(gzip -9c "$file" | wc -c)"
 done

@@ -10,8 +10,10 @@
   const state = {
     core: null,
     waiting: [],     // what was asked for before the core was ready
-    documents: [],   // {key, name, bytes, result}: bytes, the file's first bytes, make its link
-    current: -1,
+    documents: [],   // the tabs: {kind: 'variant', key, name, bytes, result} (bytes, the file's
+                     // first bytes, make its link) or {kind: 'compare', names, result}
+    current: -1,     // the tab shown; -1: the Variant Table, or the welcome when it is empty
+    table: null,     // the core's Variant Table of the folder's and the opened files
     folderFiles: new Map(), // a listed folder's files' first bytes by name
     folderName: '',
     listing: 0,      // the folder listing under way; an older one stops when this changes
@@ -76,10 +78,41 @@
     return head.slice(0, size);
   }
 
+  // Puts text on the clipboard, through a selection where the page may not write to it.
+  function copyText(text, copiedText, failedText) {
+    const fallback = () => {
+      const field = element('textarea', {readonly: '', class: 'copy-field'});
+      field.value = text;
+      const focused = document.activeElement;
+      document.body.append(field);
+      field.select();
+      const copied = document.execCommand('copy');
+      field.remove();
+      if (focused) focused.focus(); // the keyboard stays where it was
+      setStatus(copied ? copiedText : failedText);
+    };
+    if (navigator.clipboard && window.isSecureContext)
+      navigator.clipboard.writeText(text).then(() => setStatus(copiedText), fallback);
+    else
+      fallback();
+  }
+
+  // Hands the text (or the bytes) to the browser as a file to keep: nothing leaves the machine.
+  function download(fileName, content, type) {
+    const url = URL.createObjectURL(new Blob([content], {type}));
+    const link = element('a', {href: url, download: fileName, hidden: ''});
+    document.body.append(link);
+    link.click();
+    link.remove();
+    // Kept a moment: the browser reads it after the click has returned.
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+    setStatus(`Downloading ${fileName}`);
+  }
+
   // A file's stream, not a slice of it: a slice needs the file's size, which chromium asks
   // for one file at a time, and that alone made a big folder three times slower to read.
   const readHead = (file) => readStreamHead(file.stream());
 
   window.Tallyscope = {$, state, element, svgElement, setStatus, showMessage, clearMessages, whenReady,
-                       readStreamHead, readHead};
+                       readStreamHead, readHead, copyText, download};
 })();

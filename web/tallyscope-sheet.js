@@ -4,15 +4,16 @@
 'use strict';
 
 (() => {
-  const {$, element, svgElement} = window.Tallyscope;
+  const {$, state, element, svgElement} = window.Tallyscope;
   // The diagram's units: a box's width, the room between two boxes, one row of the core's
   // grid (a line of text).
   const BOX_WIDTH = 56;
   const BOX_GAP = 4;
   const ROW = 13;
 
-  function renderSheet(sheet) {
-    renderDiagram(sheet);
+  // summaries: each location's figures in a sentence, in the sheet's order of locations.
+  function renderSheet(sheet, summaries) {
+    renderDiagram(sheet, summaries);
     renderFigures(sheet);
     renderSlots(sheet);
     renderGroups(sheet);
@@ -20,17 +21,23 @@
 
   const locationById = (sheet, id) => sheet.locations.find((location) => location.id === id);
 
-  function renderDiagram(sheet) {
+  // Each location a group named by its figures (its <title>, which is also its tooltip), so
+  // that a screen reader reads the diagram box by box.
+  function renderDiagram(sheet, summaries) {
     const grid = sheet.diagram;
     const svg = svgElement('svg', {viewBox: `0 0 ${grid.columns * (BOX_WIDTH + BOX_GAP) - BOX_GAP} ${grid.rows * ROW}`,
-                                   role: 'img', class: 'diagram', 'aria-label': 'Armour by location'});
+                                   role: 'group', class: 'diagram', 'aria-label': 'Armour by location'});
+    svg.addEventListener('keydown', keyDiagram);
     for (const cell of grid.cells) {
-      const location = locationById(sheet, cell.location);
+      const index = sheet.locations.findIndex((location) => location.id === cell.location);
+      const location = sheet.locations[index];
       const x = cell.column * (BOX_WIDTH + BOX_GAP);
       const y = cell.row * ROW;
       const height = cell.rowSpan * ROW;
-      const group = svgElement('g', {class: `location${location.overMax ? ' over' : ''}`, 'data-location': location.id});
-      group.append(svgElement('title', {}, `${location.name}: ${location.box.slice(1).join(', ')}`));
+      // One box at a time is in the tab order (the head first); the arrow keys walk the rest.
+      const group = svgElement('g', {class: `location${location.overMax ? ' over' : ''}`, 'data-location': location.id,
+                                     'data-index': index, role: 'group', tabindex: index === 0 ? 0 : -1});
+      group.append(svgElement('title', {}, summaries[index]));
       group.append(svgElement('rect', {class: 'shape', x, y, width: BOX_WIDTH, height, rx: 5}));
       // The fill rises with the armour against its maximum; over it, the whole box warns.
       const filled = (height - 2) * (location.overMax ? 1 : location.fill);
@@ -40,12 +47,34 @@
       const top = y + height / 2 - 2 * ROW + ROW * 0.75;
       location.box.forEach((text, i) => {
         const kind = i === 0 ? 'id' : i === 3 ? 'max' : 'figure';
-        group.append(svgElement('text', {x: x + BOX_WIDTH / 2, y: top + i * ROW, class: kind}, text));
+        group.append(svgElement('text', {x: x + BOX_WIDTH / 2, y: top + i * ROW, class: kind, 'aria-hidden': 'true'},
+                                text));
       });
       svg.append(group);
     }
     $('diagram').replaceChildren(svg);
     $('diagram-legend').textContent = grid.legend;
+  }
+
+  const DIAGRAM_STEPS = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3};
+
+  // The arrow keys go to the nearest box that way, as the core walks the diagram; Home and End
+  // to the first and the last location in file order.
+  function keyDiagram(event) {
+    const from = event.target.closest('g.location');
+    if (!from || event.altKey || event.ctrlKey || event.metaKey) return;
+    const index = Number(from.dataset.index);
+    const groups = [...from.ownerSVGElement.querySelectorAll('g.location')].sort(
+      (a, b) => a.dataset.index - b.dataset.index);
+    let to;
+    if (event.key in DIAGRAM_STEPS) to = state.core.diagramStep(index, DIAGRAM_STEPS[event.key]);
+    else if (event.key === 'Home') to = 0;
+    else if (event.key === 'End') to = groups.length - 1;
+    else return;
+    event.preventDefault();
+    from.setAttribute('tabindex', '-1');
+    groups[to].setAttribute('tabindex', '0');
+    groups[to].focus();
   }
 
   function renderFigures(sheet) {
@@ -63,6 +92,9 @@
   function slotTable(location) {
     const table = element('table', {class: 'slots', 'data-location': location.id});
     table.append(element('caption', {}, element('span', {}, location.name), element('span', {class: 'id'}, location.id)));
+    // Headings a screen reader reads with each cell; the block's look needs them not.
+    table.append(element('thead', {class: 'visually-hidden'}, element('tr', {},
+      element('th', {scope: 'col'}, 'Slot'), element('th', {scope: 'col'}, 'Item'))));
     const body = element('tbody');
     // A run over several slots gets one cell across them.
     for (const run of location.slotRuns) {

@@ -5,8 +5,9 @@
 'use strict';
 
 (() => {
-  const {$, state, element, setStatus, showMessage, clearMessages, whenReady, readStreamHead, readHead,
-         renderSheet, renderNotes, listFolder, ownFiles, readDroppedFolder} = window.Tallyscope;
+  const {$, state, element, showMessage, clearMessages, whenReady, readStreamHead, readHead, copyText, download,
+         renderSheet, renderNotes, listFolder, ownFiles, readDroppedFolder, keyTree, clickTree,
+         setUpTable, refreshTable, drawTableRows, wireTable, renderCompare} = window.Tallyscope;
 
   // ---- documents ----------------------------------------------------------------------
 
@@ -20,11 +21,13 @@
     // One window per file: opening it again shows it again, read afresh.
     let index = state.documents.findIndex((doc) => doc.key === key);
     if (index < 0) {
-      state.documents.push({key, name, bytes, result});
+      state.documents.push({kind: 'variant', key, name, bytes, result});
       index = state.documents.length - 1;
     } else {
       Object.assign(state.documents[index], {bytes, result});
     }
+    // A folder's file has its row in the table already.
+    if (!key.startsWith('folder:') && state.table.setFile(key, name, bytes)) refreshTable();
     select(index);
     if (!performance.getEntriesByName('tallyscope-first-report').length)
       performance.mark('tallyscope-first-report');
@@ -44,38 +47,64 @@
     }
   }
 
+  const variants = () => state.documents.filter((doc) => doc.kind === 'variant');
+  const hasTable = () => state.table && state.table.rowCount() > 0;
+
   function closeCurrent() {
     if (state.current < 0) return;
-    state.documents.splice(state.current, 1);
+    const [closed] = state.documents.splice(state.current, 1);
+    if (closed.kind === 'variant' && !closed.key.startsWith('folder:')) {
+      state.table.removeFile(closed.key);
+      refreshTable();
+    }
     select(Math.min(state.current, state.documents.length - 1));
   }
 
+  // Shows the tab at `index` of the documents; -1 the Variant Table (or, while it is empty,
+  // the welcome).
   function select(index) {
     state.current = index;
     renderTabs();
     const doc = state.documents[index];
-    $('welcome').hidden = !!doc;
-    $('variant').hidden = !doc;
-    $('copy-report').disabled = !doc;
-    $('copy-link').disabled = !doc;
-    $('print').disabled = !doc;
-    if (doc) renderDocument(doc);
+    const variant = doc && doc.kind === 'variant';
+    $('welcome').hidden = !!doc || hasTable();
+    $('variant').hidden = !variant;
+    $('compare-view').hidden = !doc || doc.kind !== 'compare';
+    $('table-view').hidden = !!doc || !hasTable();
+    for (const id of ['copy-report', 'copy-markdown', 'copy-bbcode'])
+      $(id).disabled = !variant;
+    $('copy-link').disabled = !variant;
+    $('print').disabled = !variant;
+    $('download-json').disabled = !variants().length;
+    if (variant) renderDocument(doc);
+    else if (doc) $('compare').replaceChildren(...renderCompare(doc.result));
+    else if (hasTable()) drawTableRows(true);
+  }
+
+  function tabTitle(doc) {
+    return doc.kind === 'variant' ? doc.name : `Compare ${doc.names.join(', ')}`;
   }
 
   function renderTabs() {
     const tabs = $('tabs');
+    const hadFocus = tabs.contains(document.activeElement);
     tabs.replaceChildren();
-    state.documents.forEach((doc, index) => {
-      const tab = element('button', {type: 'button', class: 'tab'}, doc.name);
-      if (index === state.current) tab.setAttribute('aria-current', 'true');
-      tab.addEventListener('click', () => select(index));
-      tabs.append(tab);
-    });
+    const tab = (text, index, kind) => {
+      const button = element('button', {type: 'button', class: `tab ${kind}`}, text);
+      if (index === state.current) button.setAttribute('aria-current', 'true');
+      button.addEventListener('click', () => select(index));
+      return button;
+    };
+    if (hasTable()) tabs.append(tab(`Variant Table (${state.table.rowCount()})`, -1, 'table'));
+    state.documents.forEach((doc, index) => tabs.append(tab(tabTitle(doc), index, doc.kind)));
     if (state.documents.length) {
-      const close = element('button', {type: 'button', class: 'close', title: 'Close this variant'}, 'Close');
+      const close = element('button', {type: 'button', class: 'close', title: 'Close this tab'}, 'Close');
       close.addEventListener('click', closeCurrent);
+      close.disabled = state.current < 0;
       tabs.append(close);
     }
+    // The keyboard stays on the tabs when they are drawn again under it.
+    if (hadFocus) (tabs.querySelector('[aria-current="true"]') || tabs.firstElementChild)?.focus();
   }
 
   function renderDocument(doc) {
@@ -83,7 +112,7 @@
     const sheet = result.sheet;
     $('title').textContent = `${sheet.variant} - ${doc.name}`;
     $('report').textContent = result.text;
-    renderSheet(sheet);
+    renderSheet(sheet, result.locations);
     renderNotes(sheet.notes);
   }
 
@@ -92,6 +121,46 @@
     if (!bytes) return;
     clearMessages();
     openBytes(`folder:${state.folderName}/${fileName}`, fileName, bytes);
+  }
+
+  // ---- the table and Compare Selected ---------------------------------------------------
+
+  function openTableRow(info) {
+    if (info.inFolder) {
+      openLeaf(info.source);
+      return;
+    }
+    const index = state.documents.findIndex((doc) => doc.key === info.source);
+    if (index >= 0) select(index);
+  }
+
+  const bytesOfRow = (info) => (info.inFolder ? state.folderFiles.get(info.source)
+                                              : state.documents.find((doc) => doc.key === info.source)?.bytes);
+  const nameOfRow = (info) => (info.inFolder ? info.source
+                                             : state.documents.find((doc) => doc.key === info.source)?.name);
+
+  function openCompare(rows) {
+    const names = rows.map(nameOfRow);
+    const result = state.core.compareFiles(names, rows.map(bytesOfRow));
+    clearMessages();
+    if (!result.ok) {
+      showMessage(result.message);
+      return;
+    }
+    state.documents.push({kind: 'compare', names, result});
+    select(state.documents.length - 1);
+  }
+
+  // A folder is listed: its rows are in the table, shown unless a variant is.
+  function folderListed() {
+    refreshTable();
+    if (state.current < 0) select(-1);
+    else renderTabs();
+  }
+
+  function tableChanged() {
+    if (state.current < 0) select(-1);
+    else renderTabs();
   }
 
   // ---- start-up and events ------------------------------------------------------------
@@ -133,27 +202,16 @@
       .catch(() => showMessage(`Unable to open ${name}`));
   }
 
-  // Puts text on the clipboard, through a selection where the page may not write to it.
-  function copyText(text, copiedText, failedText) {
-    const fallback = () => {
-      const field = element('textarea', {readonly: '', class: 'copy-field'});
-      field.value = text;
-      document.body.append(field);
-      field.select();
-      const copied = document.execCommand('copy');
-      field.remove();
-      setStatus(copied ? copiedText : failedText);
-    };
-    if (navigator.clipboard && window.isSecureContext)
-      navigator.clipboard.writeText(text).then(() => setStatus(copiedText), fallback);
-    else
-      fallback();
-  }
-
-  function copyReport() {
+  // The desktop's Edit > Copy and Copy As: the core writes the text in each format.
+  function copyReport(format, copiedText) {
     const doc = state.documents[state.current];
-    if (!doc) return;
-    copyText(doc.result.text, 'Report copied', 'Select the report and copy it');
+    if (!doc || doc.kind !== 'variant') return;
+    const made = state.core.copyText(doc.name, doc.bytes, format);
+    if (!made.ok) {
+      showMessage(made.message);
+      return;
+    }
+    copyText(made.text, copiedText, 'Select the report and copy it');
   }
 
   // ---- links ----------------------------------------------------------------------------
@@ -170,7 +228,7 @@
 
   function copyLink() {
     const doc = state.documents[state.current];
-    if (!doc) return;
+    if (!doc || doc.kind !== 'variant') return;
     const {link, refusal} = linkOf(doc);
     if (!link) {
       showMessage(`Cannot link ${doc.name}: ${refusal}`);
@@ -240,11 +298,15 @@
       clearMessages();
       if (folderName) whenReady(() => listFolder(folderName, entries));
     });
-    $('tree').addEventListener('click', (event) => {
-      const leaf = event.target.closest('.leaf');
-      if (leaf) openLeaf(leaf.dataset.file);
-    });
-    $('copy-report').addEventListener('click', copyReport);
+    $('tree').addEventListener('click', (event) => clickTree(event, openLeaf));
+    $('tree').addEventListener('keydown', (event) => keyTree(event, openLeaf));
+    wireTable();
+    $('copy-report').addEventListener('click', () => copyReport('text', 'Report copied'));
+    $('copy-markdown').addEventListener('click', () => copyReport('markdown', 'Report copied as Markdown'));
+    $('copy-bbcode').addEventListener('click', () => copyReport('bbcode', 'Report copied as BBCode'));
+    // What `tallyscope-report --json` prints for the open files, one object a line.
+    $('download-json').addEventListener('click', () => download(
+      'variants.jsonl', variants().map((doc) => `${doc.result.json}\n`).join(''), 'application/x-ndjson'));
     $('copy-link').addEventListener('click', copyLink);
     addEventListener('hashchange', () => whenReady(openLinkFromAddress));
     $('print').addEventListener('click', () => window.print());
@@ -296,8 +358,11 @@
   takeLaunchedFiles();
   mekFromQuery();
   whenReady(openLinkFromAddress);
+  Object.assign(window.Tallyscope, {openTableRow, openCompare, folderListed, tableChanged});
   TallyscopeCore().then((core) => {
     state.core = core;
+    state.table = new core.VariantTable();
+    setUpTable();
     performance.mark('tallyscope-core-ready');
     document.documentElement.dataset.ready = 'true';
     for (const action of state.waiting.splice(0))

@@ -2,7 +2,8 @@
 // it), and the time from opening the page to its first report in headless chromium, from a
 // web server (index.html?mek=samples/atl1.mek, and a link that carries the sample), from the
 // disk (until a file can be shown), and offline (a reload the worker serves with the server
-// gone), and a folder of 10,000 variants into the Variant Tree.
+// gone), and a folder of 10,000 variants into the Variant Tree and the Variant Table (a
+// criteria keystroke and a sort).
 //   node --no-experimental-fetch first-report.js SITE_DIR ROUNDS
 'use strict';
 const fs = require('node:fs');
@@ -21,7 +22,8 @@ const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
 function sizes() {
   // The page's own files, then what its worker keeps besides (listed in sw.js).
-  const page = ['tallyscope-core.js', 'tallyscope-page.js', 'tallyscope-sheet.js', 'tallyscope-tree.js', 'tallyscope.js',
+  const page = ['tallyscope-core.js', 'tallyscope-page.js', 'tallyscope-sheet.js', 'tallyscope-tree.js',
+                'tallyscope-table.js', 'tallyscope-compare.js', 'tallyscope.js',
                 'index.html', 'tallyscope.css'];
   const worker = fs.readFileSync(path.join(siteDir, 'sw.js'), 'utf8');
   const kept = JSON.parse(worker.match(/const FILES = (\[[^\]]+\])/)[1].replace(/'/g, '"'));
@@ -33,10 +35,11 @@ function sizes() {
     if (page.includes(file)) pageTotal += gzipped(data);
     console.log(`${file.padEnd(32)} ${kb(data.length).padStart(10)}, gzipped ${kb(gzipped(data)).padStart(9)}`);
   }
-  // The .wasm travels inside tallyscope-core.js as base64; alone it would be this.
+  // The .wasm travels inside tallyscope-core.js gzipped, then base64; alone it would be this.
   const core = fs.readFileSync(path.join(siteDir, 'tallyscope-core.js'), 'latin1');
-  const wasm = Buffer.from(core.match(/data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/)[1], 'base64');
-  const glue = core.replace(/data:application\/octet-stream;base64,[A-Za-z0-9+/=]+/, '');
+  const packed = core.match(/const packed = '([A-Za-z0-9+/=]+)'/)[1];
+  const wasm = zlib.gunzipSync(Buffer.from(packed, 'base64'));
+  const glue = core.replace(packed, '');
   console.log(`${'  the core\'s .wasm alone'.padEnd(32)} ${kb(wasm.length).padStart(10)}, gzipped ${kb(gzipped(wasm)).padStart(9)}`);
   console.log(`${'  the core\'s JS glue alone'.padEnd(32)} ${kb(glue.length).padStart(10)}, gzipped ${kb(gzipped(Buffer.from(glue))).padStart(9)}`);
   console.log(`the page's own files, gzipped: ${kb(pageTotal)}`);
@@ -126,6 +129,45 @@ async function main() {
   const leaves = await page.$$eval('#tree .leaf', (items) => items.length);
   console.log(`a folder of ${leaves} variants into the Variant Tree: listed and drawn in ${(shown - start).toFixed(0)} ms ` +
               `(goal: under 1 s), the tree first drawn after ${firstShown ? (firstShown - start).toFixed(0) : '-'} ms`);
+  // The Variant Table of the same folder: a keystroke in the criteria line and a click on a
+  // heading, each until the rows are drawn again.
+  await page.waitForSelector('#table-view:not([hidden])');
+  const tableTimes = await page.evaluate((rounds) => {
+    const input = document.getElementById('criteria');
+    const grid = document.getElementById('variant-grid');
+    const timed = (action) => {
+      const start = performance.now();
+      action();
+      void grid.offsetHeight; // the rows laid out
+      return performance.now() - start;
+    };
+    const keystrokes = [];
+    const sorts = [];
+    for (let round = 0; round < rounds; ++round) {
+      // "tons:>5" to "tons:>50": one character more, as a user types it.
+      input.value = 'tons:>5';
+      input.dispatchEvent(new Event('input'));
+      keystrokes.push(timed(() => {
+        input.value = 'tons:>50';
+        input.dispatchEvent(new Event('input'));
+      }));
+    }
+    input.value = '';
+    input.dispatchEvent(new Event('input'));
+    const heading = grid.querySelector('thead th[data-column="3"]');
+    for (let round = 0; round < rounds; ++round) sorts.push(timed(() => heading.click()));
+    // A letter no row's cell starts with: type-ahead looks at every row.
+    const misses = [];
+    for (let round = 0; round < rounds; ++round) {
+      const cell = grid.querySelector('tbody td[tabindex="0"], thead th[tabindex="0"]');
+      misses.push(timed(() => cell.dispatchEvent(new KeyboardEvent('keydown', {key: '~', bubbles: true}))));
+    }
+    return {keystrokes, sorts, misses, rows: document.getElementById('table-count').textContent};
+  }, rounds);
+  const times = (values) => `median ${median(values).toFixed(1)} ms, slowest ${Math.max(...values).toFixed(1)} ms`;
+  console.log(`a criteria keystroke over the table of ${tableTimes.rows}: ${times(tableTimes.keystrokes)} (goal: under 50 ms)`);
+  console.log(`sorting that table by a heading: ${times(tableTimes.sorts)} (goal: under 50 ms)`);
+  console.log(`a type-ahead letter that no row starts with, over that table: ${times(tableTimes.misses)}`);
   fs.rmSync(folder, {recursive: true, force: true});
 
   const figure = (values) => `median ${median(values).toFixed(0)} ms, slowest ${Math.max(...values).toFixed(0)} ms of ${rounds}`;

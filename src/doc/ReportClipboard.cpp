@@ -27,13 +27,6 @@ QString terminalReport(MechVariant& variant)
     return fromTerminal(out.str());
 }
 
-QString sheetText(const RecordSheet& sheet)
-{
-    std::ostringstream out;
-    writeSheetText(sheet, out);
-    return fromTerminal(out.str());
-}
-
 QString cell(const QString& tag, const QString& text)
 {
     return QStringLiteral("<%1>%2</%1>").arg(tag, text.toHtmlEscaped());
@@ -41,10 +34,7 @@ QString cell(const QString& tag, const QString& text)
 
 } // namespace
 
-QString reportPlainText(MechVariant& variant)
-{
-    return terminalReport(variant) + u'\n' + sheetText(buildRecordSheet(variant));
-}
+QString reportPlainText(MechVariant& variant) { return fromTerminal(copyAsText(variant, {}, TextFormat::PlainText)); }
 
 QString reportHtml(MechVariant& variant, const QString& title)
 {

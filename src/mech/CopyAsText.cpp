@@ -172,6 +172,8 @@ public:
 
 std::optional<TextFormat> textFormatNamed(std::string_view name)
 {
+    if (name == "text")
+        return TextFormat::PlainText;
     if (name == "markdown")
         return TextFormat::Markdown;
     if (name == "bbcode")
@@ -210,6 +212,12 @@ std::string bbcodeText(std::string_view text)
 std::string copyAsText(MechVariant& variant, std::string_view fileName, TextFormat format)
 {
     const RecordSheet sheet = buildRecordSheet(variant);
+    if (format == TextFormat::PlainText) {
+        std::ostringstream out;
+        out << terminalReport(variant) << '\n';
+        writeSheetText(sheet, out);
+        return out.str();
+    }
     MarkdownWriter markdown;
     BBCodeWriter bbcode;
     Writer& writer = format == TextFormat::Markdown ? static_cast<Writer&>(markdown) : bbcode;

@@ -11,14 +11,16 @@
 class MechVariant;
 
 enum class TextFormat {
-    Markdown, // CommonMark with GitHub's tables: the report in a fenced block
-    BBCode,   // [code], [table] and [list], as bulletin boards take them
+    PlainText, // the report as the terminal lays it out, then the record sheet as --sheet
+    Markdown,  // CommonMark with GitHub's tables: the report in a fenced block
+    BBCode,    // [code], [table] and [list], as bulletin boards take them
 };
 
-// The format named "markdown" or "bbcode"; none for another name.
+// The format named "text", "markdown" or "bbcode"; none for another name.
 std::optional<TextFormat> textFormatNamed(std::string_view name);
 
-// The variant (loaded) as UTF-8 text in `format`; `fileName` is UTF-8.
+// The variant (loaded) as UTF-8 text in `format`; `fileName` is UTF-8 (plain text leaves it
+// out, as Edit > Copy does).
 std::string copyAsText(MechVariant& variant, std::string_view fileName, TextFormat format);
 
 // UTF-8 text that reads as itself in running text or a table cell of the format: Markdown's

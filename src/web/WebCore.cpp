@@ -1,14 +1,17 @@
 // The core for the web page, through embind: a variant's report from its bytes, its text for a
-// forum or a chat, the Variant Tree's listing of picked files, and links that carry a variant.
-// The page does no arithmetic and no ordering of its own: everything it shows comes from here,
-// from the same code the terminal runs.
+// forum or a chat, and links that carry a variant (the Variant Tree and Table: WebTable.cpp;
+// Compare: WebCompare.cpp). The page does no arithmetic and no ordering of its own: everything
+// it shows comes from here, from the same code the terminal runs.
+#include "WebBytes.h"
+
 #include "CopyAsText.h"
 #include "MechVariant.h"
 #include "MekFormat.h"
 #include "MekLink.h"
+#include "RecordSheet.h"
+#include "SheetFigures.h"
 #include "SheetJson.h"
 #include "TerminalSurface.h"
-#include "VariantListing.h"
 #include "Windows1252.h"
 
 #include <emscripten/bind.h>
@@ -23,19 +26,22 @@ using emscripten::val;
 
 namespace {
 
-// A Uint8Array's bytes, copied in one go rather than element by element.
-std::vector<unsigned char> bytesOf(const val& array)
+// Each location's figures in a sentence, for a screen reader and a tooltip.
+val locationSummaries(const MechVariant& variant)
 {
-    std::vector<unsigned char> bytes(array["length"].as<std::size_t>());
-    val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
-    return bytes;
+    const RecordSheet sheet = buildRecordSheet(variant);
+    val summaries = val::array();
+    for (int i = 0; i < kLocationCount; ++i)
+        summaries.call<void>("push", locationSummary(sheet, i));
+    return summaries;
 }
 
 // {ok: false, message: "Unable to open NAME: <reason>"} for a file the core refuses (by the
 // desktop's and the terminal's open rule); otherwise {ok: true, text: the terminal layout
 // (what `tallyscope-report FILE` prints), lines: the drawn lines as `--raw` prints them but
 // decoded as the terminal layout is (a string holds characters, not the file's bytes),
-// json: the record sheet, report and notes as `tallyscope-report --json FILE` prints them}.
+// json: the record sheet, report and notes as `tallyscope-report --json FILE` prints them,
+// locations: each location's figures in a sentence, in file order, for the diagram's names}.
 val openVariant(const std::string& name, const val& data)
 {
     val result = val::object();
@@ -61,6 +67,7 @@ val openVariant(const std::string& name, const val& data)
     result.set("text", text.str());
     result.set("lines", lines);
     result.set("json", variantJson(variant, name));
+    result.set("locations", locationSummaries(variant));
     return result;
 }
 
@@ -87,85 +94,14 @@ val copyText(const std::string& name, const val& data, const std::string& format
     return result;
 }
 
-// A leaf's text is the variant name (from the file) and the file name (UTF-8).
-std::string leafText(const VariantLeaf& leaf)
+// The location an arrow key moves to across the armour diagram from `location` (file order);
+// `step` 0 to 3: left, right, up, down.
+int diagramStep(int location, int step)
 {
-    const std::string_view text(leaf.text);
-    return windows1252ToUtf8(text.substr(0, leaf.variantNameLength)) + std::string(text.substr(leaf.variantNameLength));
+    if (location < 0 || location >= kLocationCount || step < 0 || step > 3)
+        return location;
+    return diagramNeighbour(kArmourDiagram, location, static_cast<DiagramStep>(step));
 }
-
-val leafObject(const VariantLeaf& leaf)
-{
-    val item = val::object();
-    item.set("text", leafText(leaf));
-    item.set("fileName", leaf.fileName);
-    item.set("warns", leaf.row && leaf.row->warns());
-    std::string tip;
-    for (const std::string& line : leaf.row ? describeRow(*leaf.row) : std::vector<std::string>())
-        tip.append(tip.empty() ? "" : "\n").append(line);
-    item.set("tip", tip);
-    return item;
-}
-
-// The Variant Tree's listing of picked files, filled as the page reads them so the tree can
-// be drawn while a big folder is still being read. The page reads the files in order() and
-// hands each one's first bytes to add() in that order; changes() gives the chassis nodes that
-// changed since it was last called, by their place, each whole and sorted.
-class FolderListing {
-public:
-    FolderListing(const std::string& rootText, const val& names)
-        : m_names(emscripten::vecFromJSArray<std::string>(names)), m_order(walkOrder(m_names)),
-          m_builder(withTrailingSeparator(rootText), true)
-    {
-    }
-
-    // Indices into the names: the "*.mek" ones, in the order the listing walks them.
-    val order() const
-    {
-        val order = val::array();
-        for (const std::size_t entry : m_order)
-            order.call<void>("push", entry);
-        return order;
-    }
-
-    // The next file in order(); an empty array for one that could not be read.
-    void add(const val& bytes)
-    {
-        if (m_added >= m_order.size())
-            return;
-        const std::string& name = m_names[m_order[m_added++]];
-        const std::vector<unsigned char> data = bytesOf(bytes);
-        const int loaded = m_variant.Load(data, name.c_str());
-        m_builder.add(name, m_variant, loaded);
-    }
-
-    // [{place, text, leaves: [{text, fileName, warns, tip}]}]
-    val changes()
-    {
-        val nodes = val::array();
-        for (const std::size_t place : m_builder.sortChangedNodes()) {
-            const ChassisNode& node = m_builder.listing().nodes[place];
-            val leaves = val::array();
-            for (const VariantLeaf& leaf : node.leaves)
-                leaves.call<void>("push", leafObject(leaf));
-            val entry = val::object();
-            entry.set("place", place);
-            entry.set("text", node.text);
-            entry.set("leaves", leaves);
-            nodes.call<void>("push", entry);
-        }
-        return nodes;
-    }
-
-    std::string rootText() const { return m_builder.listing().rootText; }
-
-private:
-    std::vector<std::string> m_names;
-    std::vector<std::size_t> m_order;
-    VariantListingBuilder m_builder;
-    MechVariant m_variant; // one record for the whole listing, as the desktop's
-    std::size_t m_added = 0;
-};
 
 // {fragment: "v1:NAME:DATA", refusal: ""} or {fragment: "", refusal: why no link is made}.
 val makeLink(const std::string& fileName, const val& data)
@@ -213,12 +149,7 @@ EMSCRIPTEN_BINDINGS(tallyscope)
     emscripten::constant("mekMaxUsedSize", kMekMaxUsedSize);
     emscripten::function("openVariant", &openVariant);
     emscripten::function("copyText", &copyText);
+    emscripten::function("diagramStep", &diagramStep);
     emscripten::function("makeLink", &makeLink);
     emscripten::function("readLink", &readLink);
-    emscripten::class_<FolderListing>("FolderListing")
-        .constructor<std::string, val>()
-        .function("order", &FolderListing::order)
-        .function("add", &FolderListing::add)
-        .function("changes", &FolderListing::changes)
-        .function("rootText", &FolderListing::rootText);
 }

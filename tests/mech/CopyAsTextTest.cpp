@@ -42,6 +42,7 @@ TEST(CopyAsEscapes, NamesReadAsThemselves)
 
 TEST(CopyAsEscapes, FormatsByName)
 {
+    EXPECT_EQ(textFormatNamed("text"), TextFormat::PlainText);
     EXPECT_EQ(textFormatNamed("markdown"), TextFormat::Markdown);
     EXPECT_EQ(textFormatNamed("bbcode"), TextFormat::BBCode);
     EXPECT_EQ(textFormatNamed("html"), std::nullopt);

@@ -5,6 +5,7 @@
 // report is held to what the native tallyscope-report prints, byte for byte, and no request
 // may leave the site.
 //   node page-test.js SITE_DIR TALLYSCOPE_REPORT SAMPLES_DIR WORKDIR WEB_CORPUS CODE_PAGE_VARIANT
+//                     CONTRAST_RATIO
 'use strict';
 const assert = require('node:assert/strict');
 const {execFileSync, spawnSync} = require('node:child_process');
@@ -17,7 +18,7 @@ const {pathToFileURL} = require('node:url');
 const puppeteer = require('puppeteer-core');
 const {makeCorpus} = require('./corpus');
 
-const [siteDir, reportTool, samplesDir, workDir, corpusProgram, codePageVariant] =
+const [siteDir, reportTool, samplesDir, workDir, corpusProgram, codePageVariant, contrastProgram] =
   process.argv.slice(2).map((arg) => path.resolve(arg));
 const samples = fs.readdirSync(samplesDir).filter((name) => name.endsWith('.mek')).sort();
 
@@ -171,11 +172,11 @@ function assertSheet(shown, expected, name) {
 
 // The Variant Tree as `tallyscope-report --tree` prints it: the root, each chassis indented by
 // two spaces, each leaf by four.
-const treeText = (page) => page.$$eval('#tree .root > li', (roots) => {
+const treeText = (page) => page.$$eval('#tree .root', (roots) => {
   const root = roots[0];
   const lines = [root.querySelector('.root-text').textContent];
-  for (const node of root.querySelectorAll('details.node')) {
-    lines.push(`  ${node.querySelector('summary').textContent}`);
+  for (const node of root.querySelectorAll('.node')) {
+    lines.push(`  ${node.querySelector('.label').textContent}`);
     for (const leaf of node.querySelectorAll('.leaf'))
       lines.push(`    ${leaf.textContent}`);
   }
@@ -189,7 +190,7 @@ const fileUrl = pathToFileURL(path.join(siteDir, 'index.html')).href;
 const report = (page) => page.$eval('#report', (pre) => pre.textContent);
 const messages = (page) => page.$$eval('#messages .message-text', (items) => items.map((item) => item.textContent));
 const reportShown = (page) => page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
-const tabNames = (page) => page.$$eval('#tabs .tab', (tabs) => tabs.map((tab) => tab.textContent));
+const tabNames = (page) => page.$$eval('#tabs .tab.variant', (tabs) => tabs.map((tab) => tab.textContent));
 
 // A file of `size` bytes that starts with `head` and holds nothing else on the disk (sparse).
 function bigFile(file, head, size) {
@@ -251,7 +252,7 @@ describe('the page from file://', () => {
       assertSheet(await sheetShown(page), sheetExpected(file, name), name);
     }
     // One tab per file, the last one showing.
-    assert.equal((await page.$$('#tabs .tab')).length, samples.length);
+    assert.equal((await page.$$('#tabs .tab.variant')).length, samples.length);
     // From the disk the page stays a plain page: no manifest, no worker.
     assert.deepEqual(await page.evaluate(() => [!!document.querySelector('link[rel="manifest"]'),
                                                 !!navigator.serviceWorker?.controller]), [false, false]);
@@ -477,12 +478,24 @@ describe('the page from a web server', () => {
     }
   });
 
-  it('copies the report with Copy report', async () => {
+  it('copies the report as text, Markdown and BBCode as the desktop\'s Copy and Copy As do', async () => {
     const page = await openPage(`${serverOrigin}/index.html?mek=samples/cmd1.mek`);
     await page.waitForFunction(() => document.getElementById('report').textContent.length > 0);
-    await page.click('#copy-report');
-    await page.waitForFunction(() => document.getElementById('status').textContent === 'Report copied');
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), native(path.join(samplesDir, 'cmd1.mek')).out);
+    const file = path.join(samplesDir, 'cmd1.mek');
+    const report = native(file).out;
+    const copied = async (button, status) => {
+      await page.evaluate(() => navigator.clipboard.writeText(''));
+      await page.click(button);
+      await page.waitForFunction((want) => document.getElementById('status').textContent === want, {}, status);
+      return page.evaluate(() => navigator.clipboard.readText());
+    };
+    assert.equal(await copied('#copy-report', 'Report copied'), `${report}\n${native('--sheet', file).out}`);
+    const markdown = await copied('#copy-markdown', 'Report copied as Markdown');
+    assert.match(markdown, /^### Commando COM-2D MASC — COMMANDO, 25 tons\n\ncmd1\.mek\n/);
+    assert.ok(markdown.includes(`\n\`\`\`\n${report}\`\`\`\n`), markdown);
+    const bbcode = await copied('#copy-bbcode', 'Report copied as BBCode');
+    assert.match(bbcode, /^\[b\]Commando COM-2D MASC — COMMANDO, 25 tons\[\/b\]\ncmd1\.mek\n/);
+    assert.ok(bbcode.includes(`[code]\n${report.replaceAll('[', '[\u200B')}[/code]\n`), bbcode);
     await page.close();
   });
 
@@ -677,7 +690,7 @@ describe('launched with files', () => {
       }
       window.launchConsumer({files: handles});
     }, files);
-    await page.waitForFunction(() => document.querySelectorAll('#tabs .tab').length === 2);
+    await page.waitForFunction(() => document.querySelectorAll('#tabs .tab.variant').length === 2);
     assert.deepEqual(await tabNames(page), ['tbr1.mek', 'jen1.mek']);
     assert.equal(await report(page), native(path.join(samplesDir, 'jen1.mek')).out);
     assert.deepEqual(page.errors, []);
@@ -694,12 +707,19 @@ describe('launched with files', () => {
   });
 });
 
+require('./page-views-test.js')({
+  get browser() { return browser; }, get serverOrigin() { return serverOrigin; },
+  siteDir, reportTool, samplesDir, workDir, contrastProgram, samples, fileUrl, native, openPage, pick, report, messages, reportShown,
+  tabNames, treeText, belowRoot, sheetExpected,
+});
+
 describe('requests', () => {
   it('went to the site alone: no other origin was ever asked for anything', () => {
     assert.ok(requests.length > 10, `${requests.length} requests seen`);
     const siteUrl = pathToFileURL(siteDir + path.sep).href;
+    // A download is a blob: the page's own bytes, handed to the browser.
     const elsewhere = requests.filter((url) => !(url.startsWith(siteUrl) || origins.some((origin) => url.startsWith(`${origin}/`)) ||
-                                                 url.startsWith('data:')));
+                                                 url.startsWith('data:') || url.startsWith('blob:')));
     assert.deepEqual(elsewhere, []);
   });
 

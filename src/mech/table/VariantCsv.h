@@ -17,6 +17,9 @@ struct CsvStyle {
     bool guardFormulas = false;
 };
 
+// What a table exported for spreadsheets starts with, so that they read the text as UTF-8.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // The columns in their default order.
 std::span<const ColumnSpec> allColumns();
 
