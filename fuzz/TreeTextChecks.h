@@ -58,11 +58,11 @@ inline std::string treeText(const VariantListing& listing)
     return out.str();
 }
 
-inline bool sameFacts(const VariantFacts& a, const VariantFacts& b)
+inline bool sameRows(const VariantRow& a, const VariantRow& b)
 {
-    return a.known == b.known && a.loaded == b.loaded && a.refusal == b.refusal && a.tonnage == b.tonnage
-           && a.walk == b.walk && a.jump == b.jump && a.totalTons == b.totalTons && a.freeTons == b.freeTons
-           && a.freeSlots == b.freeSlots && a.notes == b.notes;
+    return a.readable == b.readable && a.reason == b.reason && a.tonnage == b.tonnage && a.walk == b.walk
+           && a.jump == b.jump && a.totalTons == b.totalTons && a.freeTons == b.freeTons && a.freeSlots == b.freeSlots
+           && a.noteIds == b.noteIds && a.notes == b.notes && a.verdict == b.verdict;
 }
 
 // `directory` holds exactly the files of `files`.
@@ -91,11 +91,13 @@ inline const char* checkTreeText(const std::string& directory, const PickedFiles
         if (a.leaves.size() != b.leaves.size())
             return "a node has other leaves from the picked files than from the directory";
         for (std::size_t i = 0; i < a.leaves.size(); ++i) {
-            const VariantFacts& facts = a.leaves[i].facts;
-            if (a.leaves[i].fileName != b.leaves[i].fileName || !sameFacts(facts, b.leaves[i].facts))
-                return "a leaf's facts differ between the picked file and the directory's";
-            if (!facts.known || facts.loaded == !facts.refusal.empty() || (!facts.loaded && !facts.warns()))
-                return "a leaf's facts do not say whether, or why not, its file was read";
+            const VariantRow* row = a.leaves[i].row.get();
+            if (!row || !b.leaves[i].row)
+                return "a leaf of a listing with rows has none";
+            if (a.leaves[i].fileName != b.leaves[i].fileName || !sameRows(*row, *b.leaves[i].row))
+                return "a leaf's row differs between the picked file and the directory's";
+            if (row->readable == !row->reason.empty() || (!row->readable && !row->warns()))
+                return "a leaf's row does not say whether, or why not, its file was read";
         }
     }
     return nullptr;

@@ -166,6 +166,15 @@ figure "Variant Tree: idle, the timer's comparison" "$(sed -n 's/^idle[^:]*: \([
 figure "Variant Tree: update after one file changed, all compared" \
   "$(sed -n 's/^update after one file changed[^:]*: \([0-9.]*\) ms/\1/p' <<<"$pane")" ms 100
 
+echo "== the Variant Table, 10,000 rows, with their repaint (sort: best of 5 a column) =="
+table_window=$(QT_QPA_PLATFORM=offscreen timeout 300 "$build/bench/variant_table_bench" 5 2>/dev/null)
+figure "Variant Table: a heading clicked, slowest column" \
+  "$(sed -n 's/^sort 10000 rows.*: \([0-9.]*\) ms/\1/p' <<<"$table_window")" ms 30
+figure "Variant Table: criteria keystroke, median" \
+  "$(sed -n 's/^criteria keystroke.*median \([0-9.]*\) ms.*/\1/p' <<<"$table_window")" ms 20
+figure "Variant Table: criteria keystroke, slowest" \
+  "$(sed -n 's/^criteria keystroke.*slowest \([0-9.]*\) ms/\1/p' <<<"$table_window")" ms 50
+
 first_sample=${samples[0]}
 # Each start gets a socket of its own, so that it is a first program, as a user's start is,
 # and never hands its file to an earlier one.

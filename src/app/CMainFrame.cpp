@@ -21,6 +21,7 @@
 #include "RecentFileList.h"
 #include "ReportClipboard.h"
 #include "Theme.h"
+#include "VariantTableWindow.h"
 #include "View.h"
 #include "WN_VariantTree.h"
 
@@ -31,10 +32,12 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTableView>
 
 #include <iterator>
 
@@ -69,6 +72,11 @@ const CommandEntry kCommands[] = {
     {ID_FILE_EXPORT_PDF, QT_TRANSLATE_NOOP("CMainFrame", "Export as P&DF..."),
      QT_TRANSLATE_NOOP("CMainFrame", "Write the active document's printed pages to a PDF file\nExport as PDF"), kNoKey,
      nullptr},
+    {ID_FILE_EXPORT_CSV, QT_TRANSLATE_NOOP("CMainFrame", "Export &Table as CSV..."),
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Write the Variant Table's shown rows and columns to a CSV file for a spreadsheet\nExport Table "
+                       "as CSV"),
+     kNoKey, nullptr},
     {ID_EDIT_COPY, QT_TRANSLATE_NOOP("CMainFrame", "&Copy"),
      QT_TRANSLATE_NOOP("CMainFrame", "Copy the report and the record sheet as text\nCopy"), Qt::CTRL | Qt::Key_C,
      nullptr},
@@ -92,6 +100,10 @@ const CommandEntry kCommands[] = {
     {ID_VIEW_REOPEN_WINDOWS, QT_TRANSLATE_NOOP("CMainFrame", "Reopen &Windows at Start"),
      QT_TRANSLATE_NOOP("CMainFrame",
                        "Open the windows of the last exit again at a start without files\nReopen Windows at Start"),
+     kNoKey, nullptr},
+    {ID_VIEW_VARIANT_TABLE, QT_TRANSLATE_NOOP("CMainFrame", "Variant T&able"),
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "List the Variant Tree's directory as a table, one row per variant\nVariant Table"),
      kNoKey, nullptr},
     {ID_WINDOW_NEW, QT_TRANSLATE_NOOP("CMainFrame", "&New Window"),
      QT_TRANSLATE_NOOP("CMainFrame", "Open another window on the active document\nNew Window"), kNoKey, nullptr},
@@ -136,7 +148,12 @@ CMainFrame::CMainFrame(CViewerApp* app, QWidget* parent) : QMainWindow(parent), 
     createVariantTree();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // Windows still in the area (the Variant Table) close as its children are deleted, and
+    // would activate one another in a half-destroyed frame.
+    m_pMdiArea->disconnect(this);
+}
 
 bool CMainFrame::firstStartMaximised() const
 {
@@ -227,6 +244,8 @@ void CMainFrame::createMenus()
     m_pFileMenu = new QMenu(tr("&File"), this);
     m_pFileMenu->addAction(command(ID_FILE_OPEN));
     m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(command(ID_FILE_EXPORT_CSV));
+    m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(command(ID_FILE_PRINT_SETUP));
     m_pFileMenu->addSeparator();
     // The recent files take the place of this placeholder.
@@ -239,6 +258,7 @@ void CMainFrame::createMenus()
     m_pDocFileMenu->addAction(command(ID_FILE_CLOSE));
     m_pDocFileMenu->addSeparator();
     m_pDocFileMenu->addAction(command(ID_FILE_EXPORT_PDF));
+    m_pDocFileMenu->addAction(command(ID_FILE_EXPORT_CSV));
     m_pDocFileMenu->addSeparator();
     m_pDocFileMenu->addAction(command(ID_FILE_PRINT));
     m_pDocFileMenu->addAction(command(ID_FILE_PRINT_PREVIEW));
@@ -262,6 +282,8 @@ void CMainFrame::createMenus()
     m_pViewMenu->addAction(command(ID_VIEW_RECORD_SHEET));
     m_pViewMenu->addAction(command(ID_VIEW_REOPEN_WINDOWS));
     createThemeMenu();
+    m_pViewMenu->addSeparator();
+    m_pViewMenu->addAction(command(ID_VIEW_VARIANT_TABLE));
 
     m_pWindowMenu = new QMenu(tr("&Window"), this);
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::updateWindowMenu);
@@ -341,6 +363,11 @@ void CMainFrame::bindCommands()
     onCommand(
         ID_VIEW_TOOLBAR, [this] { m_wndToolBar.setVisible(m_wndToolBar.isHidden()); },
         [this] { return !m_wndToolBar.isHidden(); });
+
+    onCommand(ID_VIEW_VARIANT_TABLE, [this] { openVariantTable(); });
+    onCommandWhen(
+        ID_FILE_EXPORT_CSV, [this] { return activeVariantTable() != nullptr; },
+        [this] { activeVariantTable()->exportCsv(); });
 
     // Printing and copying: the active document, or every open one once for Print All.
     const auto activePrintable = [this] { return PrintService::isPrintable(activeDocument()); };
@@ -520,25 +547,63 @@ void CMainFrame::OnWindowCompare()
     filters << tr("All Files (*.*)");
     CompareDialog dialog(docTemplate ? docTemplate->documents() : QList<Document*>{},
                          child ? child->document() : nullptr, filters, this);
-    if (dialog.exec() != QDialog::Accepted || dialog.path(0).isEmpty() || dialog.path(1).isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.paths().size() < 2)
         return;
-    openCompareWindow(dialog.path(0), dialog.path(1));
+    openCompareWindows(dialog.paths());
 }
 
 CompareWindow* CMainFrame::openCompareWindow(const QString& pathA, const QString& pathB)
 {
-    const QString a = FilePaths::absolute(pathA);
-    const QString b = FilePaths::absolute(pathB);
-    CompareWindow* window = nullptr;
-    for (CompareWindow* open : findChildren<CompareWindow*>(Qt::FindDirectChildrenOnly)) {
-        if (open->path(0) == a && open->path(1) == b)
-            window = open;
-    }
-    if (!window) {
-        window = CompareWindow::open(a, b, this);
-        if (!window)
+    return openCompareWindows({pathA, pathB});
+}
+
+VariantTableWindow* CMainFrame::variantTable() const
+{
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
+        if (auto* table = qobject_cast<VariantTableWindow*>(window->widget()))
+            return table;
+    return nullptr;
+}
+
+VariantTableWindow* CMainFrame::activeVariantTable() const
+{
+    const QMdiSubWindow* window = m_pMdiArea->currentSubWindow();
+    return window ? qobject_cast<VariantTableWindow*>(window->widget()) : nullptr;
+}
+
+VariantTableWindow* CMainFrame::openVariantTable()
+{
+    VariantTableWindow* table = variantTable();
+    if (!table) {
+        if (!m_pVariantTree)
             return nullptr;
+        VariantTableWindow::Host host{[this](const QString& path) { m_pApp->OpenDocumentFile(path); },
+                                      [this](const QStringList& paths) { openCompareWindows(paths); }};
+        table = new VariantTableWindow(m_pVariantTree, m_pApp->settings(), std::move(host));
+        QMdiSubWindow* window = m_pMdiArea->addSubWindow(table);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        // Most of the area: a table is read across.
+        window->resize(m_pMdiArea->viewport()->size() * 0.95);
+        window->show();
     }
+    m_pMdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
+    table->tableView()->setFocus();
+    return table;
+}
+
+CompareWindow* CMainFrame::openCompareWindows(const QStringList& paths)
+{
+    QStringList absolute;
+    for (const QString& path : paths)
+        absolute << FilePaths::absolute(path);
+    CompareWindow* window = nullptr;
+    for (CompareWindow* open : findChildren<CompareWindow*>(Qt::FindDirectChildrenOnly))
+        if (open->paths() == absolute)
+            window = open;
+    if (!window)
+        window = CompareWindow::open(absolute, this);
+    if (!window)
+        return nullptr;
     window->show();
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);

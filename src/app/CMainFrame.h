@@ -22,6 +22,7 @@ class QMdiArea;
 class QMenu;
 class CompareWindow;
 class QStatusBar;
+class VariantTableWindow;
 class WN_VariantTree;
 
 class CMainFrame : public QMainWindow, public CommandTarget, public VariantTreeHost {
@@ -69,6 +70,16 @@ public:
     // The window comparing file A with file B, brought forward when it is open already;
     // null when a file cannot be opened (the user has been told).
     CompareWindow* openCompareWindow(const QString& pathA, const QString& pathB);
+    // The window comparing `paths` (2 to 6 files), one column per file; null when fewer or
+    // more, or a file cannot be opened (the user has been told).
+    CompareWindow* openCompareWindows(const QStringList& paths);
+
+    // View > Variant Table: the table window, made when there is none, brought forward.
+    VariantTableWindow* openVariantTable();
+    // The table window, or null.
+    VariantTableWindow* variantTable() const;
+    // The table window when it is the active child window, or null.
+    VariantTableWindow* activeVariantTable() const;
 
     // The Variant Tree's host: documents through the application, its directory in the
     // settings, and this window as its dialog's owner once it is shown (before, none).

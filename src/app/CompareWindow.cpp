@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Marks a cell drawn as a differing figure, so that tests and palette changes find them.
@@ -37,6 +39,8 @@ QString numberText(const std::optional<int64_t>& value)
 {
     return value ? QString::number(static_cast<qlonglong>(*value)) : QString();
 }
+
+QString sideLetter(int side) { return QString(QChar(u'A' + side)); }
 
 // `spoken` names the columns whose heading alone would not say which side they are for
 // ("Tons" of A or of B); a screen reader reads a cell with its column's heading.
@@ -69,31 +73,57 @@ void headRowsByTheirFirstCell(QTableWidget* table)
 
 } // namespace
 
-CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+CompareWindow::CompareWindow(int sides, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
-    resize(900, 860);
+    resize(sides == 2 ? 900 : 420 + 240 * sides, 860);
+    m_documents.resize(std::size_t(sides));
+    for (int side = 0; side < sides; ++side)
+        m_paths << QString();
 
     auto* layout = new QVBoxLayout(this);
-    auto* sides = new QHBoxLayout;
-    for (QLabel*& label : m_sideLabels) {
-        label = new QLabel(this);
+    auto* labels = new QHBoxLayout;
+    for (int side = 0; side < sides; ++side) {
+        auto* label = new QLabel(this);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        sides->addWidget(label, 1);
+        labels->addWidget(label, 1);
+        m_sideLabels << label;
     }
-    layout->addLayout(sides);
+    layout->addLayout(labels);
 
-    m_pRows = makeTable(
-        {tr("Item"), tr("A"), tr("Tons"), tr("Crits"), tr("B"), tr("Tons"), tr("Crits"), tr("Difference (A to B)")},
-        this,
-        {tr("Item"), tr("A"), tr("A tons"), tr("A crits"), tr("B"), tr("B tons"), tr("B crits"),
-         tr("Difference (A to B)")});
-    m_pArmour = makeTable({tr("Armour"), tr("A front"), tr("A rear"), tr("A max"), tr("B front"), tr("B rear"),
-                           tr("B max"), tr("Difference")},
-                          this);
-    m_pSlots = makeTable({tr("Critical slot"), tr("A"), tr("B")}, this);
+    if (sides == 2) {
+        m_pRows = makeTable(
+            {tr("Item"), tr("A"), tr("Tons"), tr("Crits"), tr("B"), tr("Tons"), tr("Crits"), tr("Difference (A to B)")},
+            this,
+            {tr("Item"), tr("A"), tr("A tons"), tr("A crits"), tr("B"), tr("B tons"), tr("B crits"),
+             tr("Difference (A to B)")});
+        m_pArmour = makeTable({tr("Armour"), tr("A front"), tr("A rear"), tr("A max"), tr("B front"), tr("B rear"),
+                               tr("B max"), tr("Difference")},
+                              this);
+        m_pSlots = makeTable({tr("Critical slot"), tr("A"), tr("B")}, this);
+    } else {
+        // Each variant's columns under its letter; how a figure differs from A's is its tooltip.
+        QStringList rows{tr("Item")};
+        QStringList spoken{tr("Item")};
+        QStringList armour{tr("Armour")};
+        QStringList slots{tr("Critical slot")};
+        for (int side = 0; side < sides; ++side) {
+            const QString letter = sideLetter(side);
+            rows << letter << tr("Tons") << tr("Crits");
+            spoken << letter << tr("%1 tons").arg(letter) << tr("%1 crits").arg(letter);
+            armour << tr("%1 front").arg(letter) << tr("%1 rear").arg(letter) << tr("%1 max").arg(letter);
+            slots << letter;
+        }
+        m_pRows = makeTable(rows, this, spoken);
+        m_pArmour = makeTable(armour, this);
+        m_pSlots = makeTable(slots, this);
+        // No difference column takes the rest of the width: each variant's columns as wide as
+        // their figures, so that the last one's look like the others'.
+        for (QTableWidget* table : {m_pRows, m_pArmour, m_pSlots})
+            table->horizontalHeader()->setStretchLastSection(false);
+    }
 
     // The tables above take what their rows need (fillRows, fillArmour), no more, and share
     // the rest with the slots.
@@ -122,12 +152,31 @@ CompareWindow::~CompareWindow() = default;
 
 CompareWindow* CompareWindow::open(const QString& pathA, const QString& pathB, QWidget* parent)
 {
-    auto* window = new CompareWindow(parent);
-    if (!window->setSide(0, pathA) || !window->setSide(1, pathB)) {
-        delete window;
+    return open(QStringList{pathA, pathB}, parent);
+}
+
+CompareWindow* CompareWindow::open(const QStringList& paths, QWidget* parent)
+{
+    if (paths.size() < 2 || paths.size() > qsizetype(kMostCompared))
         return nullptr;
+    auto* window = new CompareWindow(int(paths.size()), parent);
+    for (int side = 0; side < paths.size(); ++side) {
+        if (!window->setSide(side, paths[side])) {
+            delete window;
+            return nullptr;
+        }
     }
     return window;
+}
+
+bool CompareWindow::loaded() const
+{
+    return std::all_of(m_documents.begin(), m_documents.end(), [](const auto& document) { return bool(document); });
+}
+
+int CompareWindow::detailColumn(int side) const
+{
+    return side == 0 ? DetailA : sideCount() == 2 ? DetailB : 1 + 3 * side;
 }
 
 bool CompareWindow::setSide(int side, const QString& path)
@@ -136,36 +185,55 @@ bool CompareWindow::setSide(int side, const QString& path)
     auto document = std::make_unique<DO_MechDoc>();
     if (!document->OnOpenDocument(path))
         return false;
-    const auto at = static_cast<std::size_t>(side);
-    m_documents[at] = std::move(document);
-    m_paths[at] = FilePaths::absolute(path);
-    if (m_documents[0] && m_documents[1])
+    if (side < 0 || side >= sideCount())
+        return false;
+    m_documents[std::size_t(side)] = std::move(document);
+    m_paths[side] = FilePaths::absolute(path);
+    if (loaded())
         fill();
     return true;
 }
 
 void CompareWindow::fill()
 {
-    std::array<CompareSource, 2> sources;
-    for (std::size_t side = 0; side < 2; ++side) {
+    std::vector<CompareSource> sources;
+    for (int side = 0; side < sideCount(); ++side) {
         const QByteArray name = QFileInfo(m_paths[side]).fileName().toUtf8();
-        sources[side] = compareSourceOf(*m_documents[side]->m_pVariant, std::string(name.constData(), name.size()));
+        sources.push_back(compareSourceOf(*m_documents[std::size_t(side)]->m_pVariant,
+                                          std::string(name.constData(), std::size_t(name.size()))));
     }
-    m_pComparison = std::make_unique<VariantComparison>(compareVariants(sources[0], sources[1]));
-    const VariantComparison& comparison = *m_pComparison;
+    m_pSeveral = std::make_unique<SeveralComparison>(compareSeveral(sources));
+    if (sideCount() == 2)
+        m_pComparison = std::make_unique<VariantComparison>(compareVariants(sources[0], sources[1]));
+    const SeveralComparison& several = *m_pSeveral;
 
-    for (std::size_t side = 0; side < 2; ++side)
+    QStringList titles;
+    for (int side = 0; side < sideCount(); ++side) {
+        const auto s = std::size_t(side);
         m_sideLabels[side]->setText(QStringLiteral("%1: %2\n%3, %4")
-                                        .arg(side == 0 ? "A" : "B", QFileInfo(m_paths[side]).fileName(),
-                                             fromFileText(comparison.chassis[side]),
-                                             fromFileText(comparison.variants[side])));
-    setWindowTitle(tr("Compare %1 and %2 - %3")
-                       .arg(FilePaths::titleName(m_paths[0]), FilePaths::titleName(m_paths[1]), Product::name));
-    m_pVerdict->setText(comparison.same() ? tr("The same: every figure, group and slot is equal.")
-                                          : tr("Different: the highlighted figures differ."));
-    fillRows();
-    fillArmour();
-    fillSlots();
+                                        .arg(sideLetter(side), QFileInfo(m_paths[side]).fileName(),
+                                             fromFileText(several.chassis[s]), fromFileText(several.variants[s])));
+        titles << FilePaths::titleName(m_paths[side]);
+    }
+    if (sideCount() == 2)
+        setWindowTitle(tr("Compare %1 and %2 - %3").arg(titles[0], titles[1], Product::name));
+    else
+        setWindowTitle(tr("Compare %1 - %2").arg(titles.join(QStringLiteral(", ")), Product::name));
+    if (sideCount() == 2)
+        m_pVerdict->setText(m_pComparison->same() ? tr("The same: every figure, group and slot is equal.")
+                                                  : tr("Different: the highlighted figures differ."));
+    else
+        m_pVerdict->setText(several.same() ? tr("The same: every figure, group and slot is equal.")
+                                           : tr("Different: the highlighted figures differ from A's."));
+    if (sideCount() == 2) {
+        fillRows();
+        fillArmour();
+        fillSlots();
+    } else {
+        fillSeveralRows();
+        fillSeveralArmour();
+        fillSeveralSlots();
+    }
     shareHeight();
 }
 
@@ -188,6 +256,66 @@ QTableWidgetItem* CompareWindow::cell(QTableWidget* table, int row, int column, 
 
 bool CompareWindow::isHighlighted(const QTableWidgetItem* item) { return item && item->data(kDiffersRole).toBool(); }
 
+int CompareWindow::addItemRow(CompareRowKind kind, std::optional<CompareRowKind>& section, const std::string& label,
+                              bool differs)
+{
+    const bool group = kind == CompareRowKind::Weapon || kind == CompareRowKind::Ammo;
+    if (group && kind != section) {
+        // A heading row for the weapons and for the ammunition, as the report groups them.
+        const int at = m_pRows->rowCount();
+        m_pRows->insertRow(at);
+        QTableWidgetItem* heading =
+            cell(m_pRows, at, Item, kind == CompareRowKind::Weapon ? tr("Weapons") : tr("Ammunition"), false);
+        QFont font = heading->font();
+        font.setItalic(true);
+        heading->setFont(font);
+        m_pRows->setSpan(at, Item, 1, m_pRows->columnCount());
+    }
+    section = kind;
+
+    const int at = m_pRows->rowCount();
+    m_pRows->insertRow(at);
+    QTableWidgetItem* item = cell(m_pRows, at, Item, fromFileText(label), false);
+    if (differs) {
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    }
+    return at;
+}
+
+void CompareWindow::fitArmour()
+{
+    headRowsByTheirFirstCell(m_pArmour);
+    m_pArmour->resizeColumnsToContents();
+    // Eight locations: all of them in view, no room wasted under them (a fixed height, so that
+    // the splitter leaves no gap beside it either).
+    m_pArmour->setFixedHeight(m_pArmour->horizontalHeader()->height() + m_pArmour->verticalHeader()->length()
+                              + 2 * m_pArmour->frameWidth());
+}
+
+void CompareWindow::addSlotRow(int location, int slot, const std::vector<std::string>& texts,
+                               const std::vector<char>& marked)
+{
+    const int at = m_pSlots->rowCount();
+    m_pSlots->insertRow(at);
+    QString where = QString::fromLatin1(kLocationIds[static_cast<std::size_t>(location)].data(), 2);
+    if (slot >= 0)
+        where += QStringLiteral(" %1").arg(slot + 1);
+    cell(m_pSlots, at, 0, where, false);
+    for (std::size_t side = 0; side < texts.size(); ++side)
+        cell(m_pSlots, at, 1 + int(side), texts[side].empty() ? tr("(none)") : fromFileText(texts[side]),
+             marked[side] != 0);
+}
+
+void CompareWindow::showSameSlots()
+{
+    m_pSlots->insertRow(0);
+    cell(m_pSlots, 0, 0, tr("Every critical slot is the same."), false);
+    m_pSlots->setSpan(0, 0, 1, m_pSlots->columnCount());
+    headRowsByTheirFirstCell(m_pSlots);
+}
+
 void CompareWindow::fillRows()
 {
     const VariantComparison& comparison = *m_pComparison;
@@ -195,28 +323,7 @@ void CompareWindow::fillRows()
     m_pRows->setRowCount(0);
     std::optional<CompareRowKind> section;
     for (const CompareRow& row : comparison.rows) {
-        const bool group = row.kind == CompareRowKind::Weapon || row.kind == CompareRowKind::Ammo;
-        if (group && row.kind != section) {
-            // A heading row for the weapons and for the ammunition, as the report groups them.
-            const int at = m_pRows->rowCount();
-            m_pRows->insertRow(at);
-            QTableWidgetItem* heading =
-                cell(m_pRows, at, Item, row.kind == CompareRowKind::Weapon ? tr("Weapons") : tr("Ammunition"), false);
-            QFont font = heading->font();
-            font.setItalic(true);
-            heading->setFont(font);
-            m_pRows->setSpan(at, Item, 1, ColumnCount);
-        }
-        section = row.kind;
-
-        const int at = m_pRows->rowCount();
-        m_pRows->insertRow(at);
-        QTableWidgetItem* label = cell(m_pRows, at, Item, fromFileText(row.label), false);
-        if (row.differs()) {
-            QFont font = label->font();
-            font.setBold(true);
-            label->setFont(font);
-        }
+        const int at = addItemRow(row.kind, section, row.label, row.differs());
         for (int side = 0; side < 2; ++side) {
             const std::optional<CompareCell>& figures = row.sides[static_cast<std::size_t>(side)];
             const int first = side == 0 ? DetailA : DetailB;
@@ -259,12 +366,7 @@ void CompareWindow::fillArmour()
         cell(m_pArmour, at, 7, QString::fromUtf8(row.difference.c_str()), false);
         ++at;
     }
-    headRowsByTheirFirstCell(m_pArmour);
-    m_pArmour->resizeColumnsToContents();
-    // Eight locations: all of them in view, no room wasted under them (a fixed height, so that
-    // the splitter leaves no gap beside it either).
-    m_pArmour->setFixedHeight(m_pArmour->horizontalHeader()->height() + m_pArmour->verticalHeader()->length()
-                              + 2 * m_pArmour->frameWidth());
+    fitArmour();
 }
 
 void CompareWindow::fillSlots()
@@ -272,24 +374,79 @@ void CompareWindow::fillSlots()
     const VariantComparison& comparison = *m_pComparison;
     m_pSlots->setRowCount(0);
     if (comparison.slots.empty()) {
-        m_pSlots->insertRow(0);
-        cell(m_pSlots, 0, 0, tr("Every critical slot is the same."), false);
-        m_pSlots->setSpan(0, 0, 1, 3);
-        headRowsByTheirFirstCell(m_pSlots);
+        showSameSlots();
         return;
     }
-    for (const CompareSlot& slot : comparison.slots) {
-        const int at = m_pSlots->rowCount();
-        m_pSlots->insertRow(at);
-        QString where = QString::fromLatin1(kLocationIds[static_cast<std::size_t>(slot.location)].data(), 2);
-        if (slot.slot >= 0)
-            where += QStringLiteral(" %1").arg(slot.slot + 1);
-        cell(m_pSlots, at, 0, where, false);
-        for (int side = 0; side < 2; ++side) {
-            const std::string& text = slot.text[static_cast<std::size_t>(side)];
-            cell(m_pSlots, at, 1 + side, text.empty() ? tr("(none)") : fromFileText(text), true);
+    for (const CompareSlot& slot : comparison.slots)
+        addSlotRow(slot.location, slot.slot, {slot.text[0], slot.text[1]}, {1, 1});
+    headRowsByTheirFirstCell(m_pSlots);
+    m_pSlots->resizeColumnsToContents();
+}
+
+void CompareWindow::fillSeveralRows()
+{
+    const SeveralComparison& comparison = *m_pSeveral;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    m_pRows->setRowCount(0);
+    std::optional<CompareRowKind> section;
+    for (const SeveralRow& row : comparison.rows) {
+        const int at = addItemRow(row.kind, section, row.label, row.differs());
+        for (int side = 0; side < sideCount(); ++side) {
+            const SeveralCell& figures = row.cells[std::size_t(side)];
+            const int first = detailColumn(side);
+            const QString difference = QString::fromUtf8(figures.difference.c_str());
+            QList<QTableWidgetItem*> items;
+            if (!figures.figures) {
+                items << cell(m_pRows, at, first, QStringLiteral("-"), figures.detailDiffers);
+            } else {
+                items << cell(m_pRows, at, first, fromFileText(figures.figures->detail), figures.detailDiffers);
+                items << cell(m_pRows, at, first + 1, weightText(figures.figures->tons),
+                              figures.tonsDiffers && figures.figures->tons, right);
+                items << cell(m_pRows, at, first + 2, numberText(figures.figures->slots),
+                              figures.slotsDiffers && figures.figures->slots, right);
+            }
+            for (QTableWidgetItem* item : items)
+                if (isHighlighted(item))
+                    item->setToolTip(tr("From A: %1").arg(difference));
         }
     }
+    headRowsByTheirFirstCell(m_pRows);
+    m_pRows->resizeColumnsToContents();
+    m_pRows->setMaximumHeight(neededHeight(m_pRows));
+}
+
+void CompareWindow::fillSeveralArmour()
+{
+    const SeveralComparison& comparison = *m_pSeveral;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    m_pArmour->setRowCount(static_cast<int>(comparison.armour.size()));
+    int at = 0;
+    for (const SeveralArmour& row : comparison.armour) {
+        cell(m_pArmour, at, 0, QString::fromLatin1(kLocationIds[static_cast<std::size_t>(row.location)].data(), 2),
+             false);
+        for (int side = 0; side < sideCount(); ++side) {
+            const auto s = static_cast<std::size_t>(side);
+            const int first = 1 + 3 * side;
+            cell(m_pArmour, at, first, QString::number(row.front[s]), row.frontDiffers[s], right);
+            cell(m_pArmour, at, first + 1, QString::number(row.rear[s]), row.rearDiffers[s], right);
+            cell(m_pArmour, at, first + 2, row.maxArmor[s] ? QString::number(*row.maxArmor[s]) : QStringLiteral("-"),
+                 row.maxDiffers[s], right);
+        }
+        ++at;
+    }
+    fitArmour();
+}
+
+void CompareWindow::fillSeveralSlots()
+{
+    const SeveralComparison& comparison = *m_pSeveral;
+    m_pSlots->setRowCount(0);
+    if (comparison.slots.empty()) {
+        showSameSlots();
+        return;
+    }
+    for (const SeveralSlot& slot : comparison.slots)
+        addSlotRow(slot.location, slot.slot, slot.text, slot.differs);
     headRowsByTheirFirstCell(m_pSlots);
     m_pSlots->resizeColumnsToContents();
 }
@@ -325,7 +482,7 @@ void CompareWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Only now has the splitter its height.
-    if (!event->spontaneous() && m_documents[0] && m_documents[1])
+    if (!event->spontaneous() && loaded())
         shareHeight();
 }
 
@@ -333,7 +490,7 @@ void CompareWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // The highlight follows the desktop's palette.
-    if (event->type() == QEvent::PaletteChange && m_documents[0] && m_documents[1])
+    if (event->type() == QEvent::PaletteChange && loaded())
         fill();
 }
 
@@ -361,9 +518,10 @@ int CompareWindow::sideAt(QPoint at) const
         if (column == 0)
             break;
         if (column > 0)
-            return column <= CritsA ? 0 : 1;
+            return std::min((column - 1) / 3, sideCount() - 1);
     }
-    if (sideLabel(1)->geometry().contains(at))
-        return 1;
-    return at.x() < width() / 2 ? 0 : 1;
+    for (int side = sideCount() - 1; side > 0; --side)
+        if (sideLabel(side)->geometry().contains(at))
+            return side;
+    return std::clamp(at.x() * sideCount() / std::max(1, width()), 0, sideCount() - 1);
 }

@@ -240,21 +240,21 @@ bool PrintService::exportPdf(Document* document, QWidget* parent)
                          parent);
 }
 
-bool PrintService::exportSources(const QList<PrintSource>& sources, const QString& suggested, QWidget* parent)
+QString PrintService::askOutputPath(const OutputQuestion& question, QWidget* parent)
 {
-    QString chosen = suggested;
+    QString chosen = question.suggested;
     for (;;) {
-        QFileDialog dialog(parent, tr("Export as PDF"));
+        QFileDialog dialog(parent, question.title);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(tr("PDF files (*.pdf)"));
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.setNameFilter(question.nameFilter);
+        dialog.setDefaultSuffix(question.suffix);
         // Asked below, through the program's own message box.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setDirectory(QFileInfo(chosen).absolutePath());
         dialog.selectFile(QFileInfo(chosen).fileName());
         if (FileDialogs::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return false;
+            return QString();
         chosen = dialog.selectedFiles().constFirst();
 
         // Judged before asking to replace it: a .mek name, a FIFO, a device or a link to a .mek
@@ -268,16 +268,29 @@ bool PrintService::exportSources(const QList<PrintSource>& sources, const QStrin
         if (QFileInfo::exists(target)) {
             const QMessageBox::StandardButton answer = MessageBoxes::show(
                 {parent, tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(chosen).fileName()),
-                 tr("Export as PDF"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning});
+                 question.title, QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning});
             if (answer != QMessageBox::Yes)
                 continue;
         }
-        break;
+        return chosen;
     }
+}
+
+void PrintService::showWriteError(QWidget* parent, const QString& path, const QString& reason)
+{
+    showError(parent, tr("Unable to write %1: %2").arg(path, reason));
+}
+
+bool PrintService::exportSources(const QList<PrintSource>& sources, const QString& suggested, QWidget* parent)
+{
+    const QString chosen =
+        askOutputPath({tr("Export as PDF"), tr("PDF files (*.pdf)"), QStringLiteral("pdf"), suggested}, parent);
+    if (chosen.isEmpty())
+        return false;
 
     QString reason;
     if (!writePagesPdf(chosen, sources, printer().pageLayout(), &reason)) {
-        showError(parent, tr("Unable to write %1: %2").arg(chosen, reason));
+        showWriteError(parent, chosen, reason);
         return false;
     }
     return true;

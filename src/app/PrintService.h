@@ -73,6 +73,19 @@ public:
     // The run's printer, made on first use.
     QPrinter& printer();
 
+    // What a Save As question for an output file asks.
+    struct OutputQuestion {
+        QString title;      // the dialog's and the replace question's caption
+        QString nameFilter; // "PDF files (*.pdf)"
+        QString suffix;     // added to a name typed without one
+        QString suggested;  // the path offered first
+    };
+    // Asks for a file to write until the user cancels (empty) or picks one that may be
+    // written (writableOutputPath) and, when it exists, agrees to replace it.
+    static QString askOutputPath(const OutputQuestion& question, QWidget* parent);
+    // "Unable to write PATH: REASON" in the program's error box.
+    static void showWriteError(QWidget* parent, const QString& path, const QString& reason);
+
 private:
     bool printSources(const QList<PrintSource>& sources, QWidget* parent);
     bool exportSources(const QList<PrintSource>& sources, const QString& suggested, QWidget* parent);

@@ -106,6 +106,20 @@ QPageLayout defaultPrintLayout()
                        QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
 }
 
+bool writeOutputFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QString target = writableOutputPath(path, error);
+    if (target.isEmpty())
+        return false;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool writePagesPdf(const QString& path, const QList<PrintSource>& sources, const QPageLayout& layout, QString* error)
 {
     // The end of the chain, so that QSaveFile writes the very file judged here.

@@ -5,6 +5,7 @@
 
 #include "PrintedPages.h"
 
+#include <QByteArray>
 #include <QPageLayout>
 #include <QString>
 
@@ -14,6 +15,10 @@
 // ending in ".mek" at either end, or an existing file that is not a regular one (a device,
 // a FIFO, a socket, a directory), which replacing would destroy or hang on.
 QString writableOutputPath(const QString& path, QString* reason);
+
+// Writes `bytes` to writableOutputPath(path), all or nothing, as the pages are written below.
+// False on failure, with the reason in `error`.
+bool writeOutputFile(const QString& path, const QByteArray& bytes, QString* error);
 
 // Writes the pages of `sources` to writableOutputPath(path) on paper of `layout`. False on
 // failure, with the reason in `error`.

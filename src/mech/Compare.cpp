@@ -176,54 +176,69 @@ CompareRow compareRow(const SideRow* a, const SideRow* b)
     return row;
 }
 
-// Rows of both sides in one order: A's rows as they come, each row only B has placed after
-// the last row before it that both share, and every kind kept together.
-std::vector<CompareRow> alignRows(const std::vector<SideRow>& a, const std::vector<SideRow>& b)
+// The rows of every side in one order: the first side's as they come, then each further
+// side's rows that no earlier side has, each placed after the line holding the nearest earlier
+// row of its side of the same kind, else at the start of its kind; every kind kept together.
+std::vector<std::vector<const SideRow*>> alignSeveral(const std::vector<const std::vector<SideRow>*>& sides)
 {
-    auto find = [](const std::vector<SideRow>& rows, const SideRow& like) -> const SideRow* {
-        for (const SideRow& row : rows)
-            if (row.kind == like.kind && row.key == like.key)
-                return &row;
-        return nullptr;
+    std::vector<std::vector<const SideRow*>> merged; // per line, per side
+    const std::size_t n = sides.size();
+    const auto anyOf = [](const std::vector<const SideRow*>& line) -> const SideRow& {
+        for (const SideRow* row : line)
+            if (row)
+                return *row;
+        return *line.front(); // never: every line has a row
     };
-
-    std::vector<std::pair<const SideRow*, const SideRow*>> pairs;
-    for (const SideRow& row : a)
-        pairs.emplace_back(&row, find(b, row));
-    for (std::size_t j = 0; j < b.size(); ++j) {
-        if (find(a, b[j]))
-            continue;
-        // After the pair holding the nearest earlier row of B of the same kind, else at the
-        // start of its kind.
-        std::size_t at = pairs.size();
-        bool placed = false;
-        for (std::size_t k = j; k-- > 0 && !placed;) {
-            if (b[k].kind != b[j].kind)
-                break;
-            for (std::size_t p = 0; p < pairs.size(); ++p) {
-                if (pairs[p].second == &b[k]) {
-                    at = p + 1;
-                    placed = true;
+    for (const SideRow& row : *sides[0]) {
+        merged.emplace_back(n, nullptr);
+        merged.back()[0] = &row;
+    }
+    for (std::size_t side = 1; side < n; ++side) {
+        const std::vector<SideRow>& b = *sides[side];
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            bool matched = false;
+            for (std::vector<const SideRow*>& line : merged) {
+                const SideRow& there = anyOf(line);
+                if (!line[side] && there.kind == b[j].kind && there.key == b[j].key) {
+                    line[side] = &b[j];
+                    matched = true;
                     break;
                 }
             }
-        }
-        if (!placed) {
-            at = 0;
-            while (at < pairs.size()) {
-                const SideRow& there = pairs[at].first ? *pairs[at].first : *pairs[at].second;
-                if (there.kind >= b[j].kind)
+            if (matched)
+                continue;
+            std::size_t at = merged.size();
+            bool placed = false;
+            for (std::size_t k = j; k-- > 0 && !placed;) {
+                if (b[k].kind != b[j].kind)
                     break;
-                ++at;
+                for (std::size_t p = 0; p < merged.size(); ++p) {
+                    if (merged[p][side] == &b[k]) {
+                        at = p + 1;
+                        placed = true;
+                        break;
+                    }
+                }
             }
+            if (!placed) {
+                at = 0;
+                while (at < merged.size() && anyOf(merged[at]).kind < b[j].kind)
+                    ++at;
+            }
+            std::vector<const SideRow*> line(n, nullptr);
+            line[side] = &b[j];
+            merged.insert(merged.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
         }
-        pairs.insert(pairs.begin() + static_cast<std::ptrdiff_t>(at), {nullptr, &b[j]});
     }
+    return merged;
+}
 
+// Rows of both sides in one order, as alignSeveral puts them.
+std::vector<CompareRow> alignRows(const std::vector<SideRow>& a, const std::vector<SideRow>& b)
+{
     std::vector<CompareRow> rows;
-    rows.reserve(pairs.size());
-    for (const auto& [left, right] : pairs)
-        rows.push_back(compareRow(left, right));
+    for (const std::vector<const SideRow*>& line : alignSeveral({&a, &b}))
+        rows.push_back(compareRow(line[0], line[1]));
     return rows;
 }
 
@@ -294,6 +309,120 @@ VariantComparison compareVariants(const CompareSource& a, const CompareSource& b
                 continue;
             comparison.slots.push_back(
                 {i, s, {inLeft ? slotText(codeLeft) : std::string(), inRight ? slotText(codeRight) : std::string()}});
+        }
+    }
+    return comparison;
+}
+
+bool SeveralRow::differs() const
+{
+    return std::any_of(cells.begin(), cells.end(), [](const SeveralCell& cell) { return cell.differs(); });
+}
+
+bool SeveralComparison::same() const
+{
+    const auto any = [](const std::vector<char>& marks) {
+        return std::any_of(marks.begin(), marks.end(), [](char mark) { return mark != 0; });
+    };
+    return slots.empty() && std::none_of(rows.begin(), rows.end(), [](const SeveralRow& r) { return r.differs(); })
+           && std::none_of(armour.begin(), armour.end(), [&any](const SeveralArmour& r) {
+                  return any(r.frontDiffers) || any(r.rearDiffers) || any(r.maxDiffers);
+              });
+}
+
+SeveralComparison compareSeveral(const std::vector<CompareSource>& sources)
+{
+    SeveralComparison comparison;
+    const std::size_t n = sources.size();
+    std::vector<SideReport> sides;
+    std::vector<const std::vector<SideRow>*> rows;
+    sides.reserve(n);
+    for (const CompareSource& source : sources) {
+        sides.push_back(sideOf(source));
+        rows.push_back(&sides.back().rows);
+        comparison.titles.push_back(source.title);
+        comparison.chassis.push_back(sides.back().chassis);
+        comparison.variants.push_back(sides.back().variant);
+    }
+    if (n == 0)
+        return comparison;
+
+    for (const std::vector<const SideRow*>& line : alignSeveral(rows)) {
+        SeveralRow row;
+        row.cells.resize(n);
+        const SideRow* any = nullptr;
+        for (std::size_t side = 0; side < n; ++side) {
+            SeveralCell& cell = row.cells[side];
+            if (line[side]) {
+                cell.figures = line[side]->cell;
+                if (!any)
+                    any = line[side];
+                else if (any->key == "Heat Sinks" && line[side]->label != any->label)
+                    row.label = "Heat Sinks";
+            }
+            if (side == 0 || (!line[0] && !line[side]))
+                continue;
+            // Each against the first, as two are compared.
+            CompareRow pair = compareRow(line[0], line[side]);
+            const std::string_view only = "only in ";
+            if (pair.difference.starts_with("only in A"))
+                pair.difference.replace(0, only.size() + 1, joined({only, sources[0].title}));
+            else if (pair.difference.starts_with("only in B"))
+                pair.difference.replace(0, only.size() + 1, joined({"not in ", sources[0].title}));
+            cell.detailDiffers = pair.detailDiffers;
+            cell.tonsDiffers = pair.tonsDiffers;
+            cell.slotsDiffers = pair.slotsDiffers;
+            cell.difference = std::move(pair.difference);
+        }
+        row.kind = any->kind;
+        if (row.label.empty())
+            row.label = any->label;
+        comparison.rows.push_back(std::move(row));
+    }
+
+    for (int i = 0; i < kLocationCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const SheetLocation& first = sources[0].sheet.locations[at];
+        SeveralArmour& armour = comparison.armour[at];
+        armour.location = i;
+        int shown = 0;
+        bool countsDiffer = false;
+        for (const CompareSource& source : sources) {
+            const SheetLocation& l = source.sheet.locations[at];
+            armour.front.push_back(l.armorFront);
+            armour.rear.push_back(l.armorRear);
+            armour.maxArmor.push_back(l.maxArmor);
+            armour.frontDiffers.push_back(l.armorFront != first.armorFront);
+            armour.rearDiffers.push_back(l.armorRear != first.armorRear);
+            armour.maxDiffers.push_back(l.maxArmor != first.maxArmor);
+            shown = std::max(shown, l.shownSlots);
+            countsDiffer = countsDiffer || l.slotCount != first.slotCount;
+        }
+        if (countsDiffer) {
+            SeveralSlot count{i, -1, {}, {}};
+            for (const CompareSource& source : sources) {
+                count.text.push_back(slotCountText(source.sheet.locations[at]));
+                count.differs.push_back(source.sheet.locations[at].slotCount != first.slotCount);
+            }
+            comparison.slots.push_back(std::move(count));
+        }
+        for (int s = 0; s < shown; ++s) {
+            const auto codeOf = [s](const SheetLocation& l) {
+                return s < l.shownSlots ? l.slots[static_cast<std::size_t>(s)] : int16_t{0};
+            };
+            SeveralSlot slot{i, s, {}, {}};
+            bool any = false;
+            for (const CompareSource& source : sources) {
+                const SheetLocation& l = source.sheet.locations[at];
+                // Past the shorter slot count an empty slot says nothing the count has not.
+                const bool differs =
+                    codeOf(l) != codeOf(first) || ((s < l.shownSlots) != (s < first.shownSlots) && codeOf(first) != 0);
+                slot.text.push_back(s < l.shownSlots ? slotText(codeOf(l)) : std::string());
+                slot.differs.push_back(differs);
+                any = any || differs;
+            }
+            if (any)
+                comparison.slots.push_back(std::move(slot));
         }
     }
     return comparison;

@@ -93,6 +93,58 @@ struct VariantComparison {
 
 VariantComparison compareVariants(const CompareSource& a, const CompareSource& b);
 
+// Several variants side by side, each held against the first: the rows of all of them aligned
+// (as two are), one cell per variant, each figure marked where it differs from the first's.
+inline constexpr std::size_t kMostCompared = 6;
+
+struct SeveralCell {
+    std::optional<CompareCell> figures; // empty: this variant has no such line
+    bool detailDiffers = false;         // from the first variant's; never on the first
+    bool tonsDiffers = false;
+    bool slotsDiffers = false;
+    std::string difference; // from the first's, as the two-way comparison words it
+
+    bool differs() const { return detailDiffers || tonsDiffers || slotsDiffers; }
+};
+
+struct SeveralRow {
+    CompareRowKind kind = CompareRowKind::Structure;
+    std::string label;
+    std::vector<SeveralCell> cells; // one per variant
+
+    bool differs() const;
+};
+
+struct SeveralArmour {
+    int location = 0;
+    std::vector<int> front, rear;
+    std::vector<std::optional<int>> maxArmor;
+    std::vector<char> frontDiffers, rearDiffers, maxDiffers; // from the first's
+};
+
+// A critical slot (slot -1: the location's slot count) that is not the same on every variant.
+struct SeveralSlot {
+    int location = 0;
+    int slot = -1;
+    std::vector<std::string> text; // per variant; empty past its slot count
+    std::vector<char> differs;     // from the first's
+};
+
+struct SeveralComparison {
+    std::vector<std::string> titles, chassis, variants;
+    std::vector<SeveralRow> rows;
+    std::array<SeveralArmour, kLocationCount> armour{};
+    std::vector<SeveralSlot> slots;
+
+    std::size_t count() const { return titles.size(); }
+    // Every figure, group and slot of every variant equal to the first's.
+    bool same() const;
+};
+
+// `sources` holds 2 to kMostCompared variants; with two, the figures and marks are those of
+// compareVariants.
+SeveralComparison compareSeveral(const std::vector<CompareSource>& sources);
+
 // A weight difference in tenths as the difference column shows it: "+1.0", "-0.5", "0.0".
 std::string tonsDifferenceText(int64_t tenths);
 

@@ -85,6 +85,10 @@ public:
     // In settingsSection: 1 (default) or 0, whether a start without files reopens the windows
     // open at the last exit (View > Reopen Windows at Start).
     static inline const QString reopenWindowsKey = QStringLiteral("ReopenWindows");
+    // In settingsSection: the Variant Table's columns in their shown order, their ids
+    // (kVariantColumns) separated by commas, a hidden one's after a '-'. A column not named
+    // (none stored, or one newer than the setting) is shown after the others.
+    static inline const QString variantTableColumnsKey = QStringLiteral("VariantTableColumns");
     // The child windows open at the last exit, numbered from 1 in the Window menu's order:
     // each one's file (portable form); its place in the MDI area when neither minimised nor
     // maximised (a rectangle); "normal", "minimised" or "maximised"; 1 or 0, whether it showed

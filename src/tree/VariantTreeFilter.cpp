@@ -3,22 +3,14 @@
 #include "VariantLeafItem.h"
 #include "WN_VariantTreeCtrl.h"
 
-#include "TextMatch.h"
+#include "Criteria.h"
 
-#include <QStringList>
-
-#include <string>
-#include <vector>
-
-void VariantTreeFilter::apply(const QString& text)
+void VariantTreeFilter::apply(const Criteria& criteria)
 {
-    std::vector<std::string> words;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        words.push_back(foldedForMatch(word.toStdString()));
     QTreeWidgetItem* top = m_pTree->topLevelItem(0);
     if (!top)
         return;
-    const bool filtering = !words.empty();
+    const bool filtering = !criteria.empty();
     if (filtering && !m_filtering) {
         // Cleared again, the tree comes back as the user had opened it.
         m_expandedBeforeFilter.clear();
@@ -36,13 +28,11 @@ void VariantTreeFilter::apply(const QString& text)
     m_pTree->setUpdatesEnabled(false);
     for (int n = 0; n < top->childCount(); ++n) {
         QTreeWidgetItem* node = top->child(n);
-        const std::string chassis = filtering ? foldedForMatch(node->text(0).toStdString()) : std::string();
         bool anyShown = false;
         for (int l = 0; l < node->childCount(); ++l) {
             auto* item = static_cast<VariantLeafItem*>(node->child(l));
-            bool shown = true;
-            for (std::size_t w = 0; filtering && shown && w < words.size(); ++w)
-                shown = namesHoldWord(chassis, item->foldedVariant(), item->foldedFileName(), words[w]);
+            const VariantRow* row = item->row();
+            const bool shown = !filtering || !row || criteria.matches(*row);
             if (item->shown != shown) {
                 item->setHidden(!shown);
                 item->shown = shown;

@@ -2,6 +2,7 @@
 
 #include "AfterFirstPaint.h"
 
+#include "CriteriaLine.h"
 #include "ListingEdits.h"
 #include "VariantFolderFollower.h"
 #include "VariantLeafItem.h"
@@ -148,7 +149,7 @@ void WN_VariantTree::createActions()
     m_pFindAction = new QAction(tr("&Find in Variant Tree"), this);
     m_pFindAction->setObjectName(QStringLiteral("VariantTreeFind"));
     m_pFindAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    m_pFindAction->setStatusTip(tr("Type words to show only the variants that contain them all"));
+    m_pFindAction->setStatusTip(tr("Type criteria to show only the variants that meet them all"));
     connect(m_pFindAction, &QAction::triggered, this, [this] {
         m_pFilter->setFocus(Qt::ShortcutFocusReason);
         m_pFilter->selectAll();
@@ -235,6 +236,7 @@ void WN_VariantTree::requestListing(bool keepView)
         top->setExpanded(true);
         m_pTreeCtrl->updateContentWidth();
         updateCount();
+        Q_EMIT listingChanged();
     }
     if (!m_painted) {
         m_listingPending = true;
@@ -338,7 +340,7 @@ void WN_VariantTree::applyListing(VariantListing& listing, bool keepView)
         QList<QTreeWidgetItem*> leaves;
         leaves.reserve(qsizetype(chassis.leaves.size()));
         for (VariantLeaf& leaf : chassis.leaves)
-            leaves.append(new VariantLeafItem(leaf, std::exchange(leaf.facts, {})));
+            leaves.append(new VariantLeafItem(leaf));
         node->addChildren(leaves);
         nodes.append(node);
     }
@@ -359,6 +361,7 @@ void WN_VariantTree::applyListing(VariantListing& listing, bool keepView)
     m_pTreeCtrl->setUpdatesEnabled(true);
     if (keepView)
         m_pTreeCtrl->restoreScrollPosition(state);
+    Q_EMIT listingChanged();
 }
 
 // ---- staying current ---------------------------------------------------------------------
@@ -390,6 +393,7 @@ void WN_VariantTree::showMissingDirectory()
     qDeleteAll(top->takeChildren());
     m_pTreeCtrl->updateContentWidth();
     updateCount();
+    Q_EMIT listingChanged();
 }
 
 void WN_VariantTree::updateFromDirectory() { m_pFollower->checkNow(); }
@@ -416,9 +420,9 @@ void WN_VariantTree::showChanges(const FolderChanges& changes)
         VariantLeaf leaf = makeLeaf(name, variant, loaded, true);
         VariantLeafItem* item = takeLeaf(name); // rewritten: the same item, in its new place
         if (item)
-            item->update(leaf, std::exchange(leaf.facts, {}));
+            item->update(leaf);
         else
-            item = new VariantLeafItem(leaf, std::exchange(leaf.facts, {}));
+            item = new VariantLeafItem(leaf);
         const LeafInsertion insertion = insertLeaf(m_listing, std::move(leaf));
         const int node = int(insertion.place.node);
         if (insertion.nodeAdded)
@@ -431,6 +435,7 @@ void WN_VariantTree::showChanges(const FolderChanges& changes)
     m_pTreeCtrl->updateContentWidth();
     m_pTreeCtrl->setUpdatesEnabled(true);
     m_pTreeCtrl->restoreScrollPosition(state);
+    Q_EMIT listingChanged();
 }
 
 QTreeWidgetItem* WN_VariantTree::leafNamed(const std::string& fileName) const
@@ -469,7 +474,9 @@ void WN_VariantTree::showNodeOrder(const std::vector<std::size_t>& from)
 
 void WN_VariantTree::applyFilter()
 {
-    m_filter.apply(m_pFilter->text());
+    const Criteria criteria = CriteriaLine::parse(m_pFilter->text());
+    CriteriaLine::show(m_pFilter, criteria);
+    m_filter.apply(criteria);
     updateCount();
 }
 
@@ -530,6 +537,11 @@ QString WN_VariantTree::pathOf(const QTreeWidgetItem* item) const
     // names with parentheses open too.
     const QVariant fileName = item->data(0, WN_VariantTreeCtrl::kFileNameRole);
     return fileName.isValid() ? m_strCurMekDir + fileName.toString() : QString();
+}
+
+QString WN_VariantTree::pathOfFile(const std::string& fileName) const
+{
+    return m_strCurMekDir == kNoDirectory ? QString() : m_strCurMekDir + fromListingPath(fileName);
 }
 
 void WN_VariantTree::OpenSelected()

@@ -78,6 +78,10 @@ public:
     bool isListing() const { return m_job != nullptr || m_listingPending; }
     // The full path of a leaf, or of the directory for the root; empty for a chassis node.
     QString pathOf(const QTreeWidgetItem* item) const;
+    // The full path of an entry of the directory, its name in the directory's bytes.
+    QString pathOfFile(const std::string& fileName) const;
+    // What the tree shows now, each leaf with its row; listingChanged() follows every change.
+    const VariantListing& listing() const { return m_listing; }
 
     // The tree's context menu for `item` (may be null), as the right button shows it.
     void showContextMenu(QTreeWidgetItem* item, const QPoint& globalPos);
@@ -86,6 +90,8 @@ public:
 
 Q_SIGNALS:
     void listingFinished();
+    // The listing was replaced or edited: files added, removed, rewritten, or another directory.
+    void listingChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -136,7 +142,7 @@ private:
     bool m_listingPending = true;
     bool m_pendingKeepView = false;
 
-    // What the tree shows, without the leaves' facts, which their items keep.
+    // What the tree shows; its leaves share their rows with the items.
     VariantListing m_listing;
     VariantFolderFollower* m_pFollower;
     QTimer m_warmTimer; // prepares the leaves for the filter after a listing

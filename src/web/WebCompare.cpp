@@ -22,7 +22,7 @@ namespace {
 
 // How many variants one comparison holds.
 constexpr std::size_t kFewestCompared = 2;
-constexpr std::size_t kMostCompared = 2;
+constexpr std::size_t kMostOnPage = 2;
 
 const char* kindName(CompareRowKind kind)
 {
@@ -138,7 +138,7 @@ val compareFiles(const val& names, const val& data)
 {
     const std::vector<std::string> titles = emscripten::vecFromJSArray<std::string>(names);
     val result = val::object();
-    if (titles.size() < kFewestCompared || titles.size() > kMostCompared
+    if (titles.size() < kFewestCompared || titles.size() > kMostOnPage
         || data["length"].as<std::size_t>() != titles.size()) {
         result.set("ok", false);
         result.set("message", "Compare takes two variants");
@@ -177,6 +177,6 @@ val compareFiles(const val& names, const val& data)
 EMSCRIPTEN_BINDINGS(tallyscope_compare)
 {
     emscripten::constant("compareFewest", kFewestCompared);
-    emscripten::constant("compareMost", kMostCompared);
+    emscripten::constant("compareMost", kMostOnPage);
     emscripten::function("compareFiles", &compareFiles);
 }

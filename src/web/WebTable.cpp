@@ -36,9 +36,9 @@ val leafObject(const VariantLeaf& leaf)
     val item = val::object();
     item.set("text", leafText(leaf));
     item.set("fileName", leaf.fileName);
-    item.set("warns", leaf.facts.warns());
+    item.set("warns", leaf.row && leaf.row->warns());
     std::string tip;
-    for (const std::string& line : describeFacts(leaf.facts))
+    for (const std::string& line : leaf.row ? describeRow(*leaf.row) : std::vector<std::string>())
         tip.append(tip.empty() ? "" : "\n").append(line);
     item.set("tip", tip);
     return item;
@@ -49,7 +49,7 @@ val leafObject(const VariantLeaf& leaf)
 struct TableRow {
     uint32_t id = 0; // the row's own, kept while it stands in the table
     VariantRow row;
-    bool warns = false; // the Variant Tree's mark (VariantFacts::warns)
+    bool warns = false; // the Variant Tree's mark (VariantRow::warns)
     bool inFolder = false;
     std::string source; // the folder's file name, or the opened file's key
 };
@@ -137,7 +137,8 @@ public:
                 const auto row = rowOfName.find(leaf.fileName);
                 if (row == rowOfName.end())
                     continue;
-                rows.push_back(TableRow{0, std::move(m_rows[row->second]), leaf.facts.warns(), true, leaf.fileName});
+                rows.push_back(
+                    TableRow{0, std::move(m_rows[row->second]), leaf.row && leaf.row->warns(), true, leaf.fileName});
             }
         }
         m_rows.clear();
@@ -226,8 +227,9 @@ public:
         MechVariant variant;
         if (variant.Open(bytesOf(bytes), name.c_str()) != 1)
             return false;
-        TableRow row{m_nextId++, variantRowOf(name, variant), makeLeaf(name, variant, 1, true).facts.warns(), false,
-                     key};
+        VariantRow read = variantRowOf(name, variant);
+        const bool warns = read.warns();
+        TableRow row{m_nextId++, std::move(read), warns, false, key};
         const auto same = std::find_if(m_rows.begin(), m_rows.end(),
                                        [&](const TableRow& at) { return !at.inFolder && at.source == key; });
         if (same != m_rows.end())

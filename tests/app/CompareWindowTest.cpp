@@ -88,6 +88,7 @@ private Q_SLOTS:
     void dialogOffersEachDocumentOnceAndTakesItsKeys();
     void slotsHaveTheRoomTheTablesLeaveAndKeysClose();
     void aTypedFileAndNamesAloneShowTheSame();
+    void dialogAddsVariantsUpToSix();
     void dropsOnEitherSideChangeThatSide();
     void treeLeafComparedWithTheActiveWindow();
     void browsePicksAFileInAReadableDialog();
@@ -369,6 +370,37 @@ void TestCompare::aTypedFileAndNamesAloneShowTheSame()
     QVERIFY(window->verdictLabel()->text().startsWith("The same"));
     QVERIFY(window->sideLabel(0)->text().contains("ATLAS"));
     QVERIFY(!window->sideLabel(1)->text().contains("ATLAS"));
+}
+
+void TestCompare::dialogAddsVariantsUpToSix()
+{
+    CMainFrame* frame = start({kSamples + "/atl1.mek", kSamples + "/atl2.mek"});
+    QVERIFY(frame);
+    int sides = 0;
+    bool addEnabledAtSix = true;
+    CompareWindow* window = compareFromMenu([&](CompareDialog* dialog) {
+        auto* add = dialog->findChild<QPushButton*>(QStringLiteral("addVariant"));
+        QVERIFY(add);
+        for (int click = 0; click < 5; ++click)
+            QTest::mouseClick(add, Qt::LeftButton);
+        sides = dialog->sideCount();
+        addEnabledAtSix = add->isEnabled();
+        // C typed, D to F left empty: those are left out.
+        dialog->sideBox(2)->setEditText(kSamples + "/awe1.mek");
+    });
+    QCOMPARE(sides, 6);
+    QVERIFY(!addEnabledAtSix);
+    QVERIFY(window);
+    QCOMPARE(window->sideCount(), 3);
+    QCOMPARE(window->path(2), kSamples + "/awe1.mek");
+    QVERIFY(window->sideLabel(2)->text().startsWith("C: awe1.mek"));
+    QVERIFY(window->verdictLabel()->text().contains("differ from A's"));
+    // Each against A (the active atl2): B's tonnage as A's, C's not.
+    const int tonnage = rowOf(window->rowsTable(), "Tonnage");
+    QVERIFY(tonnage >= 0);
+    QVERIFY(!CompareWindow::isHighlighted(window->rowsTable()->item(tonnage, window->detailColumn(0))));
+    QVERIFY(!CompareWindow::isHighlighted(window->rowsTable()->item(tonnage, window->detailColumn(1))));
+    QVERIFY(CompareWindow::isHighlighted(window->rowsTable()->item(tonnage, window->detailColumn(2))));
 }
 
 void TestCompare::dropsOnEitherSideChangeThatSide()

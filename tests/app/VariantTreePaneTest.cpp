@@ -8,6 +8,7 @@
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CViewerApp.h"
+#include "CriteriaLine.h"
 #include "Document.h"
 #include "FilePaths.h"
 #include "MdiChildFrame.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void directoryDialogTakesAFolderOrAFile_data();
     void directoryDialogTakesAFolderOrAFile();
     void filterShowsLeavesWithEveryWordAndEscClearsIt();
+    void filterLineShowsUnreadableCriteria();
     void keysFindOpenAndRefresh();
     void treeFollowsFilesAddedRemovedRenamedRewritten();
     void directoryRemovedAndRecreated_data();
@@ -492,6 +494,9 @@ void TestVariantTreePane::filterShowsLeavesWithEveryWordAndEscClearsIt()
         {"unknown locust", {"Locust LCT-1V (xyz1.mek)"}}, // a word of the node's text counts
         {"  jen1.mek  ", {"Jenner JR7-D (jen1.mek)"}},
         {"prime atlas", {}},
+        {"tons>=80 -atlas", {"Awesome AWS-8Q (awe1.mek)", "Dire Wolf Prime (drw1.mek)"}},
+        {"free<0", {"Atlas AS7-D Gauss refit (atl2.mek)", "Timber Wolf Prime (tbr1.mek)"}},
+        {"jump>0 has:mlas", {"Jenner JR7-D (jen1.mek)"}},
     };
     for (const Case& c : cases) {
         filter->clear();
@@ -524,6 +529,35 @@ void TestVariantTreePane::filterShowsLeavesWithEveryWordAndEscClearsIt()
     QCOMPARE(pane()->countText(), QStringLiteral("10/10"));
     QVERIFY(!atlas->isExpanded());
     QVERIFY(hunchback->isExpanded());
+}
+
+void TestVariantTreePane::filterLineShowsUnreadableCriteria()
+{
+    CMainFrame* frame = start({"--tree-dir", kSamples});
+    QVERIFY(frame);
+    QLineEdit* filter = pane()->filterLine();
+    const QColor base = filter->palette().color(QPalette::Base);
+    QVERIFY(filter->toolTip().contains("has:NAME"));
+
+    // The faulty term is left out (the rest still filters), named in the tooltip and marked.
+    QTest::keyClicks(filter, "tonage>75 atlas");
+    QVERIFY(CriteriaLine::showsError(filter));
+    QVERIFY(filter->palette().color(QPalette::Base) != base);
+    QVERIFY(filter->toolTip().contains("unknown field 'tonage'"));
+    QVERIFY(filter->toolTip().contains("<u>tonage&gt;75</u></b> atlas"));
+    QCOMPARE(pane()->countText(), QStringLiteral("2/10"));
+
+    // Mended, the line takes its own colour back.
+    filter->setCursorPosition(3);
+    QTest::keyClick(filter, Qt::Key_N);
+    QCOMPARE(filter->text(), QStringLiteral("tonnage>75 atlas"));
+    QVERIFY(CriteriaLine::showsError(filter)); // still not a field
+    filter->selectAll();
+    QTest::keyClicks(filter, "tons>75 atlas");
+    QVERIFY(!CriteriaLine::showsError(filter));
+    QCOMPARE(filter->palette().color(QPalette::Base), base);
+    QVERIFY(!filter->toolTip().contains("cannot be read"));
+    QCOMPARE(pane()->countText(), QStringLiteral("2/10"));
 }
 
 void TestVariantTreePane::keysFindOpenAndRefresh()

@@ -215,3 +215,82 @@ TEST(CompareText, TonsDifference)
 }
 
 } // namespace
+
+TEST(CompareSeveral, TwoAreComparedAsCompareVariantsDoes)
+{
+    std::vector<CompareSource> samples;
+    for (const char* name : {"atl1", "atl2", "awe1", "jen1", "tbr1", "drw1"}) {
+        MechVariant variant;
+        ASSERT_EQ(variant.Load((std::string(TALLY_SAMPLES_DIR) + "/" + name + ".mek").c_str()), 1) << name;
+        samples.push_back(compareSourceOf(variant, name));
+    }
+    for (const CompareSource& a : samples) {
+        for (const CompareSource& b : samples) {
+            SCOPED_TRACE(a.title + " against " + b.title);
+            const VariantComparison two = compareVariants(a, b);
+            const SeveralComparison several = compareSeveral({a, b});
+            EXPECT_EQ(several.same(), two.same());
+            ASSERT_EQ(several.rows.size(), two.rows.size());
+            for (std::size_t i = 0; i < two.rows.size(); ++i) {
+                const CompareRow& r = two.rows[i];
+                const SeveralRow& s = several.rows[i];
+                EXPECT_EQ(s.label, r.label);
+                EXPECT_EQ(s.cells[0].figures.has_value(), r.sides[0].has_value());
+                EXPECT_EQ(s.cells[1].figures.has_value(), r.sides[1].has_value());
+                EXPECT_FALSE(s.cells[0].differs());
+                EXPECT_EQ(std::make_tuple(s.cells[1].detailDiffers, s.cells[1].tonsDiffers, s.cells[1].slotsDiffers),
+                          std::make_tuple(r.detailDiffers, r.tonsDiffers, r.slotsDiffers))
+                    << r.label;
+            }
+            for (std::size_t l = 0; l < two.armour.size(); ++l) {
+                EXPECT_EQ(bool(several.armour[l].frontDiffers[1]), two.armour[l].frontDiffers);
+                EXPECT_EQ(bool(several.armour[l].rearDiffers[1]), two.armour[l].rearDiffers);
+            }
+            ASSERT_EQ(several.slots.size(), two.slots.size());
+            for (std::size_t i = 0; i < two.slots.size(); ++i) {
+                EXPECT_EQ(std::make_pair(several.slots[i].location, several.slots[i].slot),
+                          std::make_pair(two.slots[i].location, two.slots[i].slot));
+                EXPECT_EQ(several.slots[i].text,
+                          (std::vector<std::string>{two.slots[i].text[0], two.slots[i].text[1]}));
+            }
+        }
+    }
+}
+
+TEST_F(CompareTest, SeveralAreEachMarkedAgainstTheFirst)
+{
+    const MekBuilder first = baselineMek();
+    MekBuilder jumping = baselineMek();
+    jumping.jumpJets = 2;
+    MekBuilder armoured = baselineMek();
+    armoured.armor(MekBuilder::CT, 10, 7);
+    MechVariant third;
+    ASSERT_EQ(loadInto(left, first, "a.mek"), 1);
+    ASSERT_EQ(loadInto(right, jumping, "b.mek"), 1);
+    ASSERT_EQ(loadInto(third, armoured, "c.mek"), 1);
+    const SeveralComparison c = compareSeveral(
+        {compareSourceOf(left, "a.mek"), compareSourceOf(right, "b.mek"), compareSourceOf(third, "c.mek")});
+    ASSERT_EQ(c.count(), 3u);
+    EXPECT_FALSE(c.same());
+
+    const auto rowNamed = [&c](const std::string& label) -> const SeveralRow& {
+        for (const SeveralRow& r : c.rows)
+            if (r.label == label)
+                return r;
+        ADD_FAILURE() << "no row " << label;
+        static const SeveralRow none;
+        return none;
+    };
+    // Only the second has jump jets: its cell is marked, the third's (as the first, none) not.
+    const SeveralRow& jets = rowNamed("Jump Jets");
+    ASSERT_EQ(jets.cells.size(), 3u);
+    EXPECT_FALSE(jets.cells[0].figures || jets.cells[2].figures);
+    EXPECT_TRUE(jets.cells[1].figures && jets.cells[1].differs());
+    EXPECT_EQ(jets.cells[1].difference, "not in a.mek, +1.0, +2 slots");
+    EXPECT_FALSE(jets.cells[2].differs());
+    // The third's armour differs from the first's, the second's not.
+    const SeveralRow& armour = rowNamed("Armor");
+    EXPECT_EQ(std::make_tuple(armour.cells[1].differs(), armour.cells[2].differs()), std::make_tuple(false, true));
+    EXPECT_EQ(armour.cells[2].difference, "0 → 17, +1.0");
+    EXPECT_EQ(c.armour[CT].rearDiffers, (std::vector<char>{0, 0, 1}));
+}

@@ -5,8 +5,6 @@
 #include "MechVariant.h"
 #include "MekPaths.h"
 #include "NaturalOrder.h"
-#include "RecordSheet.h"
-#include "ReportRows.h"
 #include "Windows1252.h"
 
 #include <algorithm>
@@ -93,47 +91,7 @@ bool lessFolded(std::string_view a, std::string_view b)
     return byteOrder < 0;
 }
 
-VariantFacts factsOf(const MechVariant& variant, int loaded)
-{
-    VariantFacts facts;
-    facts.known = true;
-    if (!loaded || !variant.m_pRecord) {
-        facts.refusal = refusalReason(variant.m_refusal);
-        return facts;
-    }
-    RecordSheet sheet = buildRecordSheet(variant);
-    facts.loaded = true;
-    facts.tonnage = sheet.tonnage;
-    facts.walk = sheet.walk;
-    facts.jump = sheet.jump;
-    facts.totalTons = sheet.totalTons;
-    facts.freeTons = sheet.freeTons;
-    facts.freeSlots = sheet.freeSlots;
-    facts.verdict = verdictText(variant.report().rows);
-    facts.notes.reserve(sheet.notes.size());
-    for (ConstructionNote& note : sheet.notes)
-        facts.notes.push_back(std::move(note.text));
-    return facts;
-}
-
 } // namespace
-
-std::vector<std::string> describeFacts(const VariantFacts& facts)
-{
-    if (!facts.known)
-        return {};
-    if (!facts.loaded)
-        return {"This file cannot be read as a variant: " + facts.refusal + "."};
-    std::vector<std::string> lines{
-        "Tonnage: " + std::to_string(facts.tonnage) + " tons",
-        "Walk/jump: " + std::to_string(facts.walk) + "/" + std::to_string(facts.jump),
-        "Total: " + tonsText(facts.totalTons) + " of " + std::to_string(facts.tonnage) + " tons",
-        "Verdict: " + facts.verdict,
-    };
-    for (const std::string& note : facts.notes)
-        lines.push_back("Note: " + windows1252ToUtf8(note));
-    return lines;
-}
 
 bool lessIgnoringCase(std::string_view a, std::string_view b) { return lessFolded<upperAsciiByte>(a, b); }
 
@@ -191,13 +149,16 @@ std::vector<std::size_t> sortNodes(VariantListing& listing)
     return from;
 }
 
-VariantLeaf makeLeaf(const std::string& fileName, const MechVariant& variant, int loaded, bool withFacts)
+VariantLeaf makeLeaf(const std::string& fileName, const MechVariant& variant, int loaded, bool withRows)
 {
     // A failed load may leave part of a name read before the failure; the leaf shows what
     // the record holds, as opening the file on its own would.
     const std::string_view variantName(variant.m_pRecord ? variant.m_pRecord->variantName() : "");
-    return VariantLeaf{leafText(variantName, fileName), fileName, variantName.size(),
-                       withFacts ? factsOf(variant, loaded) : VariantFacts{}};
+    VariantLeaf leaf{leafText(variantName, fileName), fileName, variantName.size(), nullptr};
+    if (withRows)
+        leaf.row = std::make_shared<const VariantRow>(
+            loaded && variant.m_pRecord ? variantRowOf(fileName, variant) : unreadableRow(fileName, variant.m_refusal));
+    return leaf;
 }
 
 std::vector<std::size_t> walkOrder(const std::vector<std::string>& names)
@@ -213,7 +174,7 @@ std::vector<std::size_t> walkOrder(const std::vector<std::string>& names)
     return order;
 }
 
-VariantListingBuilder::VariantListingBuilder(std::string rootText, bool withFacts) : m_withFacts(withFacts)
+VariantListingBuilder::VariantListingBuilder(std::string rootText, bool withRows) : m_withRows(withRows)
 {
     m_listing.rootText = std::move(rootText);
     m_nodeOfChassis.fill(-1);
@@ -233,7 +194,7 @@ void VariantListingBuilder::add(const std::string& fileName, const MechVariant& 
         node = static_cast<int>(m_listing.nodes.size());
         m_listing.nodes.push_back(chassisNode(chassis));
     }
-    m_listing.nodes[static_cast<std::size_t>(node)].leaves.push_back(makeLeaf(fileName, variant, loaded, m_withFacts));
+    m_listing.nodes[static_cast<std::size_t>(node)].leaves.push_back(makeLeaf(fileName, variant, loaded, m_withRows));
     m_nodeChanged.resize(m_listing.nodes.size(), 0);
     m_nodeChanged[static_cast<std::size_t>(node)] = 1;
     ++m_leafCount;
@@ -268,12 +229,12 @@ VariantListing VariantListingBuilder::finish() &&
 }
 
 VariantListing groupVariants(std::string rootText, const std::vector<std::string>& names, const LoadEntry& load,
-                             bool withFacts)
+                             bool withRows)
 {
     if (rootText.empty() || rootText == kNoDirectorySet)
         return VariantListing{std::string(kNoDirectorySet), {}};
 
-    VariantListingBuilder builder(std::move(rootText), withFacts);
+    VariantListingBuilder builder(std::move(rootText), withRows);
     MechVariant variant; // one record for the whole listing; Load resets it
     for (const std::size_t entry : walkOrder(names)) {
         const int loaded = load(variant, entry);
@@ -304,7 +265,7 @@ std::vector<std::string> readVariantNames(const std::string& directory, std::err
     return names;
 }
 
-VariantListing listVariants(const std::string& directory, bool withFacts)
+VariantListing listVariants(const std::string& directory, bool withRows)
 {
     const std::string rootText = withTrailingSeparator(directory);
     if (rootText.empty() || rootText == kNoDirectorySet)
@@ -322,7 +283,7 @@ VariantListing listVariants(const std::string& directory, bool withFacts)
             path.append(names[entry]);
             return variant.Load(path.c_str());
         },
-        withFacts);
+        withRows);
 }
 
 void writeVariantListing(const VariantListing& listing, std::ostream& out)

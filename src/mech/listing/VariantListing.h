@@ -3,12 +3,14 @@
 #pragma once
 
 #include "ChassisTable.h"
+#include "VariantRow.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,39 +21,17 @@ class MechVariant;
 // The root's text while no directory has been chosen.
 inline constexpr std::string_view kNoDirectorySet = "(no directory set)";
 
-// What a leaf tells at a glance (its tooltip and warning mark), worked out from the record
-// sheet while the file is read for the listing, so nothing is read twice.
-struct VariantFacts {
-    bool known = false;  // false: not worked out (a listing without facts)
-    bool loaded = false; // false: the file could not be read; the rest is zero
-    std::string refusal; // why it could not be read (refusalReason), when not loaded
-    int32_t tonnage = 0;
-    int32_t walk = 0;
-    int32_t jump = 0;
-    int totalTons = 0; // tenths of a ton
-    int freeTons = 0;  // tenths; negative when over the tonnage
-    int freeSlots = 0;
-    std::string verdict;            // the report's verdict in words (verdictText)
-    std::vector<std::string> notes; // the construction notes' sentences
-
-    bool overTonnage() const { return freeTons < 0; }
-    // The leaf carries a warning mark: over the tonnage, construction notes, or unreadable.
-    bool warns() const { return known && (!loaded || overTonnage() || !notes.empty()); }
-};
-
-// A leaf's facts in words, one line each, as its tooltip shows them: the tonnage, walk/jump,
-// the total against the tonnage, the verdict and each construction note; a single line for a
-// file that cannot be read, with why. UTF-8, the notes decoded from the file's code page;
-// nothing when not worked out.
-std::vector<std::string> describeFacts(const VariantFacts& facts);
-
 struct VariantLeaf {
     std::string text;     // "%s (%s)": the variant name and the file name in lower case
     std::string fileName; // the entry's name as the directory holds it; opening uses this
     // The text's first bytes are the variant name, in the file's single-byte characters;
     // the rest is the file name, in the file system's encoding.
     std::size_t variantNameLength = 0;
-    VariantFacts facts;
+    // The variant's row (VariantRow.h), its file the entry's name, worked out while the file
+    // is read for the listing so nothing is read twice: what a leaf's tooltip and mark show,
+    // what the criteria match and what a table lists. Shared, as the views of a listing keep
+    // it too; null in a listing without rows.
+    std::shared_ptr<const VariantRow> row;
 };
 
 struct ChassisNode {
@@ -95,8 +75,8 @@ std::vector<std::size_t> sortNodes(VariantListing& listing);
 // The chassis node a file is listed under: the chassis its name gives, 0 to kUnknownChassis.
 int listedChassisOf(const std::string& fileName);
 
-// The leaf of one file: its text and, withFacts, the facts of the variant it was loaded into.
-VariantLeaf makeLeaf(const std::string& fileName, const MechVariant& variant, int loaded, bool withFacts);
+// The leaf of one file: its text and, withRows, the row of the variant it was loaded into.
+VariantLeaf makeLeaf(const std::string& fileName, const MechVariant& variant, int loaded, bool withRows);
 
 // The listing is made in two steps that every caller shares: the names to list (from a
 // directory, or from a list of picked files), then their grouping and order. Only the first
@@ -115,9 +95,9 @@ std::vector<std::size_t> walkOrder(const std::vector<std::string>& names);
 // over several steps. finish() puts the leaves and the nodes in order.
 class VariantListingBuilder {
 public:
-    // rootText: the directory as listVariants shows it (withTrailingSeparator). withFacts:
-    // fill each leaf's facts (a record sheet per file, about as long again as the reading).
-    explicit VariantListingBuilder(std::string rootText, bool withFacts = false);
+    // rootText: the directory as listVariants shows it (withTrailingSeparator). withRows:
+    // fill each leaf's row (a record sheet per file, about as long again as the reading).
+    explicit VariantListingBuilder(std::string rootText, bool withRows = false);
 
     // Adds the file `fileName` (a name, no directory) from the variant it was just loaded
     // into; a failed load (loaded == 0) is listed all the same, with an empty variant name.
@@ -136,15 +116,15 @@ private:
     std::array<int, kUnknownChassis + 1> m_nodeOfChassis; // position in m_listing.nodes, or -1
     std::size_t m_leafCount = 0;
     std::vector<char> m_nodeChanged; // by place in m_listing.nodes: added to since sortChangedNodes
-    bool m_withFacts;
+    bool m_withRows;
 };
 
 // The listing of `names` under the root `rootText`: the entries that match "*.mek", each
 // loaded through `load` into one variant, grouped by chassis and ordered exactly as
 // listVariants orders a directory. The web page lists picked files with it, loading bytes.
-// A root of "" or kNoDirectorySet gives the root alone. withFacts as for the builder.
+// A root of "" or kNoDirectorySet gives the root alone. withRows as for the builder.
 VariantListing groupVariants(std::string rootText, const std::vector<std::string>& names, const LoadEntry& load,
-                             bool withFacts = false);
+                             bool withRows = false);
 
 // The names of the entries of `directory` (files, directories and anything else) that match
 // "*.mek", in no particular order. A directory that cannot be read gives what was read before
@@ -154,7 +134,7 @@ std::vector<std::string> readVariantNames(const std::string& directory, std::err
 // Lists `directory` (a UTF-8 path; a separator is added when it has none): readVariantNames,
 // then groupVariants, each entry read with MechVariant::Load from its file. A missing or
 // unreadable directory, an empty string or kNoDirectorySet gives the root alone.
-VariantListing listVariants(const std::string& directory, bool withFacts = false);
+VariantListing listVariants(const std::string& directory, bool withRows = false);
 
 // The root, then each node indented by two spaces and each of its leaves by four.
 void writeVariantListing(const VariantListing& listing, std::ostream& out);

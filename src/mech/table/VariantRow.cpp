@@ -52,7 +52,7 @@ std::string_view VariantRow::fileName() const { return fileNameOf(file); }
 
 VariantRow variantRowOf(std::string file, const MechVariant& variant)
 {
-    const RecordSheet sheet = buildRecordSheet(variant);
+    RecordSheet sheet = buildRecordSheet(variant);
     VariantRow row;
     row.file = std::move(file);
     row.chassis = sheet.chassisName;
@@ -75,8 +75,11 @@ VariantRow variantRowOf(std::string file, const MechVariant& variant)
     row.engineRating = sheet.engineRating;
     row.engineXl = sheet.engineXl;
     row.weapons = weaponsSummary(sheet.weapons);
-    for (const ConstructionNote& note : sheet.notes) {
+    row.noteIds.reserve(sheet.notes.size());
+    row.notes.reserve(sheet.notes.size());
+    for (ConstructionNote& note : sheet.notes) {
         row.noteIds.push_back(note.id);
+        row.notes.push_back(std::move(note.text));
         if (!row.worstNote || severityRank(note.severity) > severityRank(*row.worstNote))
             row.worstNote = note.severity;
     }
@@ -105,6 +108,21 @@ VariantRow unreadableRow(std::string file, const LoadRefusal& refusal)
     row.reason = refusalReason(refusal);
     foldNames(row);
     return row;
+}
+
+std::vector<std::string> describeRow(const VariantRow& row)
+{
+    if (!row.readable)
+        return {"This file cannot be read as a variant: " + row.reason + "."};
+    std::vector<std::string> lines{
+        "Tonnage: " + std::to_string(row.tonnage) + " tons",
+        "Walk/jump: " + std::to_string(row.walk) + "/" + std::to_string(row.jump),
+        "Total: " + tonsText(row.totalTons) + " of " + std::to_string(row.tonnage) + " tons",
+        "Verdict: " + row.verdict,
+    };
+    for (const std::string& note : row.notes)
+        lines.push_back("Note: " + windows1252ToUtf8(note));
+    return lines;
 }
 
 std::optional<long long> cellNumber(const VariantRow& row, VariantColumn column)
@@ -197,24 +215,31 @@ std::string cellText(const VariantRow& row, VariantColumn column)
     }
 }
 
-int compareRows(const VariantRow& a, const VariantRow& b, VariantColumn column)
+int compareCells(const VariantRow& a, const VariantRow& b, VariantColumn column)
 {
-    int order = 0;
-    if (columnSpec(column).kind == CellKind::Text) {
-        order = naturalCompare(storedText(a, column), storedText(b, column));
-    } else {
-        const std::optional<long long> va = cellNumber(a, column);
-        const std::optional<long long> vb = cellNumber(b, column);
-        if (va && vb)
-            order = sign(*va - *vb);
-        else if (va || vb)
-            order = va ? 1 : -1;
-    }
-    if (order == 0)
-        order = naturalCompare(a.chassis, b.chassis);
+    if (columnSpec(column).kind == CellKind::Text)
+        return naturalCompare(storedText(a, column), storedText(b, column));
+    const std::optional<long long> va = cellNumber(a, column);
+    const std::optional<long long> vb = cellNumber(b, column);
+    if (va && vb)
+        return sign(*va - *vb);
+    if (va || vb)
+        return va ? 1 : -1;
+    return 0;
+}
+
+int compareTies(const VariantRow& a, const VariantRow& b)
+{
+    int order = naturalCompare(a.chassis, b.chassis);
     if (order == 0)
         order = naturalCompare(a.variant, b.variant);
     if (order == 0)
         order = naturalCompare(a.file, b.file);
     return order;
+}
+
+int compareRows(const VariantRow& a, const VariantRow& b, VariantColumn column)
+{
+    const int order = compareCells(a, b, column);
+    return order != 0 ? order : compareTies(a, b);
 }

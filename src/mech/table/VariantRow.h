@@ -116,6 +116,7 @@ struct VariantRow {
     bool engineXl = false;
     std::string weapons;                   // UTF-8, the report's weapon lines in order: "GAUSS, LRM20, 4×MLAS"
     std::vector<std::string_view> noteIds; // each note's id, in the sheet's order (NoteKinds.h)
+    std::vector<std::string> notes;        // each note's sentence, in the file's single-byte text
     std::optional<NoteSeverity> worstNote; // the gravest of the notes' severities; none without a note
     std::string verdict;                   // UTF-8, the report's verdict in words (verdictText)
 
@@ -127,12 +128,21 @@ struct VariantRow {
     std::vector<std::string> foldedItems;
 
     std::string_view fileName() const;
+    bool overTonnage() const { return freeTons < 0; }
+    // A row to look at: over its tonnage, with construction notes, or unreadable. Every list
+    // of variants marks these alike.
+    bool warns() const { return !readable || overTonnage() || !noteIds.empty(); }
 };
 
 // The row of a file that `variant` was loaded from (its Load or Open succeeded).
 VariantRow variantRowOf(std::string file, const MechVariant& variant);
 // The row of a file that holds no variant, with why.
 VariantRow unreadableRow(std::string file, const LoadRefusal& refusal);
+
+// The row in words, one line each, as a variant's tooltip in every list shows it: the tonnage,
+// walk/jump, the total against the tonnage, the verdict and each construction note; a single
+// line for a file that cannot be read, with why. UTF-8.
+std::vector<std::string> describeRow(const VariantRow& row);
 
 // A cell's figure in the column's unit (a count, tenths, a severity's rank); none for a text
 // column, an unreadable file's figures and a figure the variant has none of (its run, its
@@ -151,3 +161,8 @@ std::string cellText(const VariantRow& row, VariantColumn column);
 // first), severities by how grave they are, texts in natural order; ties by chassis, then
 // variant, then file. Negative, zero or positive.
 int compareRows(const VariantRow& a, const VariantRow& b, VariantColumn column);
+// compareRows in its two steps, for a table that sorts by many columns: the column's cells
+// alone, and the ties' order. Rows put in compareTies' order once and then sorted stably by
+// compareCells stand in compareRows' order.
+int compareCells(const VariantRow& a, const VariantRow& b, VariantColumn column);
+int compareTies(const VariantRow& a, const VariantRow& b);

@@ -250,7 +250,7 @@ TEST(VariantListing, LeavesInNaturalOrderTheWalkFoldedToUpperCase)
                                   "  abc 9 (atl5.mek)", "  abc 10 (atl4.mek)", "(UNKNOWN CHASSIS)", "  V (at_1.mek)"}));
 }
 
-TEST(VariantListing, LeavesCarryTheFactsOfTheirRecordSheet)
+TEST(VariantListing, LeavesCarryTheRowsOfTheirRecordSheet)
 {
     struct Case {
         const char* sample;
@@ -282,8 +282,10 @@ TEST(VariantListing, LeavesCarryTheFactsOfTheirRecordSheet)
     for (const Case& c : cases) {
         const VariantLeaf* leaf = leafOf(c.sample);
         ASSERT_TRUE(leaf) << c.sample;
-        const VariantFacts& f = leaf->facts;
-        EXPECT_TRUE(f.loaded) << c.sample;
+        ASSERT_TRUE(leaf->row) << c.sample;
+        const VariantRow& f = *leaf->row;
+        EXPECT_TRUE(f.readable) << c.sample;
+        EXPECT_EQ(f.file, c.sample);
         EXPECT_EQ(std::make_tuple(f.tonnage, f.walk, f.jump), std::make_tuple(c.tonnage, c.walk, c.jump)) << c.sample;
         EXPECT_EQ(std::make_tuple(f.totalTons, f.freeTons, f.freeSlots),
                   std::make_tuple(c.totalTons, c.freeTons, c.freeSlots))
@@ -293,17 +295,18 @@ TEST(VariantListing, LeavesCarryTheFactsOfTheirRecordSheet)
         EXPECT_EQ(f.warns(), c.warns) << c.sample;
     }
     ASSERT_TRUE(leafOf("jen1.mek") && leafOf("x.mek"));
-    EXPECT_FALSE(leafOf("jen1.mek")->facts.loaded);
-    EXPECT_EQ(leafOf("jen1.mek")->facts.refusal, "it ends after 3 bytes; a variant needs at least 344");
-    EXPECT_TRUE(leafOf("jen1.mek")->facts.warns());
-    EXPECT_FALSE(leafOf("x.mek")->facts.loaded);
-    EXPECT_EQ(leafOf("x.mek")->facts.refusal, "it is a folder, not a file");
-    EXPECT_TRUE(leafOf("x.mek")->facts.warns());
+    ASSERT_TRUE(leafOf("jen1.mek")->row && leafOf("x.mek")->row);
+    EXPECT_FALSE(leafOf("jen1.mek")->row->readable);
+    EXPECT_EQ(leafOf("jen1.mek")->row->reason, "it ends after 3 bytes; a variant needs at least 344");
+    EXPECT_TRUE(leafOf("jen1.mek")->row->warns());
+    EXPECT_FALSE(leafOf("x.mek")->row->readable);
+    EXPECT_EQ(leafOf("x.mek")->row->reason, "it is a folder, not a file");
+    EXPECT_TRUE(leafOf("x.mek")->row->warns());
 
-    // Without facts (as the terminal lists) nothing warns.
+    // Without rows (as the terminal lists) no file is read twice.
     for (const ChassisNode& node : listVariants(directoryOf(dir)).nodes)
         for (const VariantLeaf& leaf : node.leaves)
-            EXPECT_FALSE(leaf.facts.known || leaf.facts.warns()) << leaf.fileName;
+            EXPECT_FALSE(leaf.row) << leaf.fileName;
 }
 
 TEST(VariantListing, UnknownPrefixesShareOneNode)
