@@ -122,13 +122,30 @@ async function main() {
   const page = await browser.newPage();
   await page.goto(pathToFileURL(path.join(siteDir, 'index.html')).href);
   await mark(page, 'tallyscope-core-ready');
+  // The page empties its input once it has the files; the bench keeps them for reading alone.
+  await page.evaluate(() => document.addEventListener('change', (event) => {
+    window.benchFolderFiles = [...event.target.files];
+  }, true));
   await (await page.$('#folder-input')).uploadFile(folder);
   await mark(page, 'tallyscope-folder-shown');
   const [start, firstShown, shown] = await page.evaluate(() => ['start', 'first-shown', 'shown'].map(
     (step) => performance.getEntriesByName(`tallyscope-folder-${step}`)[0]?.startTime));
   const leaves = await page.$$eval('#tree .leaf', (items) => items.length);
+  // Where the listing's time goes: the same files' first bytes read again as the page reads
+  // them, with no core and no drawing. Chromium reads each file for a page at a cost of its
+  // own (on its browser process's IO thread), whichever API or thread asks.
+  const readAlone = await page.evaluate(async () => {
+    const files = window.benchFolderFiles;
+    const begin = performance.now();
+    let next = 0;
+    await Promise.all(Array.from({length: 64}, async () => {
+      for (let i = next++; i < files.length; i = next++) await window.Tallyscope.readHead(files[i]);
+    }));
+    return performance.now() - begin;
+  });
   console.log(`a folder of ${leaves} variants into the Variant Tree: listed and drawn in ${(shown - start).toFixed(0)} ms ` +
-              `(goal: under 1 s), the tree first drawn after ${firstShown ? (firstShown - start).toFixed(0) : '-'} ms`);
+              `(goal: under 1 s), the tree first drawn after ${firstShown ? (firstShown - start).toFixed(0) : '-'} ms; ` +
+              `its files' first bytes read alone, no core, no drawing: ${readAlone.toFixed(0)} ms`);
   // The Variant Table of the same folder: a keystroke in the criteria line and a click on a
   // heading, each until the rows are drawn again.
   await page.waitForSelector('#table-view:not([hidden])');
