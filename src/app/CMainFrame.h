@@ -100,6 +100,7 @@ protected:
 private:
     void createMdiArea();
     void updateOpenHint();
+    // The commands, the menus and toolbar that show them (CMainFrameMenus.cpp).
     void createActions();
     void createMenus();
     void createThemeMenu();
