@@ -427,9 +427,8 @@ void CMainFrame::dragMoveEvent(QDragMoveEvent* event) { acceptLocalFileDrag(even
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QStringList paths = droppedLocalFiles(event->mimeData());
+    const QStringList paths = takeDroppedFiles(event);
     if (paths.isEmpty())
         return;
-    event->acceptProposedAction();
     openDroppedFiles(paths);
 }

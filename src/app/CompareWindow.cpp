@@ -500,10 +500,9 @@ void CompareWindow::dragMoveEvent(QDragMoveEvent* event) { acceptLocalFileDrag(e
 
 void CompareWindow::dropEvent(QDropEvent* event)
 {
-    const QStringList paths = droppedLocalFiles(event->mimeData());
+    const QStringList paths = takeDroppedFiles(event);
     if (paths.isEmpty())
         return;
-    event->acceptProposedAction();
     setSide(sideAt(event->position().toPoint()), paths.constFirst());
 }
 

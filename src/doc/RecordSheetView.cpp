@@ -246,9 +246,8 @@ void RecordSheetView::dragMoveEvent(QDragMoveEvent* event) { acceptLocalFileDrag
 
 void RecordSheetView::dropEvent(QDropEvent* event)
 {
-    const QStringList paths = droppedLocalFiles(event->mimeData());
+    const QStringList paths = takeDroppedFiles(event);
     if (paths.isEmpty())
         return;
-    event->acceptProposedAction();
     Q_EMIT filesDropped(paths);
 }

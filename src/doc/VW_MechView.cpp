@@ -285,10 +285,9 @@ void VW_MechView::dragMoveEvent(QDragMoveEvent* event) { acceptLocalFileDrag(eve
 
 void VW_MechView::dropEvent(QDropEvent* event)
 {
-    const QStringList paths = droppedLocalFiles(event->mimeData());
+    const QStringList paths = takeDroppedFiles(event);
     if (paths.isEmpty())
         return;
-    event->acceptProposedAction();
     OnDropFiles(paths);
 }
 

@@ -11,3 +11,11 @@ void acceptLocalFileDrag(QDropEvent* event)
     if (!droppedLocalFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
+
+QStringList takeDroppedFiles(QDropEvent* event)
+{
+    QStringList paths = droppedLocalFiles(event->mimeData());
+    if (!paths.isEmpty())
+        event->acceptProposedAction();
+    return paths;
+}

@@ -11,3 +11,7 @@ QStringList droppedLocalFiles(const QMimeData* mime);
 // Accepts a drag (enter or move) that carries local files, so the pointer shows a drop is
 // welcome; anything else is left to be refused.
 void acceptLocalFileDrag(QDropEvent* event);
+
+// The local files a drop carries, the drop accepted when there are any; empty otherwise, the
+// drop left refused.
+QStringList takeDroppedFiles(QDropEvent* event);
