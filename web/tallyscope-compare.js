@@ -9,6 +9,12 @@
   const {element} = window.Tallyscope;
   const letter = (side) => String.fromCharCode(65 + side);
 
+  // The first of a variant's cells on a row, where its column set begins.
+  const setStart = (cell) => {
+    cell.classList.add('set');
+    return cell;
+  };
+
   // A cell of a figure; one the core marks as differing is highlighted and says so to a
   // screen reader too, with how it differs from A's when there is no difference column.
   function figure(text, differs, numeric, fromA = '') {
@@ -25,9 +31,9 @@
     const top = element('tr', {}, element('th', {scope: 'col', rowspan: '2'}, first));
     const below = element('tr');
     for (let side = 0; side < sides; ++side) {
-      top.append(element('th', {scope: 'colgroup', colspan: String(perSide.length)}, letter(side)));
-      for (const heading of perSide)
-        below.append(element('th', {scope: 'col', class: heading === 'Detail' ? '' : 'numeric'}, heading));
+      top.append(element('th', {scope: 'colgroup', colspan: String(perSide.length), class: 'set'}, letter(side)));
+      perSide.forEach((heading, i) => below.append(element('th', {
+        scope: 'col', class: `${heading === 'Detail' ? '' : 'numeric'}${i ? '' : ' set'}`}, heading)));
     }
     if (last) top.append(element('th', {scope: 'col', rowspan: '2'}, last));
     return element('thead', {}, top, below);
@@ -47,10 +53,10 @@
       for (const cell of row.cells) {
         const fromA = two ? '' : cell.difference;
         if (!cell.present) {
-          tr.append(figure('-', cell.detailDiffers, false, fromA), element('td'), element('td'));
+          tr.append(setStart(figure('-', cell.detailDiffers, false, fromA)), element('td'), element('td'));
           continue;
         }
-        tr.append(figure(cell.detail, cell.detailDiffers, false, fromA),
+        tr.append(setStart(figure(cell.detail, cell.detailDiffers, false, fromA)),
                   figure(cell.tons, cell.tonsDiffers, true, fromA), figure(cell.slots, cell.slotsDiffers, true, fromA));
       }
       if (two) tr.append(element('td', {class: 'difference'}, row.difference));
@@ -68,8 +74,8 @@
       const tr = element('tr', {class: row.differs ? 'differs' : ''}, element('th', {scope: 'row'}, row.location));
       for (const cell of row.cells) {
         const fromA = two ? '' : cell.difference;
-        tr.append(figure(cell.front, cell.frontDiffers, true, fromA), figure(cell.rear, cell.rearDiffers, true, fromA),
-                  figure(cell.max, cell.maxDiffers, true, fromA));
+        tr.append(setStart(figure(cell.front, cell.frontDiffers, true, fromA)),
+                  figure(cell.rear, cell.rearDiffers, true, fromA), figure(cell.max, cell.maxDiffers, true, fromA));
       }
       if (two) tr.append(element('td', {class: 'difference'}, row.difference));
       body.append(tr);
