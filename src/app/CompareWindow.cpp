@@ -427,10 +427,15 @@ void CompareWindow::fillSeveralArmour()
         for (int side = 0; side < sideCount(); ++side) {
             const auto s = static_cast<std::size_t>(side);
             const int first = 1 + 3 * side;
-            cell(m_pArmour, at, first, QString::number(row.front[s]), row.frontDiffers[s], right);
-            cell(m_pArmour, at, first + 1, QString::number(row.rear[s]), row.rearDiffers[s], right);
-            cell(m_pArmour, at, first + 2, row.maxArmor[s] ? QString::number(*row.maxArmor[s]) : QStringLiteral("-"),
-                 row.maxDiffers[s], right);
+            const QList<QTableWidgetItem*> items{
+                cell(m_pArmour, at, first, QString::number(row.front[s]), row.frontDiffers[s], right),
+                cell(m_pArmour, at, first + 1, QString::number(row.rear[s]), row.rearDiffers[s], right),
+                cell(m_pArmour, at, first + 2,
+                     row.maxArmor[s] ? QString::number(*row.maxArmor[s]) : QStringLiteral("-"), row.maxDiffers[s],
+                     right)};
+            for (QTableWidgetItem* item : items)
+                if (isHighlighted(item))
+                    item->setToolTip(tr("From A: %1").arg(QString::fromUtf8(row.difference[s].c_str())));
         }
         ++at;
     }

@@ -260,6 +260,25 @@ CompareSource compareSourceOf(MechVariant& variant, std::string title)
 
 std::string tonsDifferenceText(int64_t tenths) { return std::string(writeTons(tenths, 0, true).view()); }
 
+namespace {
+
+// How a location's armour differs from one variant to another, e.g. "+2 front, max 20 → 24".
+std::string armourDifference(const SheetLocation& from, const SheetLocation& to)
+{
+    std::string difference;
+    if (to.armorFront != from.armorFront)
+        appendPart(difference, signedText(to.armorFront - from.armorFront) + " front");
+    if (to.armorRear != from.armorRear)
+        appendPart(difference, signedText(to.armorRear - from.armorRear) + " rear");
+    if (to.maxArmor != from.maxArmor) {
+        auto text = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string("-"); };
+        appendPart(difference, "max " + text(from.maxArmor) + " → " + text(to.maxArmor));
+    }
+    return difference;
+}
+
+} // namespace
+
 bool VariantComparison::same() const
 {
     return slots.empty() && std::none_of(rows.begin(), rows.end(), [](const CompareRow& r) { return r.differs(); })
@@ -287,14 +306,7 @@ VariantComparison compareVariants(const CompareSource& a, const CompareSource& b
         armour.frontDiffers = l.armorFront != r.armorFront;
         armour.rearDiffers = l.armorRear != r.armorRear;
         armour.maxDiffers = l.maxArmor != r.maxArmor;
-        if (armour.frontDiffers)
-            appendPart(armour.difference, signedText(r.armorFront - l.armorFront) + " front");
-        if (armour.rearDiffers)
-            appendPart(armour.difference, signedText(r.armorRear - l.armorRear) + " rear");
-        if (armour.maxDiffers) {
-            auto text = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string("-"); };
-            appendPart(armour.difference, "max " + text(l.maxArmor) + " → " + text(r.maxArmor));
-        }
+        armour.difference = armourDifference(l, r);
 
         if (l.slotCount != r.slotCount)
             comparison.slots.push_back({i, -1, {slotCountText(l), slotCountText(r)}});
@@ -395,6 +407,7 @@ SeveralComparison compareSeveral(const std::vector<CompareSource>& sources)
             armour.frontDiffers.push_back(l.armorFront != first.armorFront);
             armour.rearDiffers.push_back(l.armorRear != first.armorRear);
             armour.maxDiffers.push_back(l.maxArmor != first.maxArmor);
+            armour.difference.push_back(armourDifference(first, l));
             shown = std::max(shown, l.shownSlots);
             countsDiffer = countsDiffer || l.slotCount != first.slotCount;
         }

@@ -120,6 +120,7 @@ struct SeveralArmour {
     std::vector<int> front, rear;
     std::vector<std::optional<int>> maxArmor;
     std::vector<char> frontDiffers, rearDiffers, maxDiffers; // from the first's
+    std::vector<std::string> difference;                     // from the first's, as the two-way comparison words it
 };
 
 // A critical slot (slot -1: the location's slot count) that is not the same on every variant.

@@ -422,6 +422,19 @@ void TestVariantTable::enterOpensAndTheMenuComparesAndCopies()
     QVERIFY(second->toolTip().startsWith("From A: GAUSS x0 → x1"));
     QVERIFY(!CompareWindow::isHighlighted(rows->item(gauss, window->detailColumn(2))));
     QCOMPARE(rows->columnCount(), 1 + 3 * 3);
+    // The armour's marks say how they differ too: the third's centre torso against the first's.
+    QTableWidget* armour = window->armourTable();
+    int centre = -1;
+    for (int row = 0; row < armour->rowCount(); ++row) {
+        if (armour->item(row, 0)->text() != "CT")
+            continue;
+        centre = row;
+        QTableWidgetItem* front = armour->item(row, 1 + 3 * 2);
+        QVERIFY(CompareWindow::isHighlighted(front));
+        QCOMPARE(front->toolTip(), QStringLiteral("From A: -17 front, +5 rear, max 62 → 50"));
+        QVERIFY(armour->item(row, 1)->toolTip().isEmpty());
+    }
+    QVERIFY(centre >= 0);
 }
 
 TALLY_VIEWER_TEST_MAIN(TestVariantTable, .listSamples = false)

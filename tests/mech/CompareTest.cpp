@@ -245,6 +245,8 @@ TEST(CompareSeveral, TwoAreComparedAsCompareVariantsDoes)
             for (std::size_t l = 0; l < two.armour.size(); ++l) {
                 EXPECT_EQ(bool(several.armour[l].frontDiffers[1]), two.armour[l].frontDiffers);
                 EXPECT_EQ(bool(several.armour[l].rearDiffers[1]), two.armour[l].rearDiffers);
+                EXPECT_EQ(several.armour[l].difference[1], two.armour[l].difference);
+                EXPECT_EQ(several.armour[l].difference[0], "");
             }
             ASSERT_EQ(several.slots.size(), two.slots.size());
             for (std::size_t i = 0; i < two.slots.size(); ++i) {
@@ -293,4 +295,5 @@ TEST_F(CompareTest, SeveralAreEachMarkedAgainstTheFirst)
     EXPECT_EQ(std::make_tuple(armour.cells[1].differs(), armour.cells[2].differs()), std::make_tuple(false, true));
     EXPECT_EQ(armour.cells[2].difference, "0 → 17, +1.0");
     EXPECT_EQ(c.armour[CT].rearDiffers, (std::vector<char>{0, 0, 1}));
+    EXPECT_EQ(c.armour[CT].difference, (std::vector<std::string>{"", "", "+10 front, +7 rear"}));
 }

@@ -20,8 +20,12 @@ const FROM_0X80 = '\u20AC?\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160
 const decodedRaw = (bytes) => Array.from(bytes, (byte) =>
   (byte >= 0x80 && byte < 0xA0 ? FROM_0X80[byte - 0x80] : String.fromCharCode(byte))).join('');
 
+// Made once, for both tests below.
+let corpus;
+const corpusCases = () => (corpus ??= makeCorpus(corpusProgram, workDir));
+
 test('the wasm core gives what the native tool prints, on every property-test input', async () => {
-  const cases = makeCorpus(corpusProgram, workDir);
+  const cases = corpusCases();
   assert.equal(cases.length, 3000);
 
   const core = await require(path.resolve(coreScript))();
@@ -69,4 +73,42 @@ test('the wasm core gives what the native tool prints, on every property-test in
   assert.ok(opened > 1000, `${opened} opened`);
   assert.ok(cases.length - opened > 100, `${cases.length - opened} refused`);
   assert.ok(linked > 500 && linked < opened, `${linked} of ${opened} linked`);
+});
+
+test('compares from two up to compareMost variants, damaged ones too, each held to the first', async () => {
+  const core = await require(path.resolve(coreScript))();
+  const most = core.compareMost;
+  const cases = [];
+  for (const {name, bytes} of corpusCases()) {
+    if (cases.length > most) break;
+    if (core.openVariant(name, bytes).ok) cases.push({name, bytes});
+  }
+  assert.equal(most, 6);
+  const take = (count) => {
+    const some = cases.slice(0, count);
+    return core.compareFiles(some.map((c) => c.name), some.map((c) => c.bytes));
+  };
+  for (const refused of [1, most + 1])
+    assert.deepEqual(take(refused), {ok: false, message: `Compare takes 2 to ${most} variants`}, `${refused}`);
+  const result = take(most);
+  assert.ok(result.ok, result.message);
+  assert.equal(result.sides.length, most);
+  assert.equal(result.same, false, 'the marks below are put to the test');
+  for (const row of result.rows.filter((r) => r.kind !== 'heading')) {
+    assert.equal(row.cells.length, most, row.label);
+    const [first, ...others] = row.cells;
+    assert.ok(!first.detailDiffers && !first.tonsDiffers && !first.slotsDiffers && !first.difference, row.label);
+    // A row is marked where one of its cells is, and a marked cell says how it differs.
+    const marked = others.filter((cell) => cell.detailDiffers || cell.tonsDiffers || cell.slotsDiffers);
+    assert.equal(row.differs, marked.length > 0, row.label);
+    for (const cell of marked) assert.notEqual(cell.difference, '', row.label);
+  }
+  for (const location of result.armour) {
+    assert.equal(location.cells.length, most);
+    for (const cell of location.cells) {
+      const marked = cell.frontDiffers || cell.rearDiffers || cell.maxDiffers;
+      assert.equal(marked, cell.difference !== '', location.location);
+    }
+  }
+  for (const slot of result.slots) assert.equal(slot.differs[0], false, slot.where);
 });

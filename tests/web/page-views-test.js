@@ -308,6 +308,118 @@ module.exports = (h) => {
       assert.deepEqual(page.errors, []);
       await page.close();
     });
+
+    // The desktop's rule for more than two: each variant's figures marked where they differ
+    // from A's, which is where `--diff A X` marks X's, and how in the cell's tooltip.
+    it('compares three, each marked against the first as --diff marks it against that one', async () => {
+      const page = await openTable();
+      const files = (await tableShown(page)).map((row) => row.cells[0]);
+      // Brought to the middle first, clear of the table's sticky headings.
+      const clickRow = async (file) => {
+        const cell = `#variant-grid tr[aria-rowindex="${files.indexOf(file) + 2}"] td:nth-child(3)`;
+        await page.$eval(cell, (td) => td.scrollIntoView({block: 'center'}));
+        await page.click(cell);
+      };
+      const picked = ['Table/jen1.mek', 'Table/atl1.mek', 'Table/awe1.mek'];
+      const others = files.filter((file) => !picked.includes(file) && !file.endsWith('hch9.mek')).slice(0, 4);
+      await clickRow(picked[0]);
+      await page.keyboard.down('Control');
+      for (const file of picked.slice(1)) await clickRow(file);
+      assert.equal(await page.$eval('#compare-selected', (button) => button.disabled), false, 'three');
+      for (const file of others) await clickRow(file);
+      assert.equal(await page.$eval('#compare-selected', (button) => button.disabled), true, 'seven are too many');
+      for (const file of others) await clickRow(file);
+      await page.keyboard.up('Control');
+      await page.click('#compare-selected');
+      await page.waitForSelector('#compare-view:not([hidden])');
+      const [a, ...rest] = picked.sort((x, y) => files.indexOf(x) - files.indexOf(y));
+      const pairs = rest.map((other) => {
+        const run = nativeIn(h.workDir, '--diff', a, other);
+        assert.equal(run.status, 3);
+        return {blocks: diffBlocks(run.out), rows: diffRows(run.out)};
+      });
+
+      // Each variant's three columns under its letter, and no difference column.
+      const head = await page.$$eval('#compare .compare-rows thead tr',
+                                     (rows) => rows.map((tr) => [...tr.cells].map((th) => th.textContent)));
+      assert.deepEqual(head, [['Item', 'A', 'B', 'C'], Array(3).fill(['Detail', 'Tons', 'Crits']).flat()]);
+
+      const sideOf = (cells, side) => {
+        const figures = cells.slice(1 + 3 * side, 4 + 3 * side);
+        const differing = figures.filter((cell) => cell.differs);
+        return {words: figures.map((cell) => cell.text).join(' ').trim().split(/\s+/).filter(Boolean),
+                marks: differing.length, titles: [...new Set(differing.map((cell) => cell.title))]};
+      };
+      const cellsOf = (selector) => page.$$eval(selector, (rows) => rows.filter((tr) => !tr.classList.contains('section'))
+        .map((tr) => ({differs: tr.classList.contains('differs'), cells: [...tr.cells].map((cell) => ({
+          text: cell.firstChild?.textContent || '', differs: cell.classList.contains('differs'), title: cell.title}))})));
+      const shown = await cellsOf('#compare .compare-rows tbody tr');
+      // Every row of either pair, once each.
+      assert.deepEqual(shown.map((row) => row.cells[0].text).sort(),
+                       [...new Set(pairs.flatMap((pair) => pair.rows.map((row) => row.label)))].sort());
+      for (const row of shown) {
+        const label = row.cells[0].text;
+        assert.equal(sideOf(row.cells, 0).marks, 0, `${label}: A is what the others are held to`);
+        assert.equal(row.differs, pairs.some((pair) => pair.rows.find((r) => r.label === label)?.differs), label);
+        pairs.forEach((pair, i) => {
+          const side = sideOf(row.cells, i + 1);
+          const against = pair.rows.find((r) => r.label === label);
+          if (!against) {
+            assert.deepEqual(side, {words: ['-'], marks: 0, titles: []}, `${label}: in neither`);
+            return;
+          }
+          assert.deepEqual(sideOf(row.cells, 0).words, against.sides[0].words, label);
+          assert.deepEqual(side.words, against.sides[1].words, label);
+          // A line this variant lacks shows its '-' marked, as the desktop's does.
+          const lacks = against.sides[1].words.join(' ') === '-';
+          assert.equal(side.marks, lacks ? Number(against.differs) : against.sides[1].marks, label);
+          // A named by its file, as over its columns.
+          const first = path.basename(a);
+          const how = against.difference.replace(/^only in A/, `only in ${first}`)
+            .replace(/^only in B/, `not in ${first}`);
+          assert.deepEqual(side.titles, against.differs ? [`From A: ${how}`] : [], label);
+        });
+      }
+
+      // The armour: each variant's figures and marks where --diff puts B's, how in the tooltip.
+      const armour = await cellsOf('#compare .compare-armour tbody tr');
+      const figuresOf = (cells, side) => cells.slice(1 + 3 * side, 4 + 3 * side)
+        .map((cell) => `${cell.text}${cell.differs ? '*' : ''}`);
+      pairs.forEach((pair, i) => {
+        const lines = pair.blocks[2].slice(1);
+        assert.equal(armour.length, lines.length);
+        lines.forEach((line, at) => {
+          const [location, ...words] = line.slice(2).split(/\s+/);
+          const {cells} = armour[at];
+          assert.equal(cells[0].text, location);
+          assert.deepEqual(figuresOf(cells, 0), words.slice(0, 3).map((word) => word.replace('*', '')));
+          assert.deepEqual(figuresOf(cells, i + 1), words.slice(3, 6), location);
+          const how = words.slice(6).join(' ');
+          assert.deepEqual(sideOf(cells, i + 1).titles, how ? [`From A: ${how}`] : [], location);
+        });
+      });
+
+      // The slots: every slot that differs in either pair, with both texts, marked on the one
+      // that differs and not on A.
+      const slots = await cellsOf('#compare .compare-slots tbody tr');
+      const wheres = new Set();
+      pairs.forEach((pair, i) => {
+        for (const line of pair.blocks[3].slice(1)) {
+          const where = line.slice(2, 16).trim();
+          wheres.add(where);
+          const shownSlot = slots.find((slot) => slot.cells[0].text === where);
+          assert.ok(shownSlot, where);
+          const [first, other] = [shownSlot.cells[1], shownSlot.cells[2 + i]];
+          assert.deepEqual([first.text, first.differs, other.text, other.differs],
+                           [line.slice(17, 41).trim(), false, line.slice(41).trim(), true], where);
+        }
+      });
+      assert.equal(slots.length, wheres.size);
+      assert.equal(await page.$eval('#compare .compare-verdict', (p) => p.textContent),
+                   'Different: the highlighted figures differ from A\'s.');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
   });
 
   // Tab (or Shift+Tab) until the focus is on what `selector` names, as a keyboard user would;
