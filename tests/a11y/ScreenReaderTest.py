@@ -275,8 +275,10 @@ try:
                                        and has_state(a, pyatspi.STATE_SHOWING))))
     table_window = wait_for("the table's window", lambda: find(
         main_window, lambda a: role(a) == "frame" and a.name == "Variant Table",
-        skip=lambda a: role(a) in ("menu bar", "tool bar") or (role(a) == "frame" and a.name != "Variant Table")))
-    grid = wait_for("the table", lambda: find(table_window, lambda a: role(a) == "table")).queryTable()
+        skip=lambda a: role(a) in ("menu bar", "tool bar", "table", "tree", "tree table")
+        or (role(a) == "frame" and a.name != "Variant Table")))
+    grid = wait_for("the table", lambda: find(table_window, lambda a: role(a) == "table",
+                                               skip=lambda a: role(a) == "table")).queryTable()
     headings = [grid.getColumnHeader(c).name for c in range(6)]
     check(headings == ["File", "Chassis", "Variant", "Tonnage", "Total tons", "Free tons"],
           "the table's headings, the short ones said in full: %r" % headings)
