@@ -204,5 +204,8 @@ SurfaceColours surfaceColours(const QPalette& palette)
     c.compareInk = marks.compareInk ? QColor(*marks.compareInk) : ink;
     c.treeMark = c.caution;
     c.treeMarkGlyph = c.cautionGlyph;
+    // On a light paper the amber alone would fade into a selected row's blue; the glyph's dark
+    // ink round it keeps the mark 3:1 there. A dark paper's lighter amber stands out by itself.
+    c.treeMarkEdge = dark ? c.treeMark : c.treeMarkGlyph;
     return c;
 }

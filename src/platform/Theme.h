@@ -5,8 +5,9 @@
 // our own, chosen so that text keeps a contrast of 4.5:1 and marks 3:1 (Contrast.h).
 //
 // Every surface (the report, the record sheet, the compare window's marks, the Variant Tree's
-// marks, the notes' icons) takes its colours from surfaceColours() of the palette it paints
-// with: the one place where they are worked out, and the one the contrast checks read.
+// and Table's marks, the notes' icons) takes its colours from surfaceColours() of the palette
+// it paints with: the one place where they are worked out, and the one the contrast checks
+// read.
 #pragma once
 
 #include "Contrast.h"
@@ -57,8 +58,10 @@ struct SurfaceColours {
     QColor focus;
     // A differing figure in the compare window: its ground and its ink.
     QColor compareMark, compareInk;
-    // The Variant Tree's mark of a variant to look at, and the "!" on it.
-    QColor treeMark, treeMarkGlyph;
+    // The mark of a variant to look at in the Variant Tree and Table, the "!" on it and the
+    // mark's outline; a table cell that is why its row is marked has the mark as its ground
+    // and the glyph's ink as its text.
+    QColor treeMark, treeMarkGlyph, treeMarkEdge;
 };
 
 // A colour as the contrast formula takes it.

@@ -7,7 +7,7 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <utility>
+#include <tuple>
 
 namespace {
 
@@ -26,10 +26,10 @@ namespace VariantMarks {
 
 QIcon warningIcon(const QPalette& palette)
 {
-    static std::pair<QColor, QColor> madeFor;
+    static std::tuple<QColor, QColor, QColor> madeFor;
     static QIcon mark;
     const SurfaceColours colours = surfaceColours(palette);
-    const std::pair<QColor, QColor> wanted{colours.treeMark, colours.treeMarkGlyph};
+    const std::tuple<QColor, QColor, QColor> wanted{colours.treeMark, colours.treeMarkGlyph, colours.treeMarkEdge};
     if (!mark.isNull() && wanted == madeFor)
         return mark;
     constexpr int size = 16;
@@ -43,7 +43,7 @@ QIcon warningIcon(const QPalette& palette)
     triangle.lineTo(s - 1, s - 1.5);
     triangle.lineTo(1, s - 1.5);
     triangle.closeSubpath();
-    painter.setPen(Qt::NoPen);
+    painter.setPen(QPen(colours.treeMarkEdge, 1));
     painter.setBrush(colours.treeMark);
     painter.drawPath(triangle);
     painter.setPen(QPen(colours.treeMarkGlyph, std::max(1.0, s / 9)));
@@ -62,10 +62,9 @@ QIcon blankIcon(int size)
     return QIcon(pixmap);
 }
 
-QColor warningGround(const QPalette& palette)
-{
-    return overBase(palette, surfaceColours(palette).treeMark, 0.45, 0.35);
-}
+QColor warningGround(const QPalette& palette) { return surfaceColours(palette).treeMark; }
+
+QColor warningInk(const QPalette& palette) { return surfaceColours(palette).treeMarkGlyph; }
 
 QColor errorGround(const QPalette& palette) { return overBase(palette, QColor(0xe0, 0x30, 0x30), 0.30, 0.40); }
 

@@ -1,6 +1,7 @@
 #include "VariantTableModel.h"
 
 #include "VariantMarks.h"
+#include "Windows1252.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -27,6 +28,37 @@ bool isWarningCell(const VariantRow& row, VariantColumn column)
         return !row.readable;
     default:
         return false;
+    }
+}
+
+// What a marked cell's mark means, for a screen reader; empty for an unmarked one.
+QString markMeaning(const VariantRow& row, VariantColumn column)
+{
+    if (column == VariantColumn::File) {
+        if (!row.warns())
+            return {};
+        QStringList why;
+        if (!row.readable)
+            why << VariantTableModel::tr("cannot be read");
+        if (row.readable && row.overTonnage())
+            why << VariantTableModel::tr("over its tonnage");
+        if (!row.noteIds.empty())
+            why << VariantTableModel::tr("has construction notes");
+        return VariantTableModel::tr("marked: %1").arg(why.join(QStringLiteral(", ")));
+    }
+    if (!isWarningCell(row, column))
+        return {};
+    switch (column) {
+    case VariantColumn::FreeTons:
+        return VariantTableModel::tr("marked: over its tonnage");
+    case VariantColumn::Notes: {
+        QStringList notes;
+        for (const std::string& note : row.notes)
+            notes << QString::fromStdString(windows1252ToUtf8(note));
+        return VariantTableModel::tr("marked: %1").arg(notes.join(QStringLiteral("; ")));
+    }
+    default:
+        return VariantTableModel::tr("marked: cannot be read");
     }
 }
 
@@ -152,6 +184,12 @@ QVariant VariantTableModel::data(const QModelIndex& index, int role) const
         if (isWarningCell(row, column))
             return VariantMarks::warningGround(QApplication::palette());
         return {};
+    case Qt::ForegroundRole:
+        if (isWarningCell(row, column))
+            return VariantMarks::warningInk(QApplication::palette());
+        return {};
+    case Qt::AccessibleDescriptionRole:
+        return markMeaning(row, column);
     case Qt::TextAlignmentRole:
         return columnSpec(column).kind == CellKind::Text || columnSpec(column).kind == CellKind::Severity
                    ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
@@ -165,10 +203,18 @@ QVariant VariantTableModel::data(const QModelIndex& index, int role) const
 
 QVariant VariantTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // A row is named by its variant (the row headings are hidden): a screen reader reads each
+    // cell with it and with its column's heading.
+    if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole && section >= 0 && section < rowCount())
+        return QString::fromStdString(rowHeading(rowAt(section)));
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     const ColumnSpec& spec = kVariantColumns[static_cast<std::size_t>(section)];
     if (role == Qt::DisplayRole)
         return QString::fromUtf8(spec.heading.data(), qsizetype(spec.heading.size()));
+    if (role == Qt::AccessibleTextRole) {
+        const std::string_view spoken = spokenHeading(spec.column);
+        return QString::fromUtf8(spoken.data(), qsizetype(spoken.size()));
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -265,6 +265,32 @@ try:
     check(cells[7].name == "GAUSS x1 \u2192 x0, -15.0, -7 slots", "the difference in words: %r" % cells[7].name)
     lrm = next(r for r in range(rows.nRows) if rows.getAccessibleAt(r, 0).name == "LRM20")
     check(rows.getAccessibleAt(lrm, 2).description == "", "an equal figure says nothing more")
+
+    # ---- View > Variant Table: a cell reads with its column's heading and its row's variant,
+    # a marked cell with what the mark means ----
+    view_menu = child(menu_bar, lambda a: role(a) == "menu item" and a.name == "View")
+    press_action(view_menu)
+    press_action(wait_for("View > Variant Table",
+                          lambda: find(view_menu, lambda a: role(a) == "menu item" and a.name == "Variant Table"
+                                       and has_state(a, pyatspi.STATE_SHOWING))))
+    table_window = wait_for("the table's window", lambda: find(
+        main_window, lambda a: role(a) == "frame" and a.name == "Variant Table",
+        skip=lambda a: role(a) in ("menu bar", "tool bar", "table", "tree", "tree table")
+        or (role(a) == "frame" and a.name != "Variant Table")))
+    grid = wait_for("the table", lambda: find(table_window, lambda a: role(a) == "table",
+                                               skip=lambda a: role(a) == "table")).queryTable()
+    headings = [grid.getColumnHeader(c).name for c in range(6)]
+    check(headings == ["File", "Chassis", "Variant", "Tonnage", "Total tons", "Free tons"],
+          "the table's headings, the short ones said in full: %r" % headings)
+    over = next(r for r in range(grid.nRows) if grid.getAccessibleAt(r, 0).name.endswith("atl2.mek"))
+    check(grid.getRowHeader(over).name == variant["variant"], "a row reads with its variant: %r"
+          % grid.getRowHeader(over).name)
+    marked = [(grid.getAccessibleAt(over, c).name, grid.getAccessibleAt(over, c).description) for c in (0, 5, 18)]
+    check(marked[0][1] == "marked: over its tonnage, has construction notes", "the row's mark: %r" % (marked[0],))
+    check(marked[1] == ("-1.0", "marked: over its tonnage"), "the free tons over: %r" % (marked[1],))
+    check(marked[2] == ("1", "marked: " + variant["notes"][0]["text"]), "the notes: %r" % (marked[2],))
+    plain = next(r for r in range(grid.nRows) if grid.getAccessibleAt(r, 0).name.endswith("atl1.mek"))
+    check(grid.getAccessibleAt(plain, 5).description == "", "an unmarked cell says nothing more")
 finally:
     viewer.terminate()
     viewer.wait(timeout=TIMEOUT)

@@ -14,6 +14,7 @@
 #include "CriteriaLine.h"
 #include "Document.h"
 #include "MultiDocTemplate.h"
+#include "VariantMarks.h"
 #include "VariantTableModel.h"
 #include "VariantTableWindow.h"
 #include "WN_VariantTree.h"
@@ -184,11 +185,16 @@ void TestVariantTable::headingsSortEachKindOfColumn()
         QCOMPARE(columnTexts(table, VariantColumn::File), descending);
     }
 
-    // The unreadable file is marked with its reason, on a warning ground.
+    // The unreadable file is marked with its reason, on a warning ground in the mark's ink; a
+    // screen reader hears what the mark means, and the row named by its file.
     const int bad = table->model()->rowOfFile("bad.mek");
     const QModelIndex reason = table->model()->index(bad, int(VariantColumn::Reason));
     QVERIFY(reason.data().toString().contains("344"));
-    QVERIFY(reason.data(Qt::BackgroundRole).isValid());
+    QCOMPARE(reason.data(Qt::BackgroundRole).value<QColor>(), VariantMarks::warningGround(QApplication::palette()));
+    QCOMPARE(reason.data(Qt::ForegroundRole).value<QColor>(), VariantMarks::warningInk(QApplication::palette()));
+    QCOMPARE(reason.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("marked: cannot be read"));
+    QCOMPARE(table->model()->headerData(bad, Qt::Vertical, Qt::AccessibleTextRole).toString(),
+             QStringLiteral("bad.mek"));
     QVERIFY(!table->model()->index(bad, int(VariantColumn::Tonnage)).data(Qt::BackgroundRole).isValid());
 }
 

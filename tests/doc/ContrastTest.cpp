@@ -10,6 +10,7 @@
 #include "ReportText.h"
 #include "Theme.h"
 #include "VW_MechView.h"
+#include "VariantMarks.h"
 
 #include <QHash>
 #include <QImage>
@@ -31,6 +32,7 @@ struct Pairing {
 
 #define SURFACE(member) [](const SurfaceColours& c, const QPalette&) { return c.member; }
 #define PALETTE(role) [](const SurfaceColours&, const QPalette& p) { return p.color(QPalette::role); }
+#define MARKS(function) [](const SurfaceColours&, const QPalette& p) { return VariantMarks::function(p); }
 
 const Pairing kPairings[] = {
     // Text on its ground.
@@ -52,6 +54,8 @@ const Pairing kPairings[] = {
     {"notes: the ! of a damaged file", SURFACE(damagedGlyph), SURFACE(damaged), kTextContrast},
     {"compare: a differing figure", SURFACE(compareInk), SURFACE(compareMark), kTextContrast},
     {"tree: the ! of a variant's mark", SURFACE(treeMarkGlyph), SURFACE(treeMark), kTextContrast},
+    {"table: a marked cell's figure", MARKS(warningInk), MARKS(warningGround), kTextContrast},
+    {"table: a criteria line that cannot be read", PALETTE(Text), MARKS(errorGround), kTextContrast},
     {"widgets: text", PALETTE(Text), PALETTE(Base), kTextContrast},
     {"widgets: every other row", PALETTE(Text), PALETTE(AlternateBase), kTextContrast},
     {"widgets: window text", PALETTE(WindowText), PALETTE(Window), kTextContrast},
@@ -77,10 +81,13 @@ const Pairing kPairings[] = {
     {"notes: the tick on it", SURFACE(goodGlyph), SURFACE(good), kMarkContrast},
     {"compare: a differing figure's ground", SURFACE(compareMark), SURFACE(paper), kMarkContrast},
     {"tree: a variant's mark", SURFACE(treeMark), SURFACE(paper), kMarkContrast},
+    {"table: a marked cell among the others", MARKS(warningGround), PALETTE(Base), kMarkContrast},
+    {"tree and table: a variant's mark on a selected row", SURFACE(treeMarkEdge), PALETTE(Highlight), kMarkContrast},
 };
 
 #undef SURFACE
 #undef PALETTE
+#undef MARKS
 
 double contrast(const QColor& a, const QColor& b) { return contrastRatio(rgbOf(a), rgbOf(b)); }
 

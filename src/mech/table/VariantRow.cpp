@@ -48,6 +48,29 @@ std::optional<VariantColumn> columnNamed(std::string_view id)
     return std::nullopt;
 }
 
+std::string_view spokenHeading(VariantColumn column)
+{
+    switch (column) {
+    case VariantColumn::Tonnage:
+        return "Tonnage";
+    case VariantColumn::TotalTons:
+        return "Total tons";
+    case VariantColumn::Dissipation:
+        return "Heat dissipation";
+    case VariantColumn::EngineRating:
+        return "Engine rating";
+    default:
+        return columnSpec(column).heading;
+    }
+}
+
+std::string rowHeading(const VariantRow& row)
+{
+    if (row.readable && !row.variant.empty())
+        return windows1252ToUtf8(row.variant);
+    return std::string(row.fileName());
+}
+
 std::string_view VariantRow::fileName() const { return fileNameOf(file); }
 
 VariantRow variantRowOf(std::string file, const MechVariant& variant)

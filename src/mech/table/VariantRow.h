@@ -91,6 +91,10 @@ constexpr const ColumnSpec& columnSpec(VariantColumn column)
 // The column of an id, none for an id that names no column.
 std::optional<VariantColumn> columnNamed(std::string_view id);
 
+// A column's heading as a screen reader should say it with each cell: the heading itself
+// unless that alone leaves the figure unclear ("Total" is "Total tons").
+std::string_view spokenHeading(VariantColumn column);
+
 struct VariantRow {
     std::string file;    // the path as it was given, bytes as they are
     std::string chassis; // as the record names it (the chassis table's name for an unreadable file)
@@ -138,6 +142,10 @@ struct VariantRow {
 VariantRow variantRowOf(std::string file, const MechVariant& variant);
 // The row of a file that holds no variant, with why.
 VariantRow unreadableRow(std::string file, const LoadRefusal& refusal);
+
+// How a table names a row for a screen reader: the variant's name, UTF-8, or the file's name
+// for a file without one.
+std::string rowHeading(const VariantRow& row);
 
 // The row in words, one line each, as a variant's tooltip in every list shows it: the tonnage,
 // walk/jump, the total against the tonnage, the verdict and each construction note; a single

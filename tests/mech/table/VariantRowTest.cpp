@@ -77,6 +77,18 @@ TEST(VariantRow, AnUnreadableFileHasNoFigures)
         EXPECT_FALSE(cellNumber(row, spec.column)) << spec.id;
 }
 
+TEST(VariantRow, ARowIsNamedByItsVariantElseByItsFile)
+{
+    EXPECT_EQ(rowHeading(sampleRow("atl2")), "Atlas AS7-D Gauss refit");
+    EXPECT_EQ(rowHeading(sampleRow("atl9")), "atl9.mek"); // unreadable
+    VariantRow row;
+    row.file = "folder/grn1.mek";
+    row.readable = true;
+    EXPECT_EQ(rowHeading(row), "grn1.mek"); // a variant without a name
+    row.variant = "Gr\xFCn";                // the file's single-byte text
+    EXPECT_EQ(rowHeading(row), "Gr\u00FCn");
+}
+
 // The rows sorted by one column, as file names.
 std::vector<std::string> sortedBy(VariantColumn column, std::vector<const VariantRow*> rows)
 {
