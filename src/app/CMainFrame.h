@@ -137,6 +137,7 @@ private:
     QMenu* m_pThemeMenu = nullptr; // in View: System, Light, Dark
     bool m_bDocumentMenus = false;
     bool m_bEditMenu = false;
+    bool m_bWindowMenu = false;
     bool m_bMenusBuilt = false;
 
     QMetaObject::Connection m_activeTitleConnection;

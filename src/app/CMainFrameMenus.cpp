@@ -264,11 +264,14 @@ void CMainFrame::updateMenus()
     const bool documentMenus = activeChild() != nullptr;
     // Edit has only Copy and Copy As: it is there while the active window has something to copy.
     const bool editMenu = PrintService::isPrintable(activeDocument());
-    if (m_bMenusBuilt && documentMenus == m_bDocumentMenus && editMenu == m_bEditMenu)
+    // Window arranges and lists every window in the area, a table's or a compare's too.
+    const bool windowMenu = documentMenus || !m_pMdiArea->subWindowList().isEmpty();
+    if (m_bMenusBuilt && documentMenus == m_bDocumentMenus && editMenu == m_bEditMenu && windowMenu == m_bWindowMenu)
         return;
     m_bMenusBuilt = true;
     m_bDocumentMenus = documentMenus;
     m_bEditMenu = editMenu;
+    m_bWindowMenu = windowMenu;
 
     QMenuBar* bar = menuBar();
     bar->clear();
@@ -276,7 +279,7 @@ void CMainFrame::updateMenus()
     if (editMenu)
         bar->addMenu(m_pEditMenu);
     bar->addMenu(m_pViewMenu);
-    if (documentMenus)
+    if (windowMenu)
         bar->addMenu(m_pWindowMenu);
     bar->addMenu(m_pHelpMenu);
 }

@@ -32,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QTableView>
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void columnsHiddenAndMovedAreKept();
     void exportedCsvReadsBackInPython();
     void enterOpensAndTheMenuComparesAndCopies();
+    void windowMenuListsTheTableAlone();
 
 private:
     // The viewer on a folder of `files` (sample name -> name in the folder), the table open.
@@ -441,6 +443,33 @@ void TestVariantTable::enterOpensAndTheMenuComparesAndCopies()
         QVERIFY(armour->item(row, 1)->toolTip().isEmpty());
     }
     QVERIFY(centre >= 0);
+}
+
+// With the table the only window, the Window menu is there to arrange and reach it.
+void TestVariantTable::windowMenuListsTheTableAlone()
+{
+    VariantTableWindow* table = startOn({{"atl1.mek", "atl1.mek"}});
+    QVERIFY(table);
+    QMenu* window = nullptr;
+    for (QAction* action : m_app.mainFrame()->menuBar()->actions())
+        if (action->text() == QLatin1String("&Window"))
+            window = action->menu();
+    QVERIFY(window);
+    window->popup(QPoint(0, 0)); // fills the menu, as opening it does
+    window->hide();
+    QStringList entries;
+    for (const QAction* entry : window->actions())
+        entries << entry->text();
+    QVERIFY2(entries.filter(table->windowTitle()).size() == 1, qPrintable(entries.join(" | ")));
+
+    // and goes with the last window.
+    m_app.mainFrame()->mdiArea()->closeAllSubWindows();
+    const auto windowMenuShown = [this] {
+        const QList<QAction*> menus = m_app.mainFrame()->menuBar()->actions();
+        return std::any_of(menus.cbegin(), menus.cend(),
+                           [](const QAction* action) { return action->text() == QLatin1String("&Window"); });
+    };
+    QTRY_VERIFY(!windowMenuShown());
 }
 
 TALLY_VIEWER_TEST_MAIN(TestVariantTable, .listSamples = false)
