@@ -96,10 +96,14 @@
     table.append(element('thead', {class: 'visually-hidden'}, element('tr', {},
       element('th', {scope: 'col'}, 'Slot'), element('th', {scope: 'col'}, 'Item'))));
     const body = element('tbody');
+    // A full location's slots in their two halves, ruled apart as on the desktop and paper.
+    const slots = location.slotRuns.reduce((count, run) => count + run.length, 0);
+    const half = slots === state.core.slotsPerLocation ? slots / 2 : -1;
     // A run over several slots gets one cell across them.
     for (const run of location.slotRuns) {
       for (let row = 0; row < run.length; ++row) {
-        const tr = element('tr', {}, element('th', {scope: 'row'}, String(run.first + row + 1)));
+        const tr = element('tr', run.first + row === half ? {class: 'half'} : {},
+                           element('th', {scope: 'row'}, String(run.first + row + 1)));
         if (row === 0) {
           const kind = run.kind === 'named' ? (run.length > 1 ? 'spanning' : '') : run.kind;
           const cell = element('td', {class: kind}, run.name);

@@ -147,6 +147,7 @@ EMSCRIPTEN_BINDINGS(tallyscope)
 {
     // All the reader takes from a file: the page reads no more of any.
     emscripten::constant("mekMaxUsedSize", kMekMaxUsedSize);
+    emscripten::constant("slotsPerLocation", kSlotsPerLocation);
     emscripten::function("openVariant", &openVariant);
     emscripten::function("copyText", &copyText);
     emscripten::function("diagramStep", &diagramStep);
