@@ -209,11 +209,11 @@ QVariant VariantTableModel::headerData(int section, Qt::Orientation orientation,
         return QString::fromStdString(rowHeading(rowAt(section)));
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    const ColumnSpec& spec = kVariantColumns[static_cast<std::size_t>(section)];
+    const ColumnSpec& described = kVariantColumns[static_cast<std::size_t>(section)];
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(spec.heading.data(), qsizetype(spec.heading.size()));
+        return QString::fromUtf8(described.heading.data(), qsizetype(described.heading.size()));
     if (role == Qt::AccessibleTextRole) {
-        const std::string_view spoken = spokenHeading(spec.column);
+        const std::string_view spoken = spokenHeading(described.column);
         return QString::fromUtf8(spoken.data(), qsizetype(spoken.size()));
     }
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -196,11 +196,11 @@ public:
     static val columns()
     {
         val columns = val::array();
-        for (const ColumnSpec& spec : kVariantColumns) {
+        for (const ColumnSpec& described : kVariantColumns) {
             val column = val::object();
-            column.set("id", std::string(spec.id));
-            column.set("heading", std::string(spec.heading));
-            column.set("numeric", spec.kind == CellKind::Count || spec.kind == CellKind::Tenths);
+            column.set("id", std::string(described.id));
+            column.set("heading", std::string(described.heading));
+            column.set("numeric", described.kind == CellKind::Count || described.kind == CellKind::Tenths);
             columns.call<void>("push", column);
         }
         return columns;
@@ -285,8 +285,8 @@ public:
     {
         val cells = val::array();
         if (const TableRow* row = rowOf(id)) {
-            for (const ColumnSpec& spec : kVariantColumns)
-                cells.call<void>("push", cellText(row->row, spec.column));
+            for (const ColumnSpec& described : kVariantColumns)
+                cells.call<void>("push", cellText(row->row, described.column));
         }
         return cells;
     }

@@ -6,8 +6,9 @@ RosterTable rosterTable(std::span<const VariantRow> rows, std::span<const int> s
     RosterTable roster;
     roster.title = std::to_string(rows.size()) + (rows.size() == 1 ? " variant" : " variants");
     for (const VariantColumn column : kRosterColumns) {
-        const ColumnSpec& spec = columnSpec(column);
-        roster.columns.push_back({spec.heading, spec.kind == CellKind::Text ? CellAlign::Left : CellAlign::Right});
+        const ColumnSpec& described = columnSpec(column);
+        roster.columns.push_back(
+            {described.heading, described.kind == CellKind::Text ? CellAlign::Left : CellAlign::Right});
     }
     roster.columns.push_back({"Page", CellAlign::Right});
     roster.rows.reserve(rows.size());

@@ -13,27 +13,27 @@ bool startsFormula(std::string_view text)
     return !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
 }
 
-void appendCell(std::string& out, const VariantRow& row, const ColumnSpec& spec, const CsvStyle& style,
+void appendCell(std::string& out, const VariantRow& row, const ColumnSpec& described, const CsvStyle& style,
                 std::string& scratch)
 {
     std::string_view text;
-    switch (spec.column) {
+    switch (described.column) {
     case VariantColumn::Chassis:
     case VariantColumn::Variant:
         scratch.clear();
-        appendTerminalText(scratch, storedText(row, spec.column), TerminalText::Decoded);
+        appendTerminalText(scratch, storedText(row, described.column), TerminalText::Decoded);
         text = scratch;
         break;
     default:
-        if (spec.kind == CellKind::Text) {
-            text = storedText(row, spec.column);
+        if (described.kind == CellKind::Text) {
+            text = storedText(row, described.column);
         } else {
-            scratch = cellText(row, spec.column);
+            scratch = cellText(row, described.column);
             text = scratch;
         }
         break;
     }
-    if (style.guardFormulas && spec.kind == CellKind::Text && startsFormula(text)) {
+    if (style.guardFormulas && described.kind == CellKind::Text && startsFormula(text)) {
         std::string guarded = "'";
         guarded.append(text);
         appendCsvField(out, guarded);

@@ -41,9 +41,9 @@ int sign(long long value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
 
 std::optional<VariantColumn> columnNamed(std::string_view id)
 {
-    for (const ColumnSpec& spec : kVariantColumns) {
-        if (spec.id == id)
-            return spec.column;
+    for (const ColumnSpec& described : kVariantColumns) {
+        if (described.id == id)
+            return described.column;
     }
     return std::nullopt;
 }

@@ -73,8 +73,8 @@ TEST(VariantRow, AnUnreadableFileHasNoFigures)
 {
     const VariantRow& row = sampleRow("atl9");
     EXPECT_FALSE(row.readable);
-    for (const ColumnSpec& spec : kVariantColumns)
-        EXPECT_FALSE(cellNumber(row, spec.column)) << spec.id;
+    for (const ColumnSpec& described : kVariantColumns)
+        EXPECT_FALSE(cellNumber(row, described.column)) << described.id;
 }
 
 TEST(VariantRow, ARowIsNamedByItsVariantElseByItsFile)
@@ -135,8 +135,8 @@ TEST(VariantCsv, HeaderNamesEveryColumnByItsPinnedId)
     EXPECT_EQ(out, "file,chassis,variant,tonnage,totalTons,freeTons,freeSlots,walk,run,jump,armor,armorShare,"
                    "heatSinks,heatSinkType,dissipation,engineRating,engineType,weapons,notes,worstNote,verdict,"
                    "reason\n");
-    for (const ColumnSpec& spec : kVariantColumns)
-        EXPECT_EQ(columnNamed(spec.id), spec.column) << spec.id;
+    for (const ColumnSpec& described : kVariantColumns)
+        EXPECT_EQ(columnNamed(described.id), described.column) << described.id;
     EXPECT_FALSE(columnNamed("Tonnage"));
 }
 
