@@ -160,6 +160,10 @@ figure "Variant Tree: longest step of the sliced listing" \
   "$(sed -n 's/^sliced listing.*longest step \([0-9.]*\) ms/\1/p' <<<"$pane")" ms none
 figure "Variant Tree: filter keystroke, median" "$(sed -n 's/^filter keystroke: \([0-9.]*\) ms median.*/\1/p' <<<"$pane")" ms 50
 figure "Variant Tree: filter keystroke, slowest" "$(sed -n 's/^filter keystroke:.* \([0-9.]*\) ms slowest.*/\1/p' <<<"$pane")" ms 50
+figure "Tree and Table: a filter keystroke filtering both, median" \
+  "$(sed -n 's/^filter keystroke with the Variant Table open: \([0-9.]*\) ms median.*/\1/p' <<<"$pane")" ms 20
+figure "Tree and Table: a filter keystroke filtering both, slowest" \
+  "$(sed -n 's/^filter keystroke with the Variant Table open:.* \([0-9.]*\) ms slowest.*/\1/p' <<<"$pane")" ms 50
 figure "Variant Tree: one file rewritten, shown after, median" "$(sed -n 's/^one file rewritten, shown after: \([0-9.]*\) ms.*/\1/p' <<<"$pane")" ms 1000
 figure "Variant Tree: one file rewritten, shown after, slowest" "$(sed -n 's/^one file rewritten, shown after:.* \([0-9.]*\) ms slowest.*/\1/p' <<<"$pane")" ms 1000
 figure "Variant Tree: idle, the timer's comparison" "$(sed -n 's/^idle[^:]*: \([0-9.]*\) %.*/\1/p' <<<"$pane")" "% of a core" none

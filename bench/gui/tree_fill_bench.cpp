@@ -1,12 +1,15 @@
 // tree_fill_bench: times the Variant Tree's filling of a directory of variants, its sliced
-// listing, a keystroke in its filter line, what its comparison of the files costs while
-// nothing changes, and its update after one file changed.
+// listing, a keystroke in its filter line (alone, and with the Variant Table open, which the
+// keystroke filters as well), what its comparison of the files costs while nothing changes,
+// and its update after one file changed.
 //
 //   tree_fill_bench fill DIR [RUNS]  fills the pane from DIR RUNS times (default 5) and prints
 //                                    the best times of the listing alone and of the whole
 //                                    filling, then the other figures (medians). DIR is written
 //                                    to: one file is rewritten for the update figure.
+#include "AppSettings.h"
 #include "VariantListing.h"
+#include "VariantTableWindow.h"
 #include "VariantTreeHost.h"
 #include "WN_VariantTree.h"
 #include "WN_VariantTreeCtrl.h"
@@ -72,7 +75,7 @@ void timeSlicedListing(QApplication& app, WN_VariantTree& pane, int runs)
 
 // One keystroke in the filter line, with the repaint it brings, for a growing word and then
 // back: each step filters every leaf.
-void timeFilterKeystrokes(QApplication& app, WN_VariantTree& pane)
+void timeFilterKeystrokes(QApplication& app, WN_VariantTree& pane, const char* what)
 {
     QLineEdit* filter = pane.filterLine();
     // A user starts typing a moment after the tree appears; the pane prepares its leaves then.
@@ -104,7 +107,7 @@ void timeFilterKeystrokes(QApplication& app, WN_VariantTree& pane)
                             qPrintable(pane.countText()));
         }
     }
-    std::printf("filter keystroke: %.1f ms median, %.1f ms slowest, %s\n", median(times),
+    std::printf("%s: %.1f ms median, %.1f ms slowest, %s\n", what, median(times),
                 *std::max_element(times.begin(), times.end()), qPrintable(pane.countText()));
 }
 
@@ -216,7 +219,14 @@ int timeFilling(int argc, char** argv, const std::string& directory, int runs)
     if (items != int(leaves))
         return 1;
     timeSlicedListing(app, pane, runs);
-    timeFilterKeystrokes(app, pane);
+    timeFilterKeystrokes(app, pane, "filter keystroke");
+    {
+        AppSettings settings;
+        VariantTableWindow table(&pane, settings, {});
+        table.show();
+        app.processEvents();
+        timeFilterKeystrokes(app, pane, "filter keystroke with the Variant Table open");
+    }
     pane.filterLine()->clear();
     timeIdleComparison();
     return timeUpdateAfterOneChange(app, pane, directory, runs);

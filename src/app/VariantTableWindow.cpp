@@ -57,7 +57,6 @@ VariantTableWindow::VariantTableWindow(WN_VariantTree* tree, AppSettings& settin
     m_pCriteria->setObjectName(QStringLiteral("VariantTableCriteria"));
     m_pCriteria->setPlaceholderText(tr("Criteria, e.g. tons:75-100 jump>0 has:gauss"));
     m_pCriteria->setClearButtonEnabled(true);
-    CriteriaLine::show(m_pCriteria, Criteria());
     m_pCount->setObjectName(QStringLiteral("VariantTableCount"));
     m_pCount->setToolTip(tr("Variants shown / variants listed"));
     criteriaRow->addWidget(m_pCriteria, 1);
@@ -92,10 +91,15 @@ VariantTableWindow::VariantTableWindow(WN_VariantTree* tree, AppSettings& settin
 
     connect(m_pModel, &QAbstractItemModel::modelAboutToBeReset, this, &VariantTableWindow::rememberSelection);
     connect(m_pModel, &QAbstractItemModel::modelReset, this, &VariantTableWindow::restoreSelection);
-    connect(m_pCriteria, &QLineEdit::textChanged, this, &VariantTableWindow::applyCriteria);
+    // One criteria for the tree and the table: what is typed here goes to the tree's line,
+    // which reads it once and tells both lists. Put back on this line, the text is the same and
+    // goes no further.
+    connect(m_pCriteria, &QLineEdit::textChanged, m_pTree, &WN_VariantTree::setCriteriaText);
+    connect(m_pTree, &WN_VariantTree::criteriaChanged, this, &VariantTableWindow::showCriteria);
     connect(m_pTree, &WN_VariantTree::listingChanged, this, &VariantTableWindow::refresh);
 
     restoreColumns();
+    showCriteria();
     refresh();
     // Each heading whole; the names and the weapons wider, without measuring thousands of rows.
     const QFontMetrics metrics = heading->fontMetrics();
@@ -124,11 +128,15 @@ void VariantTableWindow::refresh()
     updateCount();
 }
 
-void VariantTableWindow::applyCriteria()
+void VariantTableWindow::showCriteria()
 {
-    Criteria criteria = CriteriaLine::parse(m_pCriteria->text());
-    CriteriaLine::show(m_pCriteria, criteria);
-    m_pModel->setCriteria(std::move(criteria));
+    // Only when it differs: typed here, the text is this line's already, and a new text would
+    // move the cursor to the end.
+    const QString text = m_pTree->filterLine()->text();
+    if (m_pCriteria->text() != text)
+        m_pCriteria->setText(text);
+    CriteriaLine::show(m_pCriteria, m_pTree->criteria());
+    m_pModel->setCriteria(m_pTree->criteria());
     updateCount();
 }
 

@@ -1,5 +1,6 @@
 // View > Variant Table: the Variant Tree's directory as a table in the MDI area, one row per
-// variant (VariantTableModel), with a criteria line as the tree has. It follows the tree's
+// variant (VariantTableModel), with a criteria line that shares the tree's filter line's
+// criteria: what is typed in either filters both, and both show it. It follows the tree's
 // listing, so files added, removed or rewritten show at once, keeping the sort and the
 // selection. Columns can be moved and hidden (the heading's right-click); which are shown, in
 // which order, is kept in the settings. Enter or a double-click opens a variant; a right-click
@@ -57,7 +58,7 @@ public:
 
 private:
     void refresh();
-    void applyCriteria();
+    void showCriteria(); // the tree's criteria, on the line and the rows
     void updateCount();
     void rememberSelection();
     void restoreSelection();

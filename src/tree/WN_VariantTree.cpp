@@ -173,9 +173,13 @@ void WN_VariantTree::createWidgets()
     // The clear button's icon comes from the desktop's icon theme, whose first lookup took
     // half of the start on X; the line is empty (and the button hidden) until the user types,
     // so the button is added once the window is on the screen.
-    runAfterFirstPaint(this, [filter = m_pFilter] { filter->setClearButtonEnabled(true); });
+    // The help for its tooltip is put there then too, off the start's path.
+    runAfterFirstPaint(this, [this] {
+        m_pFilter->setClearButtonEnabled(true);
+        CriteriaLine::show(m_pFilter, m_criteria);
+    });
     m_pFilter->installEventFilter(this);
-    connect(m_pFilter, &QLineEdit::textChanged, this, &WN_VariantTree::applyFilter);
+    connect(m_pFilter, &QLineEdit::textChanged, this, &WN_VariantTree::criteriaTyped);
     m_pCount = new QLabel(contents);
     m_pCount->setObjectName(QStringLiteral("VariantTreeCount"));
     m_pCount->setToolTip(tr("Variants shown / variants listed"));
@@ -472,11 +476,23 @@ void WN_VariantTree::showNodeOrder(const std::vector<std::size_t>& from)
 
 // ---- filter ------------------------------------------------------------------------------
 
+void WN_VariantTree::setCriteriaText(const QString& text)
+{
+    if (m_pFilter->text() != text)
+        m_pFilter->setText(text);
+}
+
+void WN_VariantTree::criteriaTyped()
+{
+    m_criteria = CriteriaLine::parse(m_pFilter->text());
+    CriteriaLine::show(m_pFilter, m_criteria);
+    applyFilter();
+    Q_EMIT criteriaChanged();
+}
+
 void WN_VariantTree::applyFilter()
 {
-    const Criteria criteria = CriteriaLine::parse(m_pFilter->text());
-    CriteriaLine::show(m_pFilter, criteria);
-    m_filter.apply(criteria);
+    m_filter.apply(m_criteria);
     updateCount();
 }
 

@@ -6,6 +6,7 @@
 // leaf; the listing's edits (ListingEdits.h) say where each change goes.
 #pragma once
 
+#include "Criteria.h"
 #include "FileOrFolderDialog.h"
 #include "VariantListing.h"
 #include "VariantTreeFilter.h"
@@ -72,6 +73,12 @@ public:
     const QString& currentDirectory() const { return m_strCurMekDir; }
     WN_VariantTreeCtrl* treeCtrl() const { return m_pTreeCtrl; }
     QLineEdit* filterLine() const { return m_pFilter; }
+    // The criteria of the filter line's text, read once for each change of it. The Variant
+    // Table shares them: its line shows the same text and its rows meet the same criteria.
+    const Criteria& criteria() const { return m_criteria; }
+    // Puts `text` on the filter line (nothing when it holds it already): the tree filters, and
+    // criteriaChanged() follows.
+    void setCriteriaText(const QString& text);
     // "shown/all" leaves.
     QString countText() const;
     // True from the start of a listing to its end; listingFinished() follows.
@@ -92,6 +99,8 @@ Q_SIGNALS:
     void listingFinished();
     // The listing was replaced or edited: files added, removed, rewritten, or another directory.
     void listingChanged();
+    // The filter line's text changed; criteria() are the new text's.
+    void criteriaChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,6 +126,7 @@ private:
     void showNodeOrder(const std::vector<std::size_t>& from);
     void showMissingDirectory();
 
+    void criteriaTyped();
     void applyFilter();
     void updateCount();
 
@@ -149,4 +159,5 @@ private:
     std::size_t m_warmNext = 0;
 
     VariantTreeFilter m_filter;
+    Criteria m_criteria;
 };

@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -98,6 +99,7 @@ private Q_SLOTS:
 
     void headingsSortEachKindOfColumn();
     void criteriaLineFiltersAndNamesItsFaults();
+    void criteriaAreTheTreesToo();
     void liveRefreshKeepsSortAndSelection();
     void columnsHiddenAndMovedAreKept();
     void exportedCsvReadsBackInPython();
@@ -227,6 +229,63 @@ void TestVariantTable::criteriaLineFiltersAndNamesItsFaults()
         QCOMPARE(CriteriaLine::showsError(line), c.error);
         QCOMPARE(line->toolTip().contains("unknown field 'speed'"), c.error);
     }
+}
+
+void TestVariantTable::criteriaAreTheTreesToo()
+{
+    VariantTableWindow* table = startOn({{"atl1.mek", "atl1.mek"}, {"jen1.mek", "jen1.mek"}, {"awe1.mek", "awe1.mek"}});
+    QVERIFY(table);
+    WN_VariantTree* tree = m_app.mainFrame()->variantTree();
+    QLineEdit* treeLine = tree->filterLine();
+    QLineEdit* tableLine = table->criteriaLine();
+    QSignalSpy tableFiltered(table->model(), &QAbstractItemModel::modelReset);
+
+    // Typed in the tree: the table filters and its line shows the text.
+    QTest::keyClicks(treeLine, "jump>0");
+    QCOMPARE(tableLine->text(), QStringLiteral("jump>0"));
+    QCOMPARE(columnTexts(table, VariantColumn::File), QStringList{"jen1.mek"});
+    QCOMPARE(tree->countText(), QStringLiteral("1/3"));
+
+    // Typed in the table, in the middle of its line: the tree follows, each list filtered once a
+    // keystroke, and the cursor stays where the user types.
+    tableLine->clear();
+    QTest::keyClicks(tableLine, "tons>=80");
+    tableLine->setCursorPosition(0);
+    tableFiltered.clear();
+    QTest::keyClicks(tableLine, "awe ");
+    QCOMPARE(tableFiltered.count(), 4);
+    QCOMPARE(tableLine->text(), QStringLiteral("awe tons>=80"));
+    QCOMPARE(tableLine->cursorPosition(), 4);
+    QCOMPARE(treeLine->text(), tableLine->text());
+    QCOMPARE(columnTexts(table, VariantColumn::File), QStringList{"awe1.mek"});
+    QCOMPARE(tree->countText(), QStringLiteral("1/3"));
+
+    // A fault shows on both lines.
+    treeLine->end(false);
+    QTest::keyClicks(treeLine, " speed>3");
+    for (QLineEdit* line : {treeLine, tableLine}) {
+        QVERIFY(CriteriaLine::showsError(line));
+        QVERIFY(line->toolTip().contains("unknown field 'speed'"));
+    }
+
+    // A table opened later starts from the tree's criteria.
+    QPointer<QWidget> window = table->parentWidget();
+    window->close();
+    QTRY_VERIFY(!window);
+    command(ID_VIEW_VARIANT_TABLE)->trigger();
+    table = m_app.mainFrame()->activeVariantTable();
+    QVERIFY(table);
+    QCOMPARE(table->criteriaLine()->text(), QStringLiteral("awe tons>=80 speed>3"));
+    QVERIFY(CriteriaLine::showsError(table->criteriaLine()));
+    QCOMPARE(columnTexts(table, VariantColumn::File), QStringList{"awe1.mek"});
+    QCOMPARE(table->countLabel()->text(), QStringLiteral("1/3"));
+
+    // Cleared in the tree (Esc), everything is back in both.
+    treeLine->setFocus();
+    QTest::keyClick(treeLine, Qt::Key_Escape);
+    QVERIFY(table->criteriaLine()->text().isEmpty());
+    QVERIFY(!CriteriaLine::showsError(table->criteriaLine()));
+    QCOMPARE(table->countLabel()->text(), QStringLiteral("3/3"));
 }
 
 void TestVariantTable::liveRefreshKeepsSortAndSelection()
