@@ -1,6 +1,7 @@
 #include "WN_VariantTreeCtrl.h"
 
 #include "VariantLeafItem.h"
+#include "VariantListing.h"
 #include "WN_VariantTree.h"
 
 #include <QApplication>
@@ -81,6 +82,13 @@ QTreeWidgetItem* WN_VariantTreeCtrl::newItem(const QString& text) const
     item->setText(0, text);
     item->setData(0, kTextWidthRole, measure(text));
     return item;
+}
+
+QTreeWidgetItem* WN_VariantTreeCtrl::newChassisItem(const ChassisNode& chassis) const
+{
+    QTreeWidgetItem* node = newItem(QString::fromStdString(chassis.text));
+    node->setData(0, kChassisRole, chassis.chassisIndex);
+    return node;
 }
 
 int WN_VariantTreeCtrl::textWidth(QTreeWidgetItem* item) const

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+struct ChassisNode;
 class QStyle;
 class WN_VariantTree;
 
@@ -27,6 +28,8 @@ public:
 
     // An item with its text, measured, not in the tree yet.
     QTreeWidgetItem* newItem(const QString& text) const;
+    // A chassis node's item, carrying the chassis' index for the view state.
+    QTreeWidgetItem* newChassisItem(const ChassisNode& chassis) const;
     // A text's width in the tree's font; items that measure themselves when first asked
     // compare the generation, which a change of font moves on.
     int measure(const QString& text) const { return m_metrics.horizontalAdvance(text); }
