@@ -265,7 +265,7 @@ void CMainFrame::updateMenus()
     // Edit has only Copy and Copy As: it is there while the active window has something to copy.
     const bool editMenu = PrintService::isPrintable(activeDocument());
     // Window arranges and lists every window in the area, a table's or a compare's too.
-    const bool windowMenu = documentMenus || !m_pMdiArea->subWindowList().isEmpty();
+    const bool windowMenu = !m_pMdiArea->subWindowList().isEmpty();
     if (m_bMenusBuilt && documentMenus == m_bDocumentMenus && editMenu == m_bEditMenu && windowMenu == m_bWindowMenu)
         return;
     m_bMenusBuilt = true;
